@@ -1,0 +1,43 @@
+// kestrova-cli: generates and uploads sales pages without a window, for scripts.
+
+#include "app/clisupport.h"
+#include "app/generatecommand.h"
+
+#include <QCoreApplication>
+#include <QTextStream>
+
+#include <cstdio>
+
+namespace {
+
+const char* const kHelp = R"(Usage: kestrova-cli COMMAND [OPTIONS]
+
+The command-line companion of Kestrova, for scripts.
+
+Commands:
+  generate   write a sales page from a saved project and a template
+  help       show this help
+
+Run 'kestrova-cli COMMAND --help' for the options of a command.
+)";
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("kestrova-cli"));
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+
+    QStringList arguments = QCoreApplication::arguments();
+    const QString command = arguments.value(1);
+    if (command.isEmpty() || command == u"help" || command == u"--help" || command == u"-h") {
+        out << kHelp;
+        return command.isEmpty() ? kestrova::cli::kFailure : kestrova::cli::kSuccess;
+    }
+    arguments.removeAt(1); // the parser of a command sees the program name, then its options
+    if (command == u"generate")
+        return kestrova::cli::runGenerate(arguments, out, err);
+    return kestrova::cli::failure(
+        err, QStringLiteral("unknown command \"%1\". Run 'kestrova-cli --help'.").arg(command));
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+class QTextStream;
+
+namespace kestrova::cli {
+
+constexpr int kSuccess = 0;
+constexpr int kFailure = 2;
+
+// Prints "kestrova-cli: <message>" on standard error and gives the failure status.
+int failure(QTextStream& err, const QString& message);
+// As failure, followed by a pointer to the command's help.
+int usageError(QTextStream& err, const QString& message, const QString& command);
+// Why `name` is not a plain name inside `folder` ("/" or a ".." component), or the empty text.
+QString plainNameProblem(const QString& name, const QString& what, const QString& folder);
+
+} // namespace kestrova::cli

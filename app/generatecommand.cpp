@@ -1,0 +1,110 @@
+#include "app/generatecommand.h"
+
+#include "app/clisupport.h"
+#include "generation/pagegeneration.h"
+#include "generation/salespageproject.h"
+#include "storage/datafolders.h"
+#include "storage/formstate.h"
+#include "storage/passwordprotector.h"
+
+#include <QCommandLineParser>
+#include <QDir>
+#include <QFileInfo>
+#include <QTextStream>
+
+namespace kestrova::cli {
+
+namespace {
+
+const char* const kHelp = R"(Usage: kestrova-cli generate --project NAME --template TEMPLATE --out PAGE [--home HOME]
+
+Writes the sales page of a saved project, exactly as the wizard's Generate Page does:
+the page PAGE, its dependency list PAGE.files, and copies of the product picture and of
+the template's own files beside the page.
+
+Options:
+  --home HOME          the program folder that holds sites/ and templates/
+                       (default: the folder of kestrova-cli)
+  --project NAME       the project HOME/sites/NAME.ini, as saved by the wizard
+  --template TEMPLATE  the template HOME/templates/TEMPLATE.htm
+  --out PAGE           the page file to write; its folder must exist
+  -h, --help           show this help
+
+Exit status: 0 when the page and its list were written, 2 otherwise.
+)";
+
+} // namespace
+
+int runGenerate(const QStringList& arguments, QTextStream& out, QTextStream& err) {
+    QCommandLineParser parser;
+    const QCommandLineOption home(QStringLiteral("home"), QString(), QStringLiteral("HOME"));
+    const QCommandLineOption project(QStringLiteral("project"), QString(), QStringLiteral("NAME"));
+    const QCommandLineOption templ(QStringLiteral("template"), QString(),
+                                   QStringLiteral("TEMPLATE"));
+    const QCommandLineOption page(QStringLiteral("out"), QString(), QStringLiteral("PAGE"));
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QString());
+    parser.addOptions({home, project, templ, page, help});
+
+    if (!parser.parse(arguments))
+        return usageError(err, parser.errorText(), QStringLiteral("generate"));
+    if (parser.isSet(help)) {
+        out << kHelp;
+        return kSuccess;
+    }
+    if (!parser.positionalArguments().isEmpty())
+        return usageError(err,
+                          QStringLiteral("unexpected argument \"%1\"")
+                              .arg(parser.positionalArguments().first()),
+                          QStringLiteral("generate"));
+    for (const QCommandLineOption* required : {&project, &templ, &page})
+        if (!parser.isSet(*required))
+            return usageError(err, QStringLiteral("--%1 is required").arg(required->names().first()),
+                              QStringLiteral("generate"));
+
+    const QString projectName = parser.value(project);
+    const QString templateName = parser.value(templ);
+    if (const QString problem = plainNameProblem(projectName, QStringLiteral("project"),
+                                                 QStringLiteral("sites"));
+        !problem.isEmpty())
+        return failure(err, problem);
+    if (const QString problem = plainNameProblem(templateName, QStringLiteral("template"),
+                                                 QStringLiteral("templates"));
+        !problem.isEmpty())
+        return failure(err, problem);
+
+    const DataFolders folders(parser.isSet(home)
+                                  ? QFileInfo(parser.value(home)).absoluteFilePath()
+                                  : DataFolders::ofApplication().programFolder());
+    const QString projectFile = folders.dataFilePath(projectName + QStringLiteral(".ini"));
+    if (!QFileInfo(projectFile).isFile())
+        return failure(err, QStringLiteral("the project file %1 does not exist. Save the project "
+                                           "from the wizard, or check --home and --project.")
+                                .arg(QDir::toNativeSeparators(projectFile)));
+    const QString templateFile = folders.templateFile(templateName);
+    if (!QFileInfo(templateFile).isFile())
+        return failure(err, QStringLiteral("the template file %1 does not exist. Check --home "
+                                           "and --template.")
+                                .arg(QDir::toNativeSeparators(templateFile)));
+    const QString pagePath = QFileInfo(parser.value(page)).absoluteFilePath();
+    const QString pageFolder = QFileInfo(pagePath).absolutePath();
+    if (!QFileInfo(pageFolder).isDir())
+        return failure(err, QStringLiteral("the folder %1 for the page does not exist. Create it, "
+                                           "or choose another --out.")
+                                .arg(QDir::toNativeSeparators(pageFolder)));
+
+    SalesPageProject loaded;
+    ProjectForm form(loaded);
+    LoadFormState(folders, projectName + QStringLiteral(".ini"), form,
+                  PasswordProtector(PasswordProtector::defaultKeyFile()));
+    const GenerationResult result = GenerateTemplateBasedPage(folders, loaded, templateName,
+                                                              pagePath, loaded.txtProductImage);
+    if (!result.written())
+        return failure(err, result.message);
+    out << QStringLiteral("Wrote %1 and its dependency list %2 (%3 files listed).\n")
+               .arg(QDir::toNativeSeparators(pagePath),
+                    QDir::toNativeSeparators(result.listPath))
+               .arg(result.fileCount);
+    return kSuccess;
+}
+
+} // namespace kestrova::cli

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+
+namespace kestrova {
+
+class DataFolders;
+struct SalesPageProject;
+
+struct GenerationResult {
+    enum class Status { Written, NoTemplate, ListNotWritable, PageNotWritable };
+    Status status = Status::Written;
+    // For the user when the page was not written: what went wrong and what to do.
+    QString message;
+    QString listPath;
+    // The file lines of the dependency list: the page, the picture, the template's own files.
+    int fileCount = 0;
+
+    bool written() const { return status == Status::Written; }
+};
+
+// Writes a finished page from a template and a project: the page, copies of the product picture
+// and of the template's own files (<Template>_*) beside it, and the dependency list
+// <page>.files that names them all. The page and the list are written beside their targets and
+// renamed into place, so neither is ever left half-written; when either cannot be written, nothing
+// is and the result says why.
+GenerationResult GenerateTemplateBasedPage(const DataFolders& folders,
+                                           const SalesPageProject& project,
+                                           const QString& sTemplateName,
+                                           const QString& sDestinationPath,
+                                           const QString& sProductImage);
+
+} // namespace kestrova

@@ -1,0 +1,239 @@
+#include "generation/templateengine.h"
+
+#include "generation/salespageproject.h"
+#include "storage/inistore.h"
+
+#include <QFileInfo>
+
+namespace kestrova {
+
+namespace {
+
+char asciiLower(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
+
+qsizetype indexOfIgnoringCase(QByteArrayView text, QByteArrayView needle) {
+    if (needle.isEmpty() || needle.size() > text.size())
+        return -1;
+    const char first = asciiLower(needle[0]);
+    for (qsizetype i = 0; i + needle.size() <= text.size(); ++i) {
+        if (asciiLower(text[i]) != first)
+            continue;
+        qsizetype k = 1;
+        while (k < needle.size() && asciiLower(text[i + k]) == asciiLower(needle[k]))
+            ++k;
+        if (k == needle.size())
+            return i;
+    }
+    return -1;
+}
+
+// Every occurrence, left to right, in one pass; the inserted text is not searched again.
+void replaceAll(QByteArray& text, QByteArrayView from, QByteArrayView to) {
+    if (from.isEmpty())
+        return;
+    qsizetype at = text.indexOf(from);
+    if (at < 0)
+        return;
+    QByteArray result;
+    result.reserve(text.size() + (to.size() > from.size() ? to.size() - from.size() : 0) * 4);
+    qsizetype done = 0;
+    while (at >= 0) {
+        result.append(QByteArrayView(text).sliced(done, at - done));
+        result.append(to);
+        done = at + from.size();
+        at = text.indexOf(from, done);
+    }
+    result.append(QByteArrayView(text).sliced(done));
+    text = std::move(result);
+}
+
+QByteArray asTyped(const QString& text) { return text.toUtf8(); }
+
+QByteArray withBreaks(const QString& text) {
+    QByteArray bytes = text.toUtf8();
+    replaceAll(bytes, "\r\n", "<BR>");
+    return bytes;
+}
+
+bool hasAddress(const QString& text) { return text.indexOf(u'@') > 0; }
+
+QByteArray contactLink(const QString& text) {
+    return hasAddress(text) ? "MAILTO:" + text.toUtf8() : text.toUtf8();
+}
+
+QByteArray orderLink(const QString& text) {
+    if (text.first(qMin<qsizetype>(7, text.size())).compare(u"HTTP://", Qt::CaseInsensitive) == 0)
+        return "<a href='" + text.toUtf8() + "'>Click here to order now</A>";
+    if (hasAddress(text))
+        return "<a href='mailto:" + text.toUtf8() + "'>Click here to order now</A>";
+    return text.toUtf8();
+}
+
+// Empty once leading and trailing spaces are removed.
+bool isBlank(const QString& text) {
+    for (const QChar c : text)
+        if (c != u' ')
+            return false;
+    return true;
+}
+
+// Replaces every occurrence of a block's inner text, as cut from the template, by its filling.
+void replaceBlock(QByteArray& page, const QByteArray& inner, const QByteArray& filling) {
+    replaceAll(page, inner, filling);
+}
+
+struct Blocks {
+    QByteArray testimonial1, testimonial2, image, faq, features, tryDemo, notConvinced;
+    QByteArray tryRequirements, tryProblems;
+};
+
+Blocks cutBlocks(const QByteArray& page) {
+    return Blocks{
+        GetTemplateBlock("VELLORAN_DATA_TESTIMONIAL_1", page),
+        GetTemplateBlock("VELLORAN_DATA_TESTIMONIAL_2", page),
+        GetTemplateBlock("VELLORAN_DATA_IMAGE", page),
+        GetTemplateBlock("VELLORAN_DATA_FAQ", page),
+        GetTemplateBlock("VELLORAN_DATA_FEATURES", page),
+        GetTemplateBlock("VELLORAN_DATA_TRY", page),
+        GetTemplateBlock("VELLORAN_DATA_NOT_CONVINCED", page),
+        GetTemplateBlock("VELLORAN_DATA_TRY_REQUIREMENTS", page),
+        GetTemplateBlock("VELLORAN_DATA_TRY_PROBLEMS", page),
+    };
+}
+
+// One filled copy of a testimonial block per entry in [first, last).
+QByteArray testimonials(const QByteArray& block, const QList<QStringList>& entries, qsizetype first,
+                        qsizetype last, char slot) {
+    const QByteArray info = "<VELLORAN_DATA_TESTIMONIAL_INFO_" + QByteArray(1, slot) + '>';
+    const QByteArray name = "<VELLORAN_DATA_TESTIMONIAL_NAME_" + QByteArray(1, slot) + '>';
+    const QByteArray contact = "<VELLORAN_DATA_TESTIMONIAL_CONTACT_" + QByteArray(1, slot) + '>';
+    QByteArray filled;
+    for (qsizetype i = first; i < last; ++i) {
+        QByteArray copy = block;
+        replaceAll(copy, info, withBreaks(entries[i].value(2)));
+        replaceAll(copy, name, asTyped(entries[i].value(0)));
+        replaceAll(copy, contact, asTyped(entries[i].value(1)));
+        filled += copy;
+    }
+    return filled;
+}
+
+// One filled copy of a question or feature block per entry, both columns with breaks.
+QByteArray twoColumnEntries(const QByteArray& block, const QList<QStringList>& entries,
+                            QByteArrayView first, QByteArrayView second) {
+    QByteArray filled;
+    for (const QStringList& entry : entries) {
+        QByteArray copy = block;
+        replaceAll(copy, first, withBreaks(entry.value(0)));
+        replaceAll(copy, second, withBreaks(entry.value(1)));
+        filled += copy;
+    }
+    return filled;
+}
+
+// The demo block; its requirements and help sub-blocks are emptied when their text is blank, so a
+// page does not show a heading with nothing under it.
+QByteArray demoBlock(const Blocks& blocks, const SalesPageProject& project) {
+    if (isBlank(project.txtDownloadURL))
+        return {};
+    QByteArray copy = blocks.tryDemo;
+    if (isBlank(project.txtDownloadRequirements) && !blocks.tryRequirements.isEmpty())
+        replaceBlock(copy, blocks.tryRequirements, {});
+    if (isBlank(project.txtDownloadHelp) && !blocks.tryProblems.isEmpty())
+        replaceBlock(copy, blocks.tryProblems, {});
+    replaceAll(copy, "<VELLORAN_DATA_TRY_MOTIVATION>", asTyped(project.txtDownloadMessage));
+    replaceAll(copy, "<VELLORAN_DATA_TRY_REQUIREMENTS_DATA>",
+               asTyped(project.txtDownloadRequirements));
+    replaceAll(copy, "<VELLORAN_DATA_TRY_PROBLEMS_DATA>", asTyped(project.txtDownloadHelp));
+    replaceAll(copy, "<VELLORAN_DATA_TRYURL>", asTyped(project.txtDownloadURL));
+    return copy;
+}
+
+} // namespace
+
+QByteArray GetTemplateBlock(QByteArrayView name, const QByteArray& text) {
+    const QByteArray start = '<' + name.toByteArray() + '>';
+    const QByteArray end = "</" + name.toByteArray() + '>';
+    const qsizetype startAt = indexOfIgnoringCase(text, start);
+    if (startAt < 0)
+        return {};
+    const qsizetype endAt = indexOfIgnoringCase(text, end);
+    const qsizetype innerAt = startAt + start.size();
+    if (endAt < innerAt)
+        return {};
+    return text.sliced(innerAt, endAt - innerAt);
+}
+
+QString GetFileName(const QString& path) {
+    const QFileInfo file(path);
+    return file.isFile() ? file.fileName() : QString();
+}
+
+QString GetParentFolderPath(const QString& path) {
+    const QFileInfo file(path);
+    return file.isFile() ? file.absolutePath() : QString();
+}
+
+QByteArray FillTemplate(const QString& templatePath, const SalesPageProject& project) {
+    return FillTemplateText(ReadTextFile(templatePath), project);
+}
+
+QByteArray FillTemplateText(QByteArray page, const SalesPageProject& project) {
+    const SalesPageProject& p = project;
+    const Blocks blocks = cutBlocks(page);
+
+    replaceAll(page, "<VELLORAN_DATA_KEYWORD>", asTyped(p.txtKeywords));
+    replaceAll(page, "<VELLORAN_DATA_INFO>", withBreaks(p.txtExplainIn30Secs));
+    replaceAll(page, "<VELLORAN_DATA_SOFTWARENAME>", asTyped(p.txtSoftwareName));
+    replaceAll(page, "<VELLORAN_DATA_ONELINER>", asTyped(p.txtOneLiner));
+    replaceAll(page, "<VELLORAN_PROBLEM>", withBreaks(p.txtProblem));
+    replaceAll(page, "<VELLORAN_DATA_SOLUTION>", withBreaks(p.txtProlemSolution));
+    replaceAll(page, "<VELLORAN_DATA_AFFILIATEURL>", contactLink(p.txtAffiliateURL));
+    replaceAll(page, "<VELLORAN_DATA_SUPPORTURL>", contactLink(p.txtSupportURL));
+
+    // With one or two testimonials each slot shows one; with more, the first slot shows two.
+    const qsizetype count = p.lvwTestimonial.size();
+    const qsizetype firstSlot = count == 0 ? 0 : (count <= 2 ? 1 : 2);
+    replaceBlock(page, blocks.testimonial1,
+                 testimonials(blocks.testimonial1, p.lvwTestimonial, 0, firstSlot, '1'));
+
+    replaceAll(page, "<VELLORAN_DATA_BENEFITS>", asTyped(p.txtBenefits));
+    replaceAll(page, "<VELLORAN_DATA_WHYBETTER>", asTyped(p.txtComparison));
+
+    QByteArray image;
+    if (!p.txtProductImage.isEmpty()) {
+        image = blocks.image;
+        replaceAll(image, "<VELLORAN_DATA_IMAGE_SOURCE>", GetFileName(p.txtProductImage).toUtf8());
+        replaceAll(image, "<VELLORAN_DATA_IMAGE_CAPTION>", asTyped(p.txtProductCaption));
+    }
+    replaceBlock(page, blocks.image, image);
+
+    replaceBlock(page, blocks.faq,
+                 twoColumnEntries(blocks.faq, p.lvwFAQ, "<VELLORAN_DATA_FAQ_QUESTION>",
+                                  "<VELLORAN_DATA_FAQ_ANSWER>"));
+    replaceBlock(page, blocks.features,
+                 twoColumnEntries(blocks.features, p.lvwFeatures, "<VELLORAN_DATA_FEATURES_NAME>",
+                                  "<VELLORAN_DATA_FEATURES_DETAILS>"));
+    replaceBlock(page, blocks.testimonial2,
+                 testimonials(blocks.testimonial2, p.lvwTestimonial, firstSlot, count, '2'));
+
+    replaceAll(page, "<VELLORAN_DATA_MRPRICE>", asTyped(p.txtMRP));
+    replaceAll(page, "<VELLORAN_DATA_ORDER_END_DATE>", asTyped(p.txtOrderWithinHours));
+    replaceAll(page, "<VELLORAN_DATA_NEWPRICE>", asTyped(p.txtSpecialPrice));
+    replaceAll(page, "<VELLORAN_DATA_ORDER_URL>", orderLink(p.txtPurchaseURL));
+
+    replaceBlock(page, blocks.tryDemo, demoBlock(blocks, p));
+
+    QByteArray notConvinced;
+    if (!isBlank(p.txtOrderLaterIncentive)) {
+        notConvinced = blocks.notConvinced;
+        replaceAll(notConvinced, "<VELLORAN_DATA_NOT_CONVINCED_DATA>",
+                   asTyped(p.txtOrderLaterIncentive));
+    }
+    replaceBlock(page, blocks.notConvinced, notConvinced);
+
+    replaceAll(page, "<VELLORAN_DATA_COPYRIGHT>", asTyped(p.txtCopyRightInfo));
+    return page;
+}
+
+} // namespace kestrova

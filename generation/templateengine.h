@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+namespace kestrova {
+
+struct SalesPageProject;
+
+// Fills a page template from a project: placeholders such as <VELLORAN_DATA_SOFTWARENAME> are
+// replaced by exact text replacement in a fixed order, and conditional and repeated blocks
+// (<VELLORAN_DATA_FAQ>...</VELLORAN_DATA_FAQ>) are filled or emptied, their markers kept. The
+// template is handled byte for byte; the project's texts go in as UTF-8. A template that cannot be
+// read gives the empty page.
+QByteArray FillTemplate(const QString& templatePath, const SalesPageProject& project);
+QByteArray FillTemplateText(QByteArray page, const SalesPageProject& project);
+
+// The text between the first start marker <name> and the first end marker </name> (both found
+// without regard to case); empty when either is missing or the end comes first.
+QByteArray GetTemplateBlock(QByteArrayView name, const QByteArray& text);
+
+// The name of the file at `path`, or the empty text when no file exists there.
+QString GetFileName(const QString& path);
+// The full path of the folder holding the file at `path` (no trailing separator but for the root),
+// or the empty text when no file exists there.
+QString GetParentFolderPath(const QString& path);
+
+} // namespace kestrova

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+namespace kestrova {
+
+// An INI file held in memory with the behaviour of the classic profile functions: sections and keys
+// match without regard to case, a new key goes to the end of its section, a new section to the end
+// of the file, and a read trims blanks, drops one pair of enclosing quotes and is cut to
+// IniDocument::kReadLimit characters. Reading and writing a whole window's values through one
+// document gives exactly the file that value-by-value calls would give.
+class IniDocument final {
+public:
+    static constexpr int kReadLimit = 4999;
+
+    static IniDocument fromBytes(const QByteArray& bytes);
+    // A missing or unreadable file gives an empty document.
+    static IniDocument load(const QString& path);
+
+    QString value(const QString& section, const QString& key) const;
+    void setValue(const QString& section, const QString& key, const QString& value);
+
+    // CR LF line ends, UTF-8 without a byte-order mark.
+    QByteArray toBytes() const;
+    // Replaces the file atomically; a missing folder or a refused write leaves the old file as it
+    // was and returns false with the reason in *error.
+    bool save(const QString& path, QString* error = nullptr) const;
+
+private:
+    struct Section {
+        QString headerLine;
+        QStringList lines;
+        QHash<QString, int> keyLines; // folded key -> index in lines, first occurrence
+    };
+
+    Section* findSection(const QString& name);
+    const Section* findSection(const QString& name) const;
+    static QString keyOf(const QString& line, bool* isKey);
+
+    QStringList m_preamble; // lines before the first section
+    std::vector<Section> m_sections;
+    QHash<QString, int> m_sectionIndex; // folded name -> index, first occurrence
+};
+
+} // namespace kestrova

@@ -1,0 +1,37 @@
+#include "storage/inistore.h"
+
+#include "storage/inidocument.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+namespace kestrova {
+
+QString ReadIniValue(const QString& section, const QString& key, const QString& file) {
+    return IniDocument::load(file).value(section, key);
+}
+
+bool WriteIniValue(const QString& section, const QString& key, const QString& value,
+                   const QString& file) {
+    IniDocument doc = IniDocument::load(file);
+    doc.setValue(section, key, value);
+    return doc.save(file);
+}
+
+QByteArray ReadTextFile(const QString& path) {
+    QFile in(path);
+    if (!in.open(QIODevice::ReadOnly))
+        return {};
+    return in.readAll();
+}
+
+bool WriteTextFile(const QByteArray& text, const QString& path, QString* error) {
+    QSaveFile out(path);
+    const bool written = out.open(QIODevice::WriteOnly) && out.write(text) == text.size() &&
+                         out.commit();
+    if (!written && error)
+        *error = out.errorString();
+    return written;
+}
+
+} // namespace kestrova

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QTemporaryDir>
+
+namespace kestrova::test {
+
+// A fresh folder per test, with short helpers for the real files the tests write and read.
+class TestFolder final {
+public:
+    TestFolder();
+
+    QString path() const { return m_dir.path(); }
+    QString file(const QString& relative) const;
+    QString write(const QString& relative, const QByteArray& bytes) const;
+    QString makeFolder(const QString& relative) const;
+    static QByteArray read(const QString& path);
+
+private:
+    QTemporaryDir m_dir;
+};
+
+// The checkout's own folder, for tests that read shipped files (templates, samples).
+QString sourceFolder();
+
+} // namespace kestrova::test

@@ -1,0 +1,2 @@
+// Keeps the window library non-empty until its first widgets land.
+namespace kestrova {}
