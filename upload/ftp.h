@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+namespace kestrova {
+
+// The program's FTP client: one object is one connection to one server, whose current folder
+// carries over from command to command. Every method but FTPClose returns true on success; on
+// failure it stores a multi-line error report in sError and returns false, and on success it
+// leaves sError as it was. Waiting for a command lets the window system run.
+class FTP final {
+public:
+    // The code of a command that the server refused with an error reply of its own.
+    static constexpr int kServerErrorReply = 12003;
+
+    // Each status line replaces the whole text of the caller's status box.
+    using StatusSink = std::function<void(const QString& line)>;
+    // Bytes of the file under way sent so far, and its size.
+    using ProgressSink = std::function<void(qint64 sent, qint64 total)>;
+
+    explicit FTP(StatusSink status = {});
+    ~FTP();
+    FTP(const FTP&) = delete;
+    FTP& operator=(const FTP&) = delete;
+
+    // sUrl is a host name (plain FTP), or an address beginning with "ftpes://" (explicit TLS) or
+    // "ftps://" (implicit TLS). iTimeOut 0 means 300 seconds; iRemotePort 0 the standard port.
+    bool FTPInit(const QString& sUrl, const QString& sUserName, const QString& sPassword,
+                 qint16 iTimeOut, qint16 iRemotePort, const QString& sProxy, QString& sError);
+    bool FTPChangeRemoteFolder(const QString& sFTPFolder, QString& sError);
+    bool FTPCreateRemoteFolder(const QString& sFTPFolder, QString& sError);
+    // sLocalFolder ends with a separator; the local path is sLocalFolder + sFileName.
+    bool FTPPut(const QString& sLocalFolder, const QString& sFileName, const QString& sFTPFolder,
+                QString& sError);
+    bool FTPPutAll(const QString& sLocalFolder, const QString& sFileNameString,
+                   const QString& sFTPFolder, QString& sError);
+    bool FTPGet(const QString& sLocalFolder, const QString& sFileName, const QString& sFTPFolder,
+                QString& sError, bool bSpecifyFolder);
+    bool FTPGetAll(const QString& sLocalFolder, const QString& sFileNameString,
+                   const QString& sFTPFolder, QString& sError);
+    void FTPClose();
+
+    // An extra certificate authority to trust for the TLS modes (a PEM file).
+    void setCertificateAuthorityFile(const QString& path);
+    void setProgressSink(ProgressSink progress);
+
+private:
+    struct Connection;
+    std::unique_ptr<Connection> m_connection;
+    StatusSink m_status;
+    ProgressSink m_progress;
+};
+
+} // namespace kestrova
