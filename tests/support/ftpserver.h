@@ -1,0 +1,52 @@
+#pragma once
+
+#include <memory>
+#include <QString>
+
+class QProcess;
+class QTemporaryDir;
+
+namespace kestrova::test {
+
+// A real FTP server (Debian's python3-pyftpdlib) on 127.0.0.1 and a free port, serving `root`,
+// started by the constructor (which waits until it accepts connections) and stopped by its
+// process id in the destructor. Passive mode only; the user has every right in `root`.
+//
+// A refused folder: a folder named "refused" directly under `root` (make it in the test) accepts
+// no writes, neither files nor new folders; listing, changing into it and reading still work.
+//
+// The TLS modes require TLS on both the control and the data connection, with a certificate for
+// 127.0.0.1 signed by a throwaway certificate authority made at start.
+class FtpTestServer final {
+public:
+    enum class Security { Plain, ExplicitTls, ImplicitTls };
+    struct Options {
+        QString user = QStringLiteral("tester");
+        QString password = QStringLiteral("secret");
+        Security security = Security::Plain;
+    };
+
+    // Two constructors rather than a default argument: a nested struct's member initializers
+    // cannot serve as a default argument inside its own class.
+    explicit FtpTestServer(const QString& root);
+    FtpTestServer(const QString& root, Options options);
+    ~FtpTestServer();
+    FtpTestServer(const FtpTestServer&) = delete;
+    FtpTestServer& operator=(const FtpTestServer&) = delete;
+
+    bool isRunning() const;
+    int port() const { return m_port; }
+    // The PEM certificate of the server's own certificate authority (TLS modes), for
+    // FTP::setCertificateAuthorityFile.
+    QString certificateAuthorityFile() const { return m_caFile; }
+    // Ends the server at once (for tests of a server that goes away).
+    void stop();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_certificates;
+    std::unique_ptr<QProcess> m_process;
+    int m_port = 0;
+    QString m_caFile;
+};
+
+} // namespace kestrova::test

@@ -1,0 +1,131 @@
+#!/usr/bin/env python3
+"""A small FTP server for the tests: pyftpdlib on 127.0.0.1, passive mode only.
+
+Prints "PORT <number>" on its first output line once it accepts connections.
+The folder "refused" under the root (when a test makes it) takes no writes: listing and
+reading only, so tests can show a server that refuses an upload or a new folder.
+"""
+
+import argparse
+import logging
+import os
+import subprocess
+import sys
+import tempfile
+
+from pyftpdlib.authorizers import DummyAuthorizer
+from pyftpdlib.handlers import FTPHandler
+from pyftpdlib.servers import FTPServer
+
+REFUSED_FOLDER = "refused"
+
+
+class Authorizer(DummyAuthorizer):
+    """Full rights everywhere but inside the refused folder."""
+
+    def __init__(self, root):
+        super().__init__()
+        self._refused = os.path.normcase(os.path.realpath(os.path.join(root, REFUSED_FOLDER)))
+
+    def has_perm(self, username, perm, path=None):
+        if path is not None:
+            real = os.path.normcase(os.path.realpath(path))
+            if real == self._refused or real.startswith(self._refused + os.sep):
+                return perm in "elr"
+        return super().has_perm(username, perm, path)
+
+
+def make_certificates(folder):
+    """A throwaway certificate authority and a server certificate for 127.0.0.1 signed by it."""
+    ca_key = os.path.join(folder, "ca.key")
+    ca_pem = os.path.join(folder, "ca.pem")
+    server_key = os.path.join(folder, "server.key")
+    server_csr = os.path.join(folder, "server.csr")
+    server_pem = os.path.join(folder, "server.pem")
+    extensions = os.path.join(folder, "server.ext")
+    with open(extensions, "w") as out:
+        out.write("subjectAltName=IP:127.0.0.1,DNS:localhost\n"
+                  "basicConstraints=CA:FALSE\n"
+                  "keyUsage=digitalSignature,keyEncipherment\n"
+                  "extendedKeyUsage=serverAuth\n")
+
+    def run(*args):
+        subprocess.run(["openssl", *args], check=True, stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL)
+
+    run("req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2", "-subj",
+        "/CN=Kestrova test authority", "-keyout", ca_key, "-out", ca_pem)
+    run("req", "-newkey", "rsa:2048", "-nodes", "-subj", "/CN=127.0.0.1", "-keyout", server_key,
+        "-out", server_csr)
+    run("x509", "-req", "-in", server_csr, "-CA", ca_pem, "-CAkey", ca_key, "-CAcreateserial",
+        "-days", "2", "-extfile", extensions, "-out", server_pem)
+    return server_pem, server_key, ca_pem
+
+
+def tls_handlers(certfile, keyfile, implicit):
+    from pyftpdlib.handlers import TLS_DTPHandler, TLS_FTPHandler
+
+    class EagerTlsDataHandler(TLS_DTPHandler):
+        """Runs the data connection's handshake as soon as it opens: libcurl starts TLS there
+        before it sends STOR, and would otherwise wait for a server that waits for STOR."""
+
+        def __init__(self, sock, cmd_channel):
+            super().__init__(sock, cmd_channel)
+            if self._ssl_accepting:
+                with self._handle_ssl_want_rw():
+                    self._do_ssl_handshake()
+
+    class ExplicitTlsHandler(TLS_FTPHandler):
+        dtp_handler = EagerTlsDataHandler
+
+    class ImplicitTlsHandler(ExplicitTlsHandler):
+        """TLS from the first byte: the greeting is sent once the handshake is done."""
+
+        def handle(self):
+            self.secure_connection(self.ssl_context)
+            super().handle()
+
+    handler = ImplicitTlsHandler if implicit else ExplicitTlsHandler
+    handler.certfile = certfile
+    handler.keyfile = keyfile
+    handler.tls_control_required = True
+    handler.tls_data_required = True
+    return handler
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--root", required=True)
+    parser.add_argument("--user", required=True)
+    parser.add_argument("--password", required=True)
+    parser.add_argument("--security", choices=["plain", "explicit", "implicit"], default="plain")
+    parser.add_argument("--certificates", help="folder for the throwaway certificates")
+    args = parser.parse_args()
+
+    authorizer = Authorizer(args.root)
+    authorizer.add_user(args.user, args.password, args.root, perm="elradfmwMT")
+
+    if args.security == "plain":
+        handler = FTPHandler
+        ca_pem = ""
+    else:
+        folder = args.certificates or tempfile.mkdtemp(prefix="kestrova-ftp-ca-")
+        certfile, keyfile, ca_pem = make_certificates(folder)
+        handler = tls_handlers(certfile, keyfile, args.security == "implicit")
+    handler.authorizer = authorizer
+    handler.permit_foreign_addresses = False
+    handler.passive_ports = None
+
+    logging.basicConfig(level=logging.WARNING, stream=sys.stderr)
+    server = FTPServer(("127.0.0.1", 0), handler)
+    port = server.socket.getsockname()[1]
+    sys.stdout.write("PORT %d\n" % port)
+    if ca_pem:
+        sys.stdout.write("CA %s\n" % ca_pem)
+    sys.stdout.write("READY\n")
+    sys.stdout.flush()
+    server.serve_forever(handle_exit=True)
+
+
+if __name__ == "__main__":
+    main()
