@@ -6,8 +6,6 @@
 #include <QCoreApplication>
 #include <QTextStream>
 
-#include <cstdio>
-
 namespace {
 
 const char* const kHelp = R"(Usage: kestrova-cli COMMAND [OPTIONS]

@@ -16,7 +16,8 @@ namespace kestrova::cli {
 
 namespace {
 
-const char* const kHelp = R"(Usage: kestrova-cli generate --project NAME --template TEMPLATE --out PAGE [--home HOME]
+const char* const kHelp =
+    R"(Usage: kestrova-cli generate --project NAME --template TEMPLATE --out PAGE [--home HOME]
 
 Writes the sales page of a saved project, exactly as the wizard's Generate Page does:
 the page PAGE, its dependency list PAGE.files, and copies of the product picture and of
@@ -52,29 +53,29 @@ int runGenerate(const QStringList& arguments, QTextStream& out, QTextStream& err
         return kSuccess;
     }
     if (!parser.positionalArguments().isEmpty())
-        return usageError(err,
-                          QStringLiteral("unexpected argument \"%1\"")
-                              .arg(parser.positionalArguments().first()),
-                          QStringLiteral("generate"));
+        return usageError(
+            err,
+            QStringLiteral("unexpected argument \"%1\"").arg(parser.positionalArguments().first()),
+            QStringLiteral("generate"));
     for (const QCommandLineOption* required : {&project, &templ, &page})
         if (!parser.isSet(*required))
-            return usageError(err, QStringLiteral("--%1 is required").arg(required->names().first()),
+            return usageError(err,
+                              QStringLiteral("--%1 is required").arg(required->names().first()),
                               QStringLiteral("generate"));
 
     const QString projectName = parser.value(project);
     const QString templateName = parser.value(templ);
-    if (const QString problem = plainNameProblem(projectName, QStringLiteral("project"),
-                                                 QStringLiteral("sites"));
+    if (const QString problem =
+            plainNameProblem(projectName, QStringLiteral("project"), QStringLiteral("sites"));
         !problem.isEmpty())
         return failure(err, problem);
-    if (const QString problem = plainNameProblem(templateName, QStringLiteral("template"),
-                                                 QStringLiteral("templates"));
+    if (const QString problem =
+            plainNameProblem(templateName, QStringLiteral("template"), QStringLiteral("templates"));
         !problem.isEmpty())
         return failure(err, problem);
 
-    const DataFolders folders(parser.isSet(home)
-                                  ? QFileInfo(parser.value(home)).absoluteFilePath()
-                                  : DataFolders::ofApplication().programFolder());
+    const DataFolders folders(parser.isSet(home) ? QFileInfo(parser.value(home)).absoluteFilePath()
+                                                 : DataFolders::ofApplication().programFolder());
     const QString projectFile = folders.dataFilePath(projectName + QStringLiteral(".ini"));
     if (!QFileInfo(projectFile).isFile())
         return failure(err, QStringLiteral("the project file %1 does not exist. Save the project "
@@ -96,13 +97,12 @@ int runGenerate(const QStringList& arguments, QTextStream& out, QTextStream& err
     ProjectForm form(loaded);
     LoadFormState(folders, projectName + QStringLiteral(".ini"), form,
                   PasswordProtector(PasswordProtector::defaultKeyFile()));
-    const GenerationResult result = GenerateTemplateBasedPage(folders, loaded, templateName,
-                                                              pagePath, loaded.txtProductImage);
+    const GenerationResult result =
+        GenerateTemplateBasedPage(folders, loaded, templateName, pagePath, loaded.txtProductImage);
     if (!result.written())
         return failure(err, result.message);
     out << QStringLiteral("Wrote %1 and its dependency list %2 (%3 files listed).\n")
-               .arg(QDir::toNativeSeparators(pagePath),
-                    QDir::toNativeSeparators(result.listPath))
+               .arg(QDir::toNativeSeparators(pagePath), QDir::toNativeSeparators(result.listPath))
                .arg(result.fileCount);
     return kSuccess;
 }

@@ -1,5 +1,6 @@
 #include "generation/pagegeneration.h"
 
+#include "generation/salespageproject.h"
 #include "generation/templateengine.h"
 #include "storage/datafolders.h"
 
@@ -81,7 +82,10 @@ GenerationResult GenerateTemplateBasedPage(const DataFolders& folders,
         result.message = QStringLiteral("Please select a template");
         return result;
     }
-    const QByteArray page = FillTemplate(folders.templateFile(sTemplateName), project);
+    const QString productImage = folders.userFilePath(sProductImage);
+    SalesPageProject resolved = project;
+    resolved.txtProductImage = folders.userFilePath(project.txtProductImage);
+    const QByteArray page = FillTemplate(folders.templateFile(sTemplateName), resolved);
 
     result.listPath = sDestinationPath + QStringLiteral(".files");
     QSaveFile list(result.listPath);
@@ -98,20 +102,20 @@ GenerationResult GenerateTemplateBasedPage(const DataFolders& folders,
         !pageFile.commit()) {
         list.cancelWriting();
         result.status = GenerationResult::Status::PageNotWritable;
-        result.message = QStringLiteral("Cannot write the page %1: %2. Choose a folder that "
-                                        "exists and that you may write to.")
-                             .arg(QDir::toNativeSeparators(sDestinationPath),
-                                  pageFile.errorString());
+        result.message =
+            QStringLiteral("Cannot write the page %1: %2. Choose a folder that "
+                           "exists and that you may write to.")
+                .arg(QDir::toNativeSeparators(sDestinationPath), pageFile.errorString());
         return result;
     }
 
     DependencyList lines(sDestinationPath);
     lines.addFile(sDestinationPath);
     const QString folder = GetParentFolderPath(sDestinationPath);
-    if (!sProductImage.isEmpty() && !folder.isEmpty()) {
-        const QString name = GetFileName(sProductImage);
+    if (!productImage.isEmpty() && !folder.isEmpty()) {
+        const QString name = GetFileName(productImage);
         if (!name.isEmpty()) {
-            copyBeside(sProductImage, folder + u'/' + name);
+            copyBeside(productImage, folder + u'/' + name);
             lines.addFile(folder + u'/' + name);
         }
     }

@@ -10,7 +10,10 @@ namespace {
 using TextField = QString SalesPageProject::*;
 using ListField = QList<QStringList> SalesPageProject::*;
 
-#define KESTROVA_FIELD(name) std::pair{QStringLiteral(#name), &SalesPageProject::name}
+#define KESTROVA_FIELD(name)                                                                       \
+    std::pair {                                                                                    \
+        QStringLiteral(#name), &SalesPageProject::name                                             \
+    }
 
 // Walk order: the steps' text boxes, then the list editors' entry boxes, then the lists.
 const std::array<std::pair<QString, TextField>, 31>& textFields() {
@@ -58,12 +61,15 @@ struct ListLayout {
 
 const std::array<ListLayout, 3>& listFields() {
     static const std::array<ListLayout, 3> lists{
-        ListLayout{QStringLiteral("lvwTestimonial"), &SalesPageProject::lvwTestimonial,
+        ListLayout{QStringLiteral("lvwTestimonial"),
+                   &SalesPageProject::lvwTestimonial,
                    {QStringLiteral("Testimonial From "), QStringLiteral("More Info"),
                     QStringLiteral("Testimonial")}},
-        ListLayout{QStringLiteral("lvwFeatures"), &SalesPageProject::lvwFeatures,
+        ListLayout{QStringLiteral("lvwFeatures"),
+                   &SalesPageProject::lvwFeatures,
                    {QStringLiteral("Name of the Feature"), QStringLiteral("Details")}},
-        ListLayout{QStringLiteral("lvwFAQ"), &SalesPageProject::lvwFAQ,
+        ListLayout{QStringLiteral("lvwFAQ"),
+                   &SalesPageProject::lvwFAQ,
                    {QStringLiteral("Frequently Asked Question"), QStringLiteral("Response")}},
     };
     return lists;

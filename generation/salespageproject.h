@@ -23,8 +23,8 @@ struct SalesPageProject {
     // Step 6
     QString txtDownloadURL, txtDownloadMessage, txtDownloadHelp, txtDownloadRequirements;
     // Step 8
-    QString txtPurchaseURL, txtOrderNowIncentive, txtOrderLaterIncentive, txtMRP,
-        txtSpecialPrice, txtOrderWithinHours;
+    QString txtPurchaseURL, txtOrderNowIncentive, txtOrderLaterIncentive, txtMRP, txtSpecialPrice,
+        txtOrderWithinHours;
     // Step 10
     QString txtGeneratedPage;
     // The list editors' entry fields (steps 4, 5 and 7)

@@ -9,7 +9,9 @@ namespace kestrova {
 
 namespace {
 
-char asciiLower(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
+char asciiLower(char c) {
+    return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
+}
 
 qsizetype indexOfIgnoringCase(QByteArrayView text, QByteArrayView needle) {
     if (needle.isEmpty() || needle.size() > text.size())
@@ -47,7 +49,9 @@ void replaceAll(QByteArray& text, QByteArrayView from, QByteArrayView to) {
     text = std::move(result);
 }
 
-QByteArray asTyped(const QString& text) { return text.toUtf8(); }
+QByteArray asTyped(const QString& text) {
+    return text.toUtf8();
+}
 
 QByteArray withBreaks(const QString& text) {
     QByteArray bytes = text.toUtf8();
@@ -55,7 +59,9 @@ QByteArray withBreaks(const QString& text) {
     return bytes;
 }
 
-bool hasAddress(const QString& text) { return text.indexOf(u'@') > 0; }
+bool hasAddress(const QString& text) {
+    return text.indexOf(u'@') > 0;
+}
 
 QByteArray contactLink(const QString& text) {
     return hasAddress(text) ? "MAILTO:" + text.toUtf8() : text.toUtf8();

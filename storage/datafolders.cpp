@@ -23,7 +23,9 @@ QString DataFolders::dataFilePath(QString name) const {
     return m_programFolder + u'/' + ResolveDataPath(name);
 }
 
-QString DataFolders::sitesFolder() const { return m_programFolder + QStringLiteral("/sites"); }
+QString DataFolders::sitesFolder() const {
+    return m_programFolder + QStringLiteral("/sites");
+}
 
 QString DataFolders::templatesFolder() const {
     return m_programFolder + QStringLiteral("/templates");
@@ -31,6 +33,12 @@ QString DataFolders::templatesFolder() const {
 
 QString DataFolders::templateFile(const QString& templateName) const {
     return templatesFolder() + u'/' + templateName + QStringLiteral(".htm");
+}
+
+QString DataFolders::userFilePath(const QString& path) const {
+    if (path.isEmpty() || QDir::isAbsolutePath(path))
+        return path;
+    return m_programFolder + u'/' + path;
 }
 
 QString DataFolders::temporaryPage() const {

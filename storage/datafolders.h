@@ -23,6 +23,9 @@ public:
     QString sitesFolder() const;
     QString templatesFolder() const;
     QString templateFile(const QString& templateName) const;
+    // A path as the user's files name it: a relative path is taken inside the program folder, so a
+    // project that ships with the program can name its picture wherever the program is installed.
+    QString userFilePath(const QString& path) const;
     // The page the editor uses while a page has no name, and the wizard's preview file.
     QString temporaryPage() const;
 

@@ -5,9 +5,9 @@
 #include "storage/inidocument.h"
 #include "storage/passwordprotector.h"
 
-#include <QRegularExpression>
 #include <cmath>
 #include <optional>
+#include <QRegularExpression>
 
 namespace kestrova {
 
@@ -15,7 +15,7 @@ namespace {
 
 const QString kTextSection = QStringLiteral("TEXT");
 const QString kSizeKey = QStringLiteral("SIZE");
-const QString kNewLine = QStringLiteral("\r\n");
+const QString kLineBreak = QStringLiteral("\r\n");
 const QString kEscapedNewLine = QStringLiteral("_##_NEWLINE_##_");
 
 QString itemKey(const QString& list, const QString& header, int item) {
@@ -31,7 +31,8 @@ QString subItemKey(const QString& list, const QString& header, int item, int sub
 // signed 16-bit count.
 std::optional<int> leadingCount(QString text) {
     static const QRegularExpression blanks(QStringLiteral("[ \t\r\n]"));
-    static const QRegularExpression number(QStringLiteral(R"(^[+-]?(\d+\.?\d*|\.\d+)([eEdD][+-]?\d+)?)"));
+    static const QRegularExpression number(
+        QStringLiteral(R"(^[+-]?(\d+\.?\d*|\.\d+)([eEdD][+-]?\d+)?)"));
     const QRegularExpressionMatch match = number.match(text.remove(blanks));
     const double value =
         match.hasMatch()
@@ -83,11 +84,14 @@ bool loadList(const IniDocument& doc, const QString& name, FormWindow& window) {
 } // namespace
 
 QString EscapeLineBreaks(const QString& text) {
-    return QString(text).replace(kNewLine, kEscapedNewLine);
+    // A lone CR or LF would end the line in the file and lose the rest of the value, so it is
+    // stored as a line break too.
+    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
+    return QString(text).replace(lineBreak, kEscapedNewLine);
 }
 
 QString UnescapeLineBreaks(const QString& text) {
-    return QString(text).replace(kEscapedNewLine, kNewLine);
+    return QString(text).replace(kEscapedNewLine, kLineBreak);
 }
 
 bool SaveFormState(const DataFolders& folders, QString fileName, const FormWindow& window,
@@ -112,8 +116,7 @@ bool SaveFormState(const DataFolders& folders, QString fileName, const FormWindo
                 doc.setValue(control.name, itemKey(control.name, headers.value(0), i),
                              EscapeLineBreaks(row.value(0)));
                 for (int j = 1; j < row.size(); ++j)
-                    doc.setValue(control.name,
-                                 subItemKey(control.name, headers.value(j - 1), i, j),
+                    doc.setValue(control.name, subItemKey(control.name, headers.value(j - 1), i, j),
                                  EscapeLineBreaks(row[j]));
             }
             break;
@@ -130,8 +133,7 @@ void LoadFormState(const DataFolders& folders, QString fileName, FormWindow& win
         switch (control.kind) {
         case FormWindow::Kind::TextBox:
             window.setText(control.name, QString());
-            window.setText(control.name,
-                           UnescapeLineBreaks(doc.value(kTextSection, control.name)));
+            window.setText(control.name, UnescapeLineBreaks(doc.value(kTextSection, control.name)));
             break;
         case FormWindow::Kind::MaskedBox: {
             window.setText(control.name, QString());

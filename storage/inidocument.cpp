@@ -8,9 +8,13 @@ namespace kestrova {
 
 namespace {
 
-QString fold(const QString& name) { return name.trimmed().toLower(); }
+QString fold(const QString& name) {
+    return name.trimmed().toLower();
+}
 
-bool isBlank(QChar c) { return c == u' ' || c == u'\t'; }
+bool isBlank(QChar c) {
+    return c == u' ' || c == u'\t';
+}
 
 QString trimBlanks(QStringView text) {
     qsizetype first = 0;
@@ -79,7 +83,9 @@ IniDocument IniDocument::fromBytes(const QByteArray& bytes) {
     return doc;
 }
 
-IniDocument IniDocument::load(const QString& path) { return fromBytes(ReadTextFile(path)); }
+IniDocument IniDocument::load(const QString& path) {
+    return fromBytes(ReadTextFile(path));
+}
 
 IniDocument::Section* IniDocument::findSection(const QString& name) {
     const auto it = m_sectionIndex.constFind(fold(name));

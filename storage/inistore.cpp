@@ -27,8 +27,8 @@ QByteArray ReadTextFile(const QString& path) {
 
 bool WriteTextFile(const QByteArray& text, const QString& path, QString* error) {
     QSaveFile out(path);
-    const bool written = out.open(QIODevice::WriteOnly) && out.write(text) == text.size() &&
-                         out.commit();
+    const bool written =
+        out.open(QIODevice::WriteOnly) && out.write(text) == text.size() && out.commit();
     if (!written && error)
         *error = out.errorString();
     return written;

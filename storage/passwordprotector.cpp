@@ -27,7 +27,9 @@ QString PasswordProtector::defaultKeyFile() {
            QStringLiteral("/kestrova/password.key");
 }
 
-bool PasswordProtector::isProtected(const QString& stored) { return stored.startsWith(kPrefix); }
+bool PasswordProtector::isProtected(const QString& stored) {
+    return stored.startsWith(kPrefix);
+}
 
 QByteArray PasswordProtector::key(bool create) const {
     QFile existing(m_keyFile);

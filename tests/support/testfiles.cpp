@@ -1,9 +1,9 @@
 #include "tests/support/testfiles.h"
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <gtest/gtest.h>
 
 namespace kestrova::test {
 
@@ -12,7 +12,9 @@ TestFolder::TestFolder() {
         ADD_FAILURE() << "cannot create a temporary folder";
 }
 
-QString TestFolder::file(const QString& relative) const { return m_dir.filePath(relative); }
+QString TestFolder::file(const QString& relative) const {
+    return m_dir.filePath(relative);
+}
 
 QString TestFolder::write(const QString& relative, const QByteArray& bytes) const {
     const QString target = file(relative);
@@ -36,6 +38,8 @@ QByteArray TestFolder::read(const QString& path) {
     return in.readAll();
 }
 
-QString sourceFolder() { return qEnvironmentVariable("KESTROVA_SOURCE_DIR", QStringLiteral(".")); }
+QString sourceFolder() {
+    return qEnvironmentVariable("KESTROVA_SOURCE_DIR", QStringLiteral("."));
+}
 
 } // namespace kestrova::test

@@ -1,8 +1,17 @@
 #pragma once
 
+#include <ostream>
 #include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
+
+// Readable failure messages for Qt's text types.
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
+inline void PrintTo(const QByteArray& bytes, std::ostream* out) {
+    *out << '"' << bytes.toStdString() << '"';
+}
 
 namespace kestrova::test {
 
