@@ -1,0 +1,129 @@
+#include "tests/support/testfiles.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+namespace kestrova {
+namespace {
+
+using test::TestFolder;
+
+struct CliRun {
+    int status;
+    QString out, err;
+};
+
+CliRun cli(const QStringList& arguments) {
+    QProcess process;
+    process.start(QStringLiteral(KESTROVA_CLI), arguments);
+    process.waitForFinished(30000);
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            QString::fromUtf8(process.readAllStandardOutput()),
+            QString::fromUtf8(process.readAllStandardError())};
+}
+
+class GenerateCommand : public testing::Test {
+protected:
+    GenerateCommand() {
+        home.write("sites/Acme Notes.ini",
+                   "[TEXT]\r\ntxtSoftwareName=Acme Notes\r\ntxtProductImage=sites/shot.png\r\n"
+                   "[lvwTestimonial]\r\nSIZE=0x3\r\n[lvwFeatures]\r\nSIZE=0x2\r\n"
+                   "[lvwFAQ]\r\nSIZE=1x2\r\nlvwFAQ_Frequently Asked Question_1=Offline?\r\n"
+                   "lvwFAQ_Frequently Asked Question_1_1=Yes.\r\n");
+        home.write("sites/shot.png", "PNG");
+        home.write("templates/Blue.htm",
+                   "<title><VELLORAN_DATA_SOFTWARENAME></title><VELLORAN_DATA_FAQ>"
+                   "<p><VELLORAN_DATA_FAQ_QUESTION> <VELLORAN_DATA_FAQ_ANSWER></p>"
+                   "</VELLORAN_DATA_FAQ>");
+        home.write("templates/Blue_style.css", "css");
+    }
+
+    QStringList arguments(const QString& project, const QString& templ, const QString& page) {
+        return {"generate", "--home", home.path(), "--project", project, "--template", templ,
+                "--out", page};
+    }
+
+    TestFolder home, web;
+};
+
+TEST_F(GenerateCommand, WritesThePageItsListAndCopies) {
+    const QString page = web.file("index.htm");
+    const CliRun run = cli(arguments("Acme Notes", "Blue", page));
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out, QStringLiteral("Wrote %1 and its dependency list %1.files (3 files "
+                                      "listed).\n")
+                           .arg(page));
+    EXPECT_EQ(TestFolder::read(page),
+              "<title>Acme Notes</title><VELLORAN_DATA_FAQ><p>Offline? Yes.</p>"
+              "</VELLORAN_DATA_FAQ>");
+    EXPECT_TRUE(TestFolder::read(page + ".files").endsWith(":: Total files to upload : 3\r\n"));
+    EXPECT_EQ(TestFolder::read(web.file("shot.png")), "PNG");
+    EXPECT_EQ(TestFolder::read(web.file("Blue_style.css")), "css");
+}
+
+TEST_F(GenerateCommand, RelativePageIsWrittenFromTheWorkingFolder) {
+    QProcess process;
+    process.setWorkingDirectory(web.path());
+    process.start(QStringLiteral(KESTROVA_CLI), arguments("Acme Notes", "Blue", "page.htm"));
+    ASSERT_TRUE(process.waitForFinished(30000));
+    EXPECT_EQ(process.exitCode(), 0);
+    // The list names the page by its full path, so the upload finds it from anywhere.
+    EXPECT_TRUE(TestFolder::read(web.file("page.htm.files"))
+                    .contains("\r\n\r\n" + web.file("page.htm").toUtf8() + "\r\n"));
+}
+
+TEST_F(GenerateCommand, RefusesWhatItCannotDoAndWritesNothing) {
+    struct Case {
+        const char* label;
+        QString project, templ, page, message;
+    };
+    const QString page = web.file("index.htm");
+    const QList<Case> cases{
+        {"missing project", "Nobody", "Blue", page, home.file("sites/Nobody.ini")},
+        {"missing template", "Acme Notes", "Red", page, home.file("templates/Red.htm")},
+        {"missing folder", "Acme Notes", "Blue", web.file("none/index.htm"), web.file("none")},
+        {"project with a folder", "../Acme Notes", "Blue", page, "without \"/\" or \"..\""},
+        {"project dot-dot", "..", "Blue", page, "plain name inside sites"},
+        {"template with a folder", "Acme Notes", "x/Blue", page, "plain name inside templates"},
+    };
+    for (const Case& c : cases) {
+        const CliRun run = cli(arguments(c.project, c.templ, c.page));
+        EXPECT_EQ(run.status, 2) << c.label;
+        EXPECT_TRUE(run.err.startsWith("kestrova-cli: ")) << c.label;
+        EXPECT_TRUE(run.err.contains(c.message)) << c.label << ": " << run.err.toStdString();
+        EXPECT_TRUE(run.out.isEmpty()) << c.label;
+    }
+    EXPECT_TRUE(QDir(web.path()).isEmpty());
+}
+
+TEST_F(GenerateCommand, UnwritablePageIsAFailure) {
+    const QString page = web.makeFolder("index.htm");
+    const CliRun run = cli(arguments("Acme Notes", "Blue", page));
+    EXPECT_EQ(run.status, 2);
+    EXPECT_TRUE(run.err.contains("Cannot write the page")) << run.err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(page + ".files"));
+}
+
+TEST(CommandLine, HelpAndUsageErrors) {
+    const CliRun help = cli({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_TRUE(help.out.contains("generate"));
+
+    const CliRun generateHelp = cli({"generate", "--help"});
+    EXPECT_EQ(generateHelp.status, 0);
+    for (const char* option : {"--home", "--project", "--template", "--out"})
+        EXPECT_TRUE(generateHelp.out.contains(option)) << option;
+
+    const CliRun missing = cli({"generate", "--project", "x"});
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_TRUE(missing.err.contains("--template is required"));
+
+    const CliRun unknown = cli({"frobnicate"});
+    EXPECT_EQ(unknown.status, 2);
+    EXPECT_TRUE(unknown.err.contains("unknown command"));
+}
+
+} // namespace
+} // namespace kestrova
