@@ -1,9 +1,9 @@
 #include "tests/support/testfiles.h"
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
-#include <gtest/gtest.h>
 
 namespace kestrova {
 namespace {
@@ -41,8 +41,8 @@ protected:
     }
 
     QStringList arguments(const QString& project, const QString& templ, const QString& page) {
-        return {"generate", "--home", home.path(), "--project", project, "--template", templ,
-                "--out", page};
+        return {"generate",   "--home", home.path(), "--project", project,
+                "--template", templ,    "--out",     page};
     }
 
     TestFolder home, web;
