@@ -1,0 +1,189 @@
+// The page templates and the sample project that ship with the program: every template fills
+// into a valid page, from the full sample project and from a project that holds only a name.
+
+#include "generation/pagegeneration.h"
+#include "generation/salespageproject.h"
+#include "storage/datafolders.h"
+#include "storage/formstate.h"
+#include "storage/passwordprotector.h"
+#include "tests/support/testfiles.h"
+
+#include <gtest/gtest.h>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+
+namespace kestrova {
+namespace {
+
+const QStringList kBlocks{
+    "VELLORAN_DATA_TESTIMONIAL_1", "VELLORAN_DATA_TESTIMONIAL_2",    "VELLORAN_DATA_IMAGE",
+    "VELLORAN_DATA_FAQ",           "VELLORAN_DATA_FEATURES",         "VELLORAN_DATA_TRY",
+    "VELLORAN_DATA_NOT_CONVINCED", "VELLORAN_DATA_TRY_REQUIREMENTS", "VELLORAN_DATA_TRY_PROBLEMS",
+};
+
+const QStringList kPlaceholders{
+    "VELLORAN_DATA_KEYWORD",
+    "VELLORAN_DATA_INFO",
+    "VELLORAN_DATA_SOFTWARENAME",
+    "VELLORAN_DATA_ONELINER",
+    "VELLORAN_PROBLEM",
+    "VELLORAN_DATA_SOLUTION",
+    "VELLORAN_DATA_AFFILIATEURL",
+    "VELLORAN_DATA_SUPPORTURL",
+    "VELLORAN_DATA_TESTIMONIAL_INFO_1",
+    "VELLORAN_DATA_TESTIMONIAL_NAME_1",
+    "VELLORAN_DATA_TESTIMONIAL_CONTACT_1",
+    "VELLORAN_DATA_BENEFITS",
+    "VELLORAN_DATA_WHYBETTER",
+    "VELLORAN_DATA_IMAGE_SOURCE",
+    "VELLORAN_DATA_IMAGE_CAPTION",
+    "VELLORAN_DATA_FAQ_QUESTION",
+    "VELLORAN_DATA_FAQ_ANSWER",
+    "VELLORAN_DATA_FEATURES_NAME",
+    "VELLORAN_DATA_FEATURES_DETAILS",
+    "VELLORAN_DATA_TESTIMONIAL_INFO_2",
+    "VELLORAN_DATA_TESTIMONIAL_NAME_2",
+    "VELLORAN_DATA_TESTIMONIAL_CONTACT_2",
+    "VELLORAN_DATA_MRPRICE",
+    "VELLORAN_DATA_ORDER_END_DATE",
+    "VELLORAN_DATA_NEWPRICE",
+    "VELLORAN_DATA_ORDER_URL",
+    "VELLORAN_DATA_TRY_MOTIVATION",
+    "VELLORAN_DATA_TRY_REQUIREMENTS_DATA",
+    "VELLORAN_DATA_TRY_PROBLEMS_DATA",
+    "VELLORAN_DATA_TRYURL",
+    "VELLORAN_DATA_NOT_CONVINCED_DATA",
+    "VELLORAN_DATA_COPYRIGHT",
+};
+
+const QString kSampleProject = QStringLiteral("Thimbleclock");
+
+QString shippedFolder(const QString& name) {
+    return test::sourceFolder() + u'/' + name;
+}
+
+QStringList shippedTemplates() {
+    QStringList names;
+    for (const QString& file : QDir(shippedFolder("templates")).entryList({"*.htm"}, QDir::Files))
+        names.append(file.chopped(4));
+    return names;
+}
+
+void copyFolder(const QString& from, const QString& to) {
+    QDir().mkpath(to);
+    for (const QString& file : QDir(from).entryList(QDir::Files))
+        ASSERT_TRUE(QFile::copy(from + u'/' + file, to + u'/' + file)) << file.toStdString();
+}
+
+// A program folder of its own with copies of the shipped templates and sample project.
+class ShippedTemplates : public ::testing::Test {
+protected:
+    void SetUp() override {
+        copyFolder(shippedFolder("templates"), m_home.file("templates"));
+        copyFolder(shippedFolder("sites"), m_home.file("sites"));
+        ASSERT_FALSE(shippedTemplates().isEmpty());
+    }
+
+    SalesPageProject sampleProject() const {
+        SalesPageProject project;
+        ProjectForm form(project);
+        LoadFormState(m_folders, kSampleProject + ".ini", form,
+                      PasswordProtector(m_home.file("test.key")));
+        return project;
+    }
+
+    QString generate(const QString& templateName, const SalesPageProject& project,
+                     const QString& pageName) const {
+        const QString page = m_home.makeFolder(templateName + "-" + pageName) + "/index.htm";
+        const GenerationResult result = GenerateTemplateBasedPage(m_folders, project, templateName,
+                                                                  page, project.txtProductImage);
+        EXPECT_TRUE(result.written()) << result.message.toStdString();
+        return page;
+    }
+
+    test::TestFolder m_home;
+    DataFolders m_folders{m_home.path()};
+};
+
+// What remains of the page once the block markers, which stay in every page, are taken out.
+QByteArray withoutBlockMarkers(QByteArray page) {
+    static const QRegularExpression marker("</?(" + kBlocks.join(u'|') + ")>",
+                                           QRegularExpression::CaseInsensitiveOption);
+    return QString::fromUtf8(page).remove(marker).toUtf8();
+}
+
+// Tidy's exit status is 2 when it finds errors (1 for warnings alone).
+void expectTidyFindsNoErrors(const QString& page) {
+    const QString tidy = QStandardPaths::findExecutable("tidy");
+    if (tidy.isEmpty())
+        GTEST_SKIP() << "tidy is not installed";
+    QProcess process;
+    process.start(tidy, {"-q", "-e", page});
+    ASSERT_TRUE(process.waitForFinished(30000));
+    EXPECT_LT(process.exitCode(), 2) << process.readAllStandardError().toStdString();
+}
+
+TEST_F(ShippedTemplates, UseEveryPlaceholderAndKeepEveryBlockMarkerInAComment) {
+    for (const QString& name : shippedTemplates()) {
+        SCOPED_TRACE(name.toStdString());
+        const QByteArray text = test::TestFolder::read(m_folders.templateFile(name));
+        for (const QString& placeholder : kPlaceholders)
+            EXPECT_TRUE(text.contains(('<' + placeholder + '>').toUtf8()))
+                << placeholder.toStdString();
+        for (const QString& block : kBlocks) {
+            EXPECT_TRUE(text.contains(("<!--<" + block + ">-->").toUtf8())) << block.toStdString();
+            EXPECT_TRUE(text.contains(("<!--</" + block + ">-->").toUtf8())) << block.toStdString();
+        }
+    }
+}
+
+TEST_F(ShippedTemplates, SampleProjectHoldsEveryFieldAndEntry) {
+    const QByteArray file = test::TestFolder::read(m_folders.dataFilePath(kSampleProject + ".ini"));
+    EXPECT_EQ(file.count('\n'), file.count("\r\n")) << "every line ends with CR LF";
+    for (const QString& box : ProjectLayout::textBoxes())
+        EXPECT_TRUE(file.contains(("\r\n" + box + '=').toUtf8())) << box.toStdString();
+
+    const SalesPageProject project = sampleProject();
+    EXPECT_EQ(project.txtSoftwareName, kSampleProject);
+    EXPECT_GE(project.lvwTestimonial.size(), 3) << "both testimonial places are filled";
+    EXPECT_FALSE(project.lvwFAQ.isEmpty());
+    EXPECT_FALSE(project.lvwFeatures.isEmpty());
+    for (const auto& list : {project.lvwTestimonial, project.lvwFAQ, project.lvwFeatures})
+        for (const QStringList& entry : list)
+            EXPECT_FALSE(entry.contains(QString())) << entry.join(" | ").toStdString();
+}
+
+TEST_F(ShippedTemplates, FillFromTheSampleProjectIntoValidPagesWithThePicture) {
+    const SalesPageProject project = sampleProject();
+    for (const QString& name : shippedTemplates()) {
+        SCOPED_TRACE(name.toStdString());
+        const QString page = generate(name, project, "sample");
+        const QByteArray text = test::TestFolder::read(page);
+        EXPECT_FALSE(withoutBlockMarkers(text).contains("VELLORAN"));
+        // One picture block gives both the shared link's image and the visible picture.
+        EXPECT_TRUE(text.contains(R"(property="og:image" content="Thimbleclock.png")"));
+        EXPECT_TRUE(text.contains(R"(<img src="Thimbleclock.png")"));
+        EXPECT_TRUE(QFile::exists(QFileInfo(page).dir().filePath("Thimbleclock.png")));
+        expectTidyFindsNoErrors(page);
+    }
+}
+
+TEST_F(ShippedTemplates, FillFromANameAloneIntoValidPagesWithEveryBlockEmptied) {
+    SalesPageProject project;
+    project.txtSoftwareName = QStringLiteral("Solo");
+    for (const QString& name : shippedTemplates()) {
+        SCOPED_TRACE(name.toStdString());
+        const QString page = generate(name, project, "name-only");
+        const QByteArray text = test::TestFolder::read(page);
+        EXPECT_FALSE(withoutBlockMarkers(text).contains("VELLORAN"));
+        EXPECT_FALSE(text.contains("og:image"));
+        EXPECT_FALSE(text.contains("<img src=\"\""));
+        expectTidyFindsNoErrors(page);
+    }
+}
+
+} // namespace
+} // namespace kestrova
