@@ -1,11 +1,14 @@
 #pragma once
 
-#include <QString>
-
 #include <functional>
 #include <memory>
+#include <QString>
+
+class QByteArray;
 
 namespace kestrova {
+
+struct FtpOutcome;
 
 // The program's FTP client: one object is one connection to one server, whose current folder
 // carries over from command to command. Every method but FTPClose returns true on success; on
@@ -49,9 +52,16 @@ public:
 
 private:
     struct Connection;
+    void showStatus(const QString& line) const;
+    static FtpOutcome notInitialised();
+    // Fetches every listed file whose upper-case name contains sPattern (upper case).
+    bool fGetFileList(const QString& sLocalFolder, const QString& sPattern,
+                      const QByteArray& listing, const QString& sFTPFolder, QString& sError);
+
     std::unique_ptr<Connection> m_connection;
     StatusSink m_status;
     ProgressSink m_progress;
+    QString m_certificateAuthorityFile;
 };
 
 } // namespace kestrova

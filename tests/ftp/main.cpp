@@ -1,5 +1,5 @@
-#include <QCoreApplication>
 #include <gtest/gtest.h>
+#include <QCoreApplication>
 
 // The FTP class lets the application's events run while it waits, so the tests run inside one.
 int main(int argc, char** argv) {

@@ -8,9 +8,10 @@ class QTemporaryDir;
 
 namespace kestrova::test {
 
-// A real FTP server (Debian's python3-pyftpdlib) on 127.0.0.1 and a free port, serving `root`,
-// started by the constructor (which waits until it accepts connections) and stopped by its
-// process id in the destructor. Passive mode only; the user has every right in `root`.
+// A real FTP server (Debian's python3-pyftpdlib) on 127.0.0.1 and a free port from 20000 to 32767
+// (it fits the program's 16-bit port setting), serving `root`, started by the constructor (which
+// waits until it accepts connections) and stopped by its process id in the destructor. Passive mode
+// only; the user has every right in `root`.
 //
 // A refused folder: a folder named "refused" directly under `root` (make it in the test) accepts
 // no writes, neither files nor new folders; listing, changing into it and reading still work.

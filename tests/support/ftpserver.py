@@ -9,6 +9,7 @@ reading only, so tests can show a server that refuses an upload or a new folder.
 import argparse
 import logging
 import os
+import random
 import subprocess
 import sys
 import tempfile
@@ -93,6 +94,19 @@ def tls_handlers(certfile, keyfile, implicit):
     return handler
 
 
+def listen(handler):
+    """A server on a free port that fits the program's port box (at most 32767), which the
+    system's own choice of port (above 32767 on Linux) would not."""
+    ports = list(range(20000, 32768))
+    random.shuffle(ports)
+    for port in ports[:200]:
+        try:
+            return FTPServer(("127.0.0.1", port), handler)
+        except OSError:
+            continue
+    raise SystemExit("no free port from 20000 to 32767")
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--root", required=True)
@@ -117,7 +131,7 @@ def main():
     handler.passive_ports = None
 
     logging.basicConfig(level=logging.WARNING, stream=sys.stderr)
-    server = FTPServer(("127.0.0.1", 0), handler)
+    server = listen(handler)
     port = server.socket.getsockname()[1]
     sys.stdout.write("PORT %d\n" % port)
     if ca_pem:

@@ -1,0 +1,368 @@
+#include "upload/ftp.h"
+
+#include "tests/support/ftpserver.h"
+#include "tests/support/testfiles.h"
+#include "upload/ftplisting.h"
+
+#include <gtest/gtest.h>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QRandomGenerator>
+
+namespace kestrova::test {
+namespace {
+
+using Security = FtpTestServer::Security;
+
+const QString kPassword = QStringLiteral("Pa55-w0rd-never-shown");
+
+QByteArray RandomBytes(qsizetype size) {
+    QByteArray bytes(size, Qt::Uninitialized);
+    QRandomGenerator generator(size);
+    for (char& byte : bytes)
+        byte = static_cast<char>(generator.bounded(256));
+    return bytes;
+}
+
+QStringList ReportLines(const QString& report) {
+    return report.split(QStringLiteral("\r\n"));
+}
+
+// A server serving `remote`, a local folder, and the status lines and reports of every FTP object
+// the test makes, which must never show the password.
+class FtpTest : public testing::Test {
+protected:
+    void startServer(Security security = Security::Plain) {
+        m_server = std::make_unique<FtpTestServer>(
+            remote.path(), FtpTestServer::Options{.password = kPassword, .security = security});
+        ASSERT_TRUE(m_server->isRunning());
+    }
+
+    std::unique_ptr<FTP> connect(const QString& scheme = {}, const QString& password = kPassword,
+                                 qint16 timeout = 0) {
+        auto ftp = std::make_unique<FTP>([this](const QString& line) { statusLines << line; });
+        QString error;
+        EXPECT_TRUE(ftp->FTPInit(scheme + QStringLiteral("127.0.0.1"), QStringLiteral("tester"),
+                                 password, timeout, static_cast<qint16>(m_server->port()), {},
+                                 error))
+            << error.toStdString();
+        return ftp;
+    }
+
+    // Every report a test checks goes through here, so the password check sees it.
+    QString seen(const QString& report) {
+        reports << report;
+        return report;
+    }
+
+    void TearDown() override {
+        for (const QString& text : statusLines + reports)
+            EXPECT_FALSE(text.contains(kPassword)) << text.toStdString();
+    }
+
+    QString remoteFile(const QString& relative) const { return remote.file(relative); }
+
+    TestFolder remote;
+    TestFolder local;
+    QStringList statusLines;
+    QStringList reports;
+    std::unique_ptr<FtpTestServer> m_server;
+};
+
+TEST_F(FtpTest, PutSendsTheFileByteExactIntoTheCurrentFolderAndShowsItsPath) {
+    startServer();
+    const QByteArray content = RandomBytes(300 * 1024);
+    local.write(QStringLiteral("site/index.htm"), content);
+    auto ftp = connect();
+    QList<qint64> progress;
+    ftp->setProgressSink([&](qint64 sent, qint64 total) {
+        EXPECT_EQ(total, content.size());
+        progress << sent;
+    });
+
+    QString error = QStringLiteral("untouched");
+    ASSERT_TRUE(
+        ftp->FTPPut(local.file(QStringLiteral("site/")), QStringLiteral("index.htm"), {}, error));
+    EXPECT_EQ(error, QStringLiteral("untouched"));
+    ftp->FTPClose();
+
+    EXPECT_EQ(TestFolder::read(remoteFile(QStringLiteral("index.htm"))), content);
+    EXPECT_EQ(statusLines.constLast(), QStringLiteral("Uploading File : \r\n") +
+                                           local.file(QStringLiteral("site/index.htm")));
+    ASSERT_FALSE(progress.isEmpty());
+    EXPECT_EQ(progress.constLast(), content.size());
+}
+
+TEST_F(FtpTest, PutIntoANamedRemoteFolder) {
+    startServer();
+    remote.makeFolder(QStringLiteral("www/img"));
+    local.write(QStringLiteral("a b#1.gif"), "GIF89a");
+    auto ftp = connect();
+    QString error;
+    ASSERT_TRUE(ftp->FTPPut(local.path() + QLatin1Char('/'), QStringLiteral("a b#1.gif"),
+                            QStringLiteral("www/img"), error))
+        << seen(error).toStdString();
+    EXPECT_EQ(TestFolder::read(remoteFile(QStringLiteral("www/img/a b#1.gif"))), "GIF89a");
+}
+
+TEST_F(FtpTest, TheCurrentFolderCarriesOverAndSurvivesARefusedChange) {
+    startServer();
+    remote.makeFolder(QStringLiteral("www"));
+    local.write(QStringLiteral("page.htm"), "<html>");
+    auto ftp = connect();
+    QString error;
+    ASSERT_TRUE(ftp->FTPCreateRemoteFolder(QStringLiteral("www/docs"), error));
+    ASSERT_TRUE(ftp->FTPChangeRemoteFolder(QStringLiteral("www"), error));
+    EXPECT_FALSE(ftp->FTPChangeRemoteFolder(QStringLiteral("missing"), error));
+    seen(error);
+    ASSERT_TRUE(
+        ftp->FTPPut(local.path() + QLatin1Char('/'), QStringLiteral("page.htm"), {}, error));
+    ASSERT_TRUE(ftp->FTPChangeRemoteFolder(QStringLiteral("docs"), error));
+    ASSERT_TRUE(
+        ftp->FTPPut(local.path() + QLatin1Char('/'), QStringLiteral("page.htm"), {}, error));
+
+    EXPECT_EQ(TestFolder::read(remoteFile(QStringLiteral("www/page.htm"))), "<html>");
+    EXPECT_EQ(TestFolder::read(remoteFile(QStringLiteral("www/docs/page.htm"))), "<html>");
+    EXPECT_FALSE(QFile::exists(remoteFile(QStringLiteral("page.htm"))));
+    EXPECT_TRUE(statusLines.contains(QStringLiteral("Creating Remote Folder www/docs")));
+    EXPECT_TRUE(statusLines.contains(QStringLiteral("Changing remote directory to missing")));
+}
+
+TEST_F(FtpTest, ChangingIntoAMissingFolderReportsTheServersReply) {
+    startServer();
+    auto ftp = connect();
+    QString error;
+    ASSERT_FALSE(ftp->FTPChangeRemoteFolder(QStringLiteral("missing"), error));
+    const QStringList lines = ReportLines(seen(error));
+    ASSERT_EQ(lines.size(), 4) << error.toStdString();
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("Error Msg: 550 "))) << error.toStdString();
+    EXPECT_EQ(lines[1], QStringLiteral("Procedure: FTPChangeRemoteFolder"));
+    EXPECT_EQ(lines[2], QString());
+    EXPECT_EQ(lines[3], QStringLiteral("Error Source: FTP Class"));
+
+    // A later success leaves the report in place.
+    const QString report = error;
+    EXPECT_TRUE(ftp->FTPCreateRemoteFolder(QStringLiteral("made"), error));
+    EXPECT_EQ(error, report);
+}
+
+TEST_F(FtpTest, CreatingAFolderThatExistsIsNoError) {
+    startServer();
+    remote.makeFolder(QStringLiteral("www"));
+    auto ftp = connect();
+    QString error = QStringLiteral("untouched");
+    EXPECT_TRUE(ftp->FTPCreateRemoteFolder(QStringLiteral("www"), error));
+    EXPECT_TRUE(ftp->FTPCreateRemoteFolder(QStringLiteral("new"), error));
+    EXPECT_EQ(error, QStringLiteral("untouched"));
+    EXPECT_TRUE(QDir(remoteFile(QStringLiteral("new"))).exists());
+}
+
+TEST_F(FtpTest, AWrongPasswordIsReportedByTheFirstCommand) {
+    startServer();
+    auto ftp = connect({}, QStringLiteral("wrong-password"));
+    QString error;
+    // Not even a folder that cannot be made may pass for made when the login failed.
+    EXPECT_FALSE(ftp->FTPCreateRemoteFolder(QStringLiteral("www"), error));
+    const QStringList lines = ReportLines(seen(error));
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("Error Msg: The server refused the login")))
+        << error.toStdString();
+    EXPECT_TRUE(lines[0].contains(QStringLiteral("user name and password")));
+    EXPECT_EQ(lines[1], QStringLiteral("Procedure: FTPCreateRemoteFolder"));
+    EXPECT_FALSE(error.contains(QStringLiteral("wrong-password")));
+}
+
+TEST_F(FtpTest, ARefusedFolderTakesNoFile) {
+    startServer();
+    remote.makeFolder(QStringLiteral("refused"));
+    local.write(QStringLiteral("a.htm"), "a");
+    auto ftp = connect();
+    QString error;
+    ASSERT_TRUE(ftp->FTPChangeRemoteFolder(QStringLiteral("refused"), error));
+    EXPECT_FALSE(ftp->FTPPut(local.path() + QLatin1Char('/'), QStringLiteral("a.htm"), {}, error));
+    const QStringList lines = ReportLines(seen(error));
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("Error Msg: 550 "))) << error.toStdString();
+    EXPECT_EQ(lines[1], QStringLiteral("Procedure: FTPPut"));
+    EXPECT_FALSE(QFile::exists(remoteFile(QStringLiteral("refused/a.htm"))));
+}
+
+TEST_F(FtpTest, PutAllSendsTheMatchingFilesOfAFolder) {
+    startServer();
+    local.write(QStringLiteral("site/a.htm"), "a");
+    local.write(QStringLiteral("site/B.HTM"), "b");
+    local.write(QStringLiteral("site/c.gif"), "c");
+    local.write(QStringLiteral("site/sub/d.htm"), "d");
+    auto ftp = connect();
+    QString error;
+    ASSERT_TRUE(
+        ftp->FTPPutAll(local.file(QStringLiteral("site/")), QStringLiteral(".htm"), {}, error))
+        << seen(error).toStdString();
+    EXPECT_EQ(QDir(remote.path()).entryList(QDir::Files, QDir::Name),
+              (QStringList{QStringLiteral("B.HTM"), QStringLiteral("a.htm")}));
+}
+
+TEST_F(FtpTest, PutAllOverAFolderWithoutFilesFindsNone) {
+    startServer();
+    local.makeFolder(QStringLiteral("empty"));
+    local.makeFolder(QStringLiteral("folders-only/sub"));
+    local.write(QStringLiteral("unmatched/a.gif"), "a");
+    auto ftp = connect();
+    const struct {
+        const char* folder;
+        const char* pattern;
+    } cases[] = {{"empty/", ""}, {"folders-only/", ""}, {"unmatched/", ".htm"}};
+    for (const auto& c : cases) {
+        QString error;
+        EXPECT_FALSE(ftp->FTPPutAll(local.file(QLatin1String(c.folder)), QLatin1String(c.pattern),
+                                    {}, error));
+        EXPECT_EQ(error, QStringLiteral("No files found.")) << c.folder;
+    }
+    QString error;
+    EXPECT_FALSE(ftp->FTPPutAll(local.file(QStringLiteral("missing/")), {}, {}, error));
+    EXPECT_EQ(ReportLines(seen(error)).value(1), QStringLiteral("Procedure: FTPPutAll"));
+}
+
+TEST_F(FtpTest, PutAllStopsAtTheFirstFileThatFails) {
+    startServer();
+    // A remote folder where the second file would go makes the server refuse that file.
+    remote.makeFolder(QStringLiteral("2.htm"));
+    for (const char* name : {"1.htm", "2.htm", "3.htm"})
+        local.write(QStringLiteral("site/") + QLatin1String(name), name);
+    auto ftp = connect();
+    QString error;
+    EXPECT_FALSE(ftp->FTPPutAll(local.file(QStringLiteral("site/")), {}, {}, error));
+    EXPECT_EQ(ReportLines(seen(error)).value(1), QStringLiteral("Procedure: FTPPut"));
+    EXPECT_TRUE(QFile::exists(remoteFile(QStringLiteral("1.htm"))));
+    EXPECT_FALSE(QFile::exists(remoteFile(QStringLiteral("3.htm"))));
+}
+
+TEST_F(FtpTest, AServerThatGoesAwayMidUploadEndsTheCommandWithAReport) {
+    startServer();
+    local.write(QStringLiteral("big.bin"), RandomBytes(64 * 1024 * 1024));
+    local.write(QStringLiteral("next.htm"), "next");
+    auto ftp = connect({}, kPassword, 5);
+    QString error;
+    ASSERT_TRUE(ftp->FTPChangeRemoteFolder(QStringLiteral("."), error));
+    ftp->setProgressSink([this](qint64 sent, qint64) {
+        if (sent > 0 && m_server->isRunning())
+            m_server->stop();
+    });
+
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_FALSE(
+        ftp->FTPPut(local.path() + QLatin1Char('/'), QStringLiteral("big.bin"), {}, error));
+    EXPECT_EQ(ReportLines(seen(error)).value(1), QStringLiteral("Procedure: FTPPut"));
+    EXPECT_FALSE(
+        ftp->FTPPut(local.path() + QLatin1Char('/'), QStringLiteral("next.htm"), {}, error));
+    seen(error);
+    ftp->FTPClose();
+    EXPECT_LT(clock.elapsed(), 5000);
+}
+
+TEST_F(FtpTest, GetFetchesFilesUnderUpperCaseNames) {
+    startServer();
+    remote.write(QStringLiteral("docs/A.TXT"), "alpha");
+    remote.write(QStringLiteral("docs/B.TXT"), "beta");
+    remote.write(QStringLiteral("docs/NOTE.MD"), "note");
+    remote.write(QStringLiteral("docs/X.TXT"), "x");
+    // An older read-only copy is replaced.
+    const QString older = local.write(QStringLiteral("X.TXT"), "old");
+    QFile::setPermissions(older, QFile::ReadOwner);
+    auto ftp = connect();
+    QString error;
+
+    ASSERT_TRUE(
+        ftp->FTPGet(local.path(), QStringLiteral("X.TXT"), QStringLiteral("docs"), error, true))
+        << seen(error).toStdString();
+    EXPECT_EQ(TestFolder::read(older), "x");
+
+    ASSERT_TRUE(
+        ftp->FTPGetAll(local.path(), QStringLiteral("b.txt"), QStringLiteral("docs"), error))
+        << seen(error).toStdString();
+    EXPECT_EQ(TestFolder::read(local.file(QStringLiteral("B.TXT"))), "beta");
+    EXPECT_FALSE(QFile::exists(local.file(QStringLiteral("A.TXT"))));
+
+    ASSERT_TRUE(ftp->FTPGetAll(local.path(), QStringLiteral(".txt"), {}, error));
+    EXPECT_EQ(TestFolder::read(local.file(QStringLiteral("A.TXT"))), "alpha");
+    EXPECT_FALSE(QFile::exists(local.file(QStringLiteral("NOTE.MD"))));
+
+    EXPECT_FALSE(ftp->FTPGet(local.path(), QStringLiteral("NONE.TXT"), {}, error, false));
+    EXPECT_EQ(ReportLines(seen(error)).value(1), QStringLiteral("Procedure: FTPGet"));
+    EXPECT_FALSE(QFile::exists(local.file(QStringLiteral("NONE.TXT"))));
+
+    remote.makeFolder(QStringLiteral("empty"));
+    EXPECT_FALSE(ftp->FTPGetAll(local.path(), {}, QStringLiteral("/empty"), error));
+    EXPECT_EQ(error, QStringLiteral("No files found."));
+    EXPECT_FALSE(ftp->FTPGetAll(local.path(), {}, QStringLiteral("/missing"), error));
+    EXPECT_EQ(ReportLines(seen(error)).value(1), QStringLiteral("Procedure: FTPGetAll"));
+}
+
+TEST_F(FtpTest, SecureUploadsArriveWhole) {
+    const struct {
+        Security security;
+        const char* scheme;
+    } cases[] = {{Security::ExplicitTls, "ftpes://"}, {Security::ImplicitTls, "ftps://"}};
+    const QByteArray content = RandomBytes(1024 * 1024 + 17);
+    local.write(QStringLiteral("big.bin"), content);
+    for (const auto& c : cases) {
+        startServer(c.security);
+        auto ftp = std::make_unique<FTP>();
+        ftp->setCertificateAuthorityFile(m_server->certificateAuthorityFile());
+        QString error;
+        ASSERT_TRUE(ftp->FTPInit(QLatin1String(c.scheme) + QStringLiteral("127.0.0.1"),
+                                 QStringLiteral("tester"), kPassword, 0,
+                                 static_cast<qint16>(m_server->port()), {}, error));
+        ASSERT_TRUE(ftp->FTPCreateRemoteFolder(QStringLiteral("www"), error));
+        ASSERT_TRUE(ftp->FTPChangeRemoteFolder(QStringLiteral("www"), error));
+        for (int round = 0; round < 3; ++round) {
+            ASSERT_TRUE(
+                ftp->FTPPut(local.path() + QLatin1Char('/'), QStringLiteral("big.bin"), {}, error))
+                << c.scheme << seen(error).toStdString();
+            EXPECT_EQ(TestFolder::read(remoteFile(QStringLiteral("www/big.bin"))), content);
+        }
+        ftp->FTPClose();
+    }
+}
+
+TEST_F(FtpTest, AnUntrustedCertificateIsRefused) {
+    startServer(Security::ExplicitTls);
+    auto ftp = connect(QStringLiteral("ftpes://"));
+    QString error;
+    EXPECT_FALSE(ftp->FTPChangeRemoteFolder(QStringLiteral("www"), error));
+    EXPECT_TRUE(ReportLines(seen(error))[0].startsWith(
+        QStringLiteral("Error Msg: The server's certificate is not trusted")))
+        << error.toStdString();
+}
+
+TEST(FtpInit, AnAddressThatIsNoServerNameIsRefused) {
+    for (const char* address : {"", "http://example.com", "example.com/www", "user@example.com"}) {
+        FTP ftp;
+        QString error;
+        EXPECT_FALSE(
+            ftp.FTPInit(QLatin1String(address), QStringLiteral("u"), kPassword, 0, 0, {}, error))
+            << address;
+        const QStringList lines = ReportLines(error);
+        EXPECT_EQ(lines.value(0), QStringLiteral("Error Msg: Error initializing FTP connection."));
+        EXPECT_EQ(lines.value(1), QStringLiteral("Procedure: FTPInitError"));
+        EXPECT_FALSE(error.contains(kPassword));
+    }
+}
+
+TEST(FtpListing, NamesAreTheListingsLines) {
+    const struct {
+        QByteArray listing;
+        QStringList names;
+    } cases[] = {
+        {"", {}},
+        {"\r\n", {}},
+        {"A.HTM\r\nB.GIF\r\n", {"A.HTM", "B.GIF"}},
+        {"A.HTM\r\nB", {"A.HTM", "B"}},
+        {"A.HTM\nB.GIF\n\r\n", {"A.HTM", "B.GIF"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FileNamesOfListing(c.listing), c.names) << c.listing.toStdString();
+}
+
+} // namespace
+} // namespace kestrova::test

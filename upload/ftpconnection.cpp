@@ -1,0 +1,469 @@
+#include "upload/ftpconnection.h"
+
+#include "upload/ftp.h"
+
+#include <curl/curl.h>
+#include <memory>
+#include <QCoreApplication>
+#include <QFile>
+#include <QSaveFile>
+#include <QUrl>
+
+namespace kestrova {
+
+namespace {
+
+// Short enough that waiting never stalls a transfer, long enough not to burn a core.
+constexpr int kPollMilliseconds = 5;
+// Bounds FTPClose when the server has stopped answering.
+constexpr long kQuitSeconds = 2;
+// Large reads keep big uploads at the speed of the link.
+constexpr long kUploadBufferBytes = 512 * 1024;
+
+// The codes of our own for failures that are not libcurl's.
+constexpr int kLocalFailure = -1;
+constexpr int kSizeMismatch = -2;
+
+struct StringListDeleter {
+    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+};
+using StringList = std::unique_ptr<curl_slist, StringListDeleter>;
+
+StringList toStringList(const QList<QByteArray>& lines) {
+    curl_slist* list = nullptr;
+    for (const QByteArray& line : lines)
+        list = curl_slist_append(list, line.constData());
+    return StringList(list);
+}
+
+bool holdsLineBreak(const QString& text) {
+    return text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('\n')) ||
+           text.contains(QChar(0));
+}
+
+FtpOutcome lineBreakRefused(const QString& name) {
+    return {kLocalFailure,
+            QStringLiteral("The name \"%1\" holds a line break, which an FTP server cannot "
+                           "take. Rename it and try again.")
+                .arg(QString(name)
+                         .replace(QLatin1Char('\r'), QLatin1Char(' '))
+                         .replace(QLatin1Char('\n'), QLatin1Char(' '))),
+            true};
+}
+
+} // namespace
+
+struct FtpConnection::Request {
+    QByteArray url;
+    QList<QByteArray> quote;     // after the login, before the transfer
+    QList<QByteArray> postQuote; // after the transfer
+    bool noBody = false;
+    bool listOnly = false;
+    QFile* source = nullptr;
+    qint64 sourceSize = 0;
+    qint64 bytesRead = 0;
+    bool readFailed = false;
+    std::function<bool(const char* data, qint64 size)> sink;
+    const ProgressSink* progress = nullptr;
+    FtpConnection* connection = nullptr;
+
+    static size_t read(char* buffer, size_t size, size_t count, void* self) {
+        auto* request = static_cast<Request*>(self);
+        const qint64 got = request->source->read(buffer, static_cast<qint64>(size * count));
+        if (got < 0) {
+            request->readFailed = true;
+            return CURL_READFUNC_ABORT;
+        }
+        request->bytesRead += got;
+        return static_cast<size_t>(got);
+    }
+
+    static size_t write(char* data, size_t size, size_t count, void* self) {
+        auto* request = static_cast<Request*>(self);
+        const size_t bytes = size * count;
+        if (request->sink && !request->sink(data, static_cast<qint64>(bytes)))
+            return 0;
+        return bytes;
+    }
+
+    static int progressed(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t sent) {
+        auto* request = static_cast<Request*>(self);
+        if (request->progress && *request->progress && request->source)
+            (*request->progress)(sent, request->sourceSize);
+        return 0;
+    }
+
+    // Called once the control connection is ready, before any command of the request: a new
+    // connection at that point has logged in afresh and stands in the login folder.
+    static int beforeCommands(void* self, char*, char*, int, int) {
+        auto* request = static_cast<Request*>(self);
+        FtpConnection& connection = *request->connection;
+        long newConnections = 0;
+        curl_easy_getinfo(connection.m_easy, CURLINFO_NUM_CONNECTS, &newConnections);
+        if (connection.m_awayFromLoginFolder && newConnections > 0) {
+            connection.m_folderLost = true;
+            return CURL_PREREQFUNC_ABORT;
+        }
+        return CURL_PREREQFUNC_OK;
+    }
+
+    static size_t header(char* data, size_t size, size_t count, void* self) {
+        const size_t bytes = size * count;
+        static_cast<FtpConnection*>(self)->takeReplyLine(
+            QByteArray(data, static_cast<qsizetype>(bytes)));
+        return bytes;
+    }
+};
+
+FtpConnection::FtpConnection(Settings settings)
+    : m_settings(std::move(settings)), m_errorText(CURL_ERROR_SIZE + 1, '\0') {
+    static const bool curlReady = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+    if (!curlReady)
+        return;
+
+    // The address is checked by libcurl's own parser; it must be a host and nothing more.
+    const char* scheme = m_settings.security == Security::ImplicitTls ? "ftps://" : "ftp://";
+    CURLU* url = curl_url();
+    const QByteArray typed = scheme + m_settings.host.trimmed().toUtf8() + '/';
+    char* parsedHost = nullptr;
+    if (!m_settings.host.trimmed().isEmpty() && !m_settings.host.contains(QLatin1Char('/')) &&
+        !m_settings.host.contains(QLatin1Char('@')) &&
+        curl_url_set(url, CURLUPART_URL, typed.constData(), 0) == CURLUE_OK &&
+        curl_url_get(url, CURLUPART_HOST, &parsedHost, 0) == CURLUE_OK) {
+        char* port = nullptr;
+        m_baseUrl = scheme + QByteArray(parsedHost);
+        if (m_settings.port != 0)
+            m_baseUrl += ':' + QByteArray::number(m_settings.port);
+        else if (curl_url_get(url, CURLUPART_PORT, &port, 0) == CURLUE_OK)
+            m_baseUrl += ':' + QByteArray(port);
+        curl_free(port);
+    }
+    curl_free(parsedHost);
+    curl_url_cleanup(url);
+    if (m_baseUrl.isEmpty())
+        return;
+
+    m_easy = curl_easy_init();
+    m_multi = curl_multi_init();
+    const QByteArray user = m_settings.user.toUtf8();
+    const QByteArray password = m_settings.password.toUtf8();
+    const long timeout = m_settings.timeoutSeconds;
+    curl_easy_setopt(m_easy, CURLOPT_PROTOCOLS_STR, "ftp,ftps");
+    curl_easy_setopt(m_easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(m_easy, CURLOPT_ERRORBUFFER, m_errorText.data());
+    // libcurl copies the strings it is given.
+    curl_easy_setopt(m_easy, CURLOPT_USERNAME, user.constData());
+    curl_easy_setopt(m_easy, CURLOPT_PASSWORD, password.constData());
+    // Bare paths in URLs and no CWD of libcurl's own: files land in the folder that our CWD
+    // commands made current, and paths reach the server as given ("./name" stays "./name").
+    curl_easy_setopt(m_easy, CURLOPT_FTP_FILEMETHOD, static_cast<long>(CURLFTPMETHOD_NOCWD));
+    curl_easy_setopt(m_easy, CURLOPT_PATH_AS_IS, 1L);
+    curl_easy_setopt(m_easy, CURLOPT_CONNECTTIMEOUT, timeout);
+    curl_easy_setopt(m_easy, CURLOPT_SERVER_RESPONSE_TIMEOUT, timeout);
+    curl_easy_setopt(m_easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(m_easy, CURLOPT_LOW_SPEED_TIME, timeout);
+    curl_easy_setopt(m_easy, CURLOPT_UPLOAD_BUFFERSIZE, kUploadBufferBytes);
+    curl_easy_setopt(m_easy, CURLOPT_HEADERFUNCTION, &Request::header);
+    curl_easy_setopt(m_easy, CURLOPT_HEADERDATA, this);
+    curl_easy_setopt(m_easy, CURLOPT_READFUNCTION, &Request::read);
+    curl_easy_setopt(m_easy, CURLOPT_WRITEFUNCTION, &Request::write);
+    curl_easy_setopt(m_easy, CURLOPT_XFERINFOFUNCTION, &Request::progressed);
+    curl_easy_setopt(m_easy, CURLOPT_PREREQFUNCTION, &Request::beforeCommands);
+    if (!m_settings.proxy.isEmpty()) {
+        curl_easy_setopt(m_easy, CURLOPT_PROXY, m_settings.proxy.toUtf8().constData());
+        curl_easy_setopt(m_easy, CURLOPT_HTTPPROXYTUNNEL, 1L);
+    }
+    if (m_settings.security != Security::Plain) {
+        curl_easy_setopt(m_easy, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_ALL));
+        // Under TLS 1.3 libcurl here sometimes cuts uploads short while reporting success.
+        curl_easy_setopt(m_easy, CURLOPT_SSLVERSION,
+                         static_cast<long>(CURL_SSLVERSION_TLSv1_2) |
+                             static_cast<long>(CURL_SSLVERSION_MAX_TLSv1_2));
+        setCertificateAuthorityFile(m_settings.certificateAuthorityFile);
+    }
+}
+
+FtpConnection::~FtpConnection() {
+    if (m_multi)
+        curl_multi_cleanup(m_multi);
+    if (m_easy)
+        curl_easy_cleanup(m_easy);
+}
+
+void FtpConnection::setCertificateAuthorityFile(const QString& path) {
+    m_settings.certificateAuthorityFile = path;
+    // The named file adds to the system's authorities, which libcurl keeps reading from its
+    // certificate folder.
+    if (m_easy && !path.isEmpty())
+        curl_easy_setopt(m_easy, CURLOPT_CAINFO, QFile::encodeName(path).constData());
+}
+
+QByteArray FtpConnection::urlOf(const QString& remotePath) const {
+    return m_baseUrl + '/' + QUrl::toPercentEncoding(remotePath, "/");
+}
+
+void FtpConnection::takeReplyLine(const QByteArray& line) {
+    const QString text = QString::fromUtf8(line).trimmed();
+    const auto isCode = [](const QString& t) {
+        return t.size() >= 3 && t[0].isDigit() && t[1].isDigit() && t[2].isDigit();
+    };
+    if (!m_openReply.isEmpty()) {
+        m_openReply += QStringLiteral("\r\n") + text;
+        if (isCode(text) && text.left(3) == m_openReply.left(3) &&
+            (text.size() == 3 || text[3] == QLatin1Char(' '))) {
+            m_replies.append(m_openReply);
+            m_lastReplyCode = text.left(3).toInt();
+            m_openReply.clear();
+        }
+        return;
+    }
+    if (!isCode(text))
+        return;
+    if (text.size() > 3 && text[3] == QLatin1Char('-')) {
+        m_openReply = text;
+        return;
+    }
+    m_replies.append(text);
+    m_lastReplyCode = text.left(3).toInt();
+}
+
+FtpOutcome FtpConnection::run(Request& request) {
+    if (!m_easy)
+        return {kLocalFailure, QStringLiteral("The FTP connection cannot be set up."), true};
+    if (m_folderLost)
+        return outcomeOf(CURLE_ABORTED_BY_CALLBACK);
+    m_replies.clear();
+    m_openReply.clear();
+    m_lastReplyCode = 0;
+    m_errorText.fill('\0');
+    request.connection = this;
+
+    const StringList quote = toStringList(request.quote);
+    const StringList postQuote = toStringList(request.postQuote);
+    const bool upload = request.source != nullptr;
+    curl_easy_setopt(m_easy, CURLOPT_URL, request.url.constData());
+    curl_easy_setopt(m_easy, CURLOPT_QUOTE, quote.get());
+    curl_easy_setopt(m_easy, CURLOPT_POSTQUOTE, postQuote.get());
+    curl_easy_setopt(m_easy, CURLOPT_NOBODY, request.noBody ? 1L : 0L);
+    curl_easy_setopt(m_easy, CURLOPT_DIRLISTONLY, request.listOnly ? 1L : 0L);
+    curl_easy_setopt(m_easy, CURLOPT_UPLOAD, upload ? 1L : 0L);
+    curl_easy_setopt(m_easy, CURLOPT_INFILESIZE_LARGE,
+                     static_cast<curl_off_t>(upload ? request.sourceSize : -1));
+    curl_easy_setopt(m_easy, CURLOPT_READDATA, &request);
+    curl_easy_setopt(m_easy, CURLOPT_WRITEDATA, &request);
+    curl_easy_setopt(m_easy, CURLOPT_XFERINFODATA, &request);
+    curl_easy_setopt(m_easy, CURLOPT_PREREQDATA, &request);
+    curl_easy_setopt(m_easy, CURLOPT_NOPROGRESS, request.progress ? 0L : 1L);
+
+    CURLcode result = CURLE_FAILED_INIT;
+    if (curl_multi_add_handle(m_multi, m_easy) == CURLM_OK) {
+        int running = 1;
+        while (running) {
+            if (curl_multi_perform(m_multi, &running) != CURLM_OK)
+                break;
+            if (!running)
+                break;
+            curl_multi_poll(m_multi, nullptr, 0, kPollMilliseconds, nullptr);
+            QCoreApplication::processEvents();
+        }
+        int left = 0;
+        while (CURLMsg* message = curl_multi_info_read(m_multi, &left)) {
+            if (message->msg == CURLMSG_DONE && message->easy_handle == m_easy)
+                result = message->data.result;
+        }
+        curl_multi_remove_handle(m_multi, m_easy);
+    }
+    // Keep the handle from pointing at the request once it is gone.
+    curl_easy_setopt(m_easy, CURLOPT_QUOTE, nullptr);
+    curl_easy_setopt(m_easy, CURLOPT_POSTQUOTE, nullptr);
+
+    if (request.readFailed)
+        return {kLocalFailure,
+                QStringLiteral("Cannot read the file %1: %2.")
+                    .arg(request.source->fileName(), request.source->errorString()),
+                true};
+    const FtpOutcome outcome = outcomeOf(result);
+    m_connected = outcome.succeeded() || outcome.code == FTP::kServerErrorReply;
+    return outcome;
+}
+
+FtpOutcome FtpConnection::outcomeOf(int curlCode) const {
+    const auto code = static_cast<CURLcode>(curlCode);
+    const QString lastReply = m_replies.isEmpty() ? QString() : m_replies.constLast();
+    switch (code) {
+    case CURLE_OK:
+    case CURLE_UPLOAD_FAILED:
+    case CURLE_REMOTE_ACCESS_DENIED:
+    case CURLE_REMOTE_FILE_NOT_FOUND:
+    case CURLE_REMOTE_DISK_FULL:
+    case CURLE_REMOTE_FILE_EXISTS:
+    case CURLE_QUOTE_ERROR:
+    case CURLE_FTP_COULDNT_RETR_FILE:
+    case CURLE_FTP_COULDNT_SET_TYPE:
+        // The server answered the command itself with an error reply.
+        if (m_lastReplyCode >= 400)
+            return {FTP::kServerErrorReply, lastReply};
+        if (code == CURLE_OK)
+            return {};
+        break;
+    default:
+        break;
+    }
+
+    QString detail = QString::fromUtf8(m_errorText.constData()).trimmed();
+    if (detail.isEmpty())
+        detail = QString::fromUtf8(curl_easy_strerror(code));
+    switch (code) {
+    case CURLE_ABORTED_BY_CALLBACK:
+        if (m_folderLost)
+            return {curlCode, QStringLiteral("The connection to the server was lost, so the "
+                                             "server's current folder is no longer known. Start "
+                                             "the upload again.")};
+        break;
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY:
+        return {curlCode,
+                QStringLiteral("Cannot find the server: %1. Check the server name.").arg(detail)};
+    case CURLE_COULDNT_CONNECT:
+        return {curlCode, QStringLiteral("Cannot connect to the server: %1. Check the server "
+                                         "name and port, and that the server is running.")
+                              .arg(detail)};
+    case CURLE_LOGIN_DENIED:
+        return {curlCode, QStringLiteral("The server refused the login (%1). Check the user "
+                                         "name and password.")
+                              .arg(lastReply.isEmpty() ? detail : lastReply)};
+    case CURLE_OPERATION_TIMEDOUT:
+        return {curlCode,
+                QStringLiteral("The server stopped answering: %1. Try again later.").arg(detail)};
+    case CURLE_PEER_FAILED_VERIFICATION:
+        return {curlCode,
+                QStringLiteral("The server's certificate is not trusted: %1. Check the server "
+                               "address, or name the certificate authority that signed the "
+                               "server's certificate.")
+                    .arg(detail)};
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_USE_SSL_FAILED:
+        return {curlCode, QStringLiteral("A secure connection to the server failed: %1. Check "
+                                         "that the server offers FTP over TLS this way.")
+                              .arg(detail)};
+    default:
+        break;
+    }
+    return {curlCode, QStringLiteral("The transfer failed: %1. Check the connection to the "
+                                     "server and try again.")
+                          .arg(detail)};
+}
+
+FtpOutcome FtpConnection::command(const QByteArray& line) {
+    if (holdsLineBreak(QString::fromUtf8(line)))
+        return lineBreakRefused(QString::fromUtf8(line));
+    Request request;
+    request.url = m_baseUrl + '/';
+    request.noBody = true;
+    // "*": a refused command must not make libcurl drop the connection and, with it, the
+    // server's current folder.
+    request.quote = {'*' + line};
+    const FtpOutcome outcome = run(request);
+    if (outcome.succeeded() && line.startsWith("CWD "))
+        m_awayFromLoginFolder = true;
+    return outcome;
+}
+
+FtpOutcome FtpConnection::store(const QString& localPath, const QString& remotePath,
+                                const ProgressSink& progress) {
+    if (holdsLineBreak(remotePath))
+        return lineBreakRefused(remotePath);
+    QFile source(localPath);
+    if (!source.open(QIODevice::ReadOnly))
+        return {kLocalFailure,
+                QStringLiteral("Cannot read the file %1: %2.").arg(localPath, source.errorString()),
+                true};
+    Request request;
+    request.url = urlOf(remotePath);
+    request.source = &source;
+    request.sourceSize = source.size();
+    request.progress = &progress;
+    const bool overTls = m_settings.security != Security::Plain;
+    if (overTls)
+        request.postQuote = {"*SIZE " + remotePath.toUtf8()};
+    const FtpOutcome outcome = run(request);
+    if (!outcome.succeeded() || !overTls)
+        return outcome;
+
+    // Over TLS a transfer can end early while both sides report success: trust only the size
+    // that the server reports for the stored file.
+    const QString sizeReply = m_replies.isEmpty() ? QString() : m_replies.constLast();
+    bool isNumber = false;
+    const qint64 stored = sizeReply.startsWith(QLatin1String("213 "))
+                              ? sizeReply.mid(4).trimmed().toLongLong(&isNumber)
+                              : -1;
+    if (!isNumber)
+        return {kSizeMismatch,
+                QStringLiteral("The server did not confirm the size of the stored file %1 (%2), "
+                               "so the upload cannot be trusted. Upload the file again.")
+                    .arg(remotePath, sizeReply)};
+    if (stored != request.bytesRead)
+        return {kSizeMismatch, QStringLiteral("The server kept only %1 of the %2 bytes of %3. "
+                                              "Upload the file again.")
+                                   .arg(stored)
+                                   .arg(request.bytesRead)
+                                   .arg(remotePath)};
+    return outcome;
+}
+
+FtpOutcome FtpConnection::retrieve(const QString& remotePath, const QString& localPath) {
+    if (holdsLineBreak(remotePath))
+        return lineBreakRefused(remotePath);
+    // A read-only local file is replaced as well.
+    if (QFile::exists(localPath))
+        QFile::setPermissions(localPath, QFile::permissions(localPath) | QFile::WriteOwner);
+    QSaveFile target(localPath);
+    if (!target.open(QIODevice::WriteOnly))
+        return {
+            kLocalFailure,
+            QStringLiteral("Cannot write the file %1: %2.").arg(localPath, target.errorString()),
+            true};
+    Request request;
+    request.url = urlOf(remotePath);
+    request.sink = [&target](const char* data, qint64 size) {
+        return target.write(data, size) == size;
+    };
+    const FtpOutcome outcome = run(request);
+    if (!outcome.succeeded()) {
+        target.cancelWriting();
+        return outcome;
+    }
+    if (!target.commit())
+        return {
+            kLocalFailure,
+            QStringLiteral("Cannot write the file %1: %2.").arg(localPath, target.errorString()),
+            true};
+    return outcome;
+}
+
+FtpOutcome FtpConnection::listNames(QByteArray& listing) {
+    Request request;
+    request.url = m_baseUrl + '/';
+    request.listOnly = true;
+    request.sink = [&listing](const char* data, qint64 size) {
+        listing.append(data, size);
+        return true;
+    };
+    return run(request);
+}
+
+void FtpConnection::quit() {
+    if (!m_connected || m_folderLost || !m_easy)
+        return;
+    curl_easy_setopt(m_easy, CURLOPT_SERVER_RESPONSE_TIMEOUT, kQuitSeconds);
+    curl_easy_setopt(m_easy, CURLOPT_TIMEOUT, kQuitSeconds);
+    // Closing the connection after this request makes libcurl send QUIT.
+    curl_easy_setopt(m_easy, CURLOPT_FORBID_REUSE, 1L);
+    Request request;
+    request.url = m_baseUrl + '/';
+    request.noBody = true;
+    run(request);
+    m_connected = false;
+}
+
+} // namespace kestrova

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <functional>
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+using CURL = void;
+using CURLM = void;
+
+namespace kestrova {
+
+// What a command came to: 0 when it succeeded, FTP::kServerErrorReply when the server refused it
+// with an error reply of its own, otherwise another non-zero code; `info` explains a failure.
+struct FtpOutcome {
+    int code = 0;
+    QString info;
+    // A failure on our side (a local file, a name), not the server's or the network's.
+    bool localFailure = false;
+    bool succeeded() const { return code == 0; }
+};
+
+// One libcurl easy handle driven through a multi handle: one control connection to one server,
+// kept open between requests so that the server's current folder carries over. Every wait polls
+// briefly and lets the application's events run.
+class FtpConnection final {
+public:
+    enum class Security { Plain, ExplicitTls, ImplicitTls };
+    struct Settings {
+        QString host; // as a URL authority: "name", "name:port" or "[v6]"
+        Security security = Security::Plain;
+        QString user;
+        QString password;
+        int timeoutSeconds = 300;
+        int port = 0; // 0: the host's own or the standard port
+        QString proxy;
+        QString certificateAuthorityFile;
+    };
+    using ProgressSink = std::function<void(qint64 sent, qint64 total)>;
+
+    explicit FtpConnection(Settings settings);
+    ~FtpConnection();
+    // False when the settings cannot make a server address.
+    bool isUsable() const { return !m_baseUrl.isEmpty(); }
+    FtpConnection(const FtpConnection&) = delete;
+    FtpConnection& operator=(const FtpConnection&) = delete;
+
+    // An extra certificate authority to trust besides the system's (a PEM file).
+    void setCertificateAuthorityFile(const QString& path);
+    // Sends one raw command (CWD, MKD) on the control connection.
+    FtpOutcome command(const QByteArray& line);
+    // Stores `localPath` as `remotePath` (relative to the server's current folder).
+    FtpOutcome store(const QString& localPath, const QString& remotePath,
+                     const ProgressSink& progress);
+    // Fetches `remotePath` into `localPath`, replacing the local file only when all arrived.
+    FtpOutcome retrieve(const QString& remotePath, const QString& localPath);
+    // The names in the server's current folder (NLST), as the server sent them.
+    FtpOutcome listNames(QByteArray& listing);
+    // Says goodbye to the server when a connection is open, waiting at most a moment.
+    void quit();
+
+private:
+    struct Request;
+    FtpOutcome run(Request& request);
+    FtpOutcome outcomeOf(int curlCode) const;
+    QByteArray urlOf(const QString& remotePath) const;
+    void takeReplyLine(const QByteArray& line);
+
+    Settings m_settings;
+    QByteArray m_baseUrl;
+    CURL* m_easy = nullptr;
+    CURLM* m_multi = nullptr;
+    QByteArray m_errorText;
+    bool m_connected = false;
+    // Once a command has left the login folder, a new control connection would silently start
+    // in the login folder again: from then on a lost connection ends every later command.
+    bool m_awayFromLoginFolder = false;
+    bool m_folderLost = false;
+    // Final replies of the request under way, each with its continuation lines.
+    QStringList m_replies;
+    QString m_openReply;
+    int m_lastReplyCode = 0;
+};
+
+} // namespace kestrova
