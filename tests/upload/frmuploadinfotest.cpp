@@ -1,0 +1,343 @@
+#include "upload/frmuploadinfo.h"
+
+#include "storage/datafolders.h"
+#include "storage/passwordprotector.h"
+#include "tests/upload/uploadfixture.h"
+#include "upload/uploadjob.h"
+
+#include <gtest/gtest.h>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTreeWidget>
+
+namespace kestrova {
+namespace {
+
+using test::FtpTestServer;
+using test::TestFolder;
+using Message = std::pair<QMessageBox::Icon, QString>;
+
+const QString kPassword = QStringLiteral("pa55-Word!");
+const QString kUploadOver = QStringLiteral("Upload Over");
+
+class UploadWindow : public testing::Test, protected test::UploadPlaces {
+protected:
+    UploadWindow() { writeSite(); }
+
+    std::unique_ptr<FrmUploadInfo> open() {
+        auto window =
+            std::make_unique<FrmUploadInfo>(DataFolders(home.path()), PasswordProtector(keyFile()));
+        window->setMessageSink([this](QMessageBox::Icon icon, const QString& text) {
+            messages.append({icon, text});
+        });
+        auto* status = window->findChild<QPlainTextEdit*>(QStringLiteral("txtStatus"));
+        QObject::connect(status, &QPlainTextEdit::textChanged, status,
+                         [this, status, w = window.get()] {
+                             statusLines.append(status->toPlainText());
+                             enabledDuringStatus.append(w->isEnabled());
+                             if (onStatus)
+                                 onStatus(status->toPlainText());
+                         });
+        window->show();
+        return window;
+    }
+
+    void startServer(FtpTestServer::Security security = FtpTestServer::Security::Plain) {
+        server = std::make_unique<FtpTestServer>(
+            serverRoot.path(),
+            FtpTestServer::Options{QStringLiteral("tester"), kPassword, security});
+        ASSERT_TRUE(server->isRunning());
+    }
+
+    static void type(FrmUploadInfo& window, const char* box, const QString& text) {
+        window.findChild<QLineEdit*>(QString::fromLatin1(box))->setText(text);
+    }
+    static void click(FrmUploadInfo& window, const char* button) {
+        window.findChild<QPushButton*>(QString::fromLatin1(button))->click();
+    }
+    static QTreeWidget& queue(FrmUploadInfo& window) {
+        return *window.findChild<QTreeWidget*>(QStringLiteral("lstFiles"));
+    }
+    static QStringList queuePaths(FrmUploadInfo& window) {
+        QStringList paths;
+        for (int i = 0; i < queue(window).topLevelItemCount(); ++i)
+            paths.append(queue(window).topLevelItem(i)->text(1));
+        return paths;
+    }
+
+    void fillSettings(FrmUploadInfo& window, const QString& remoteDir,
+                      const QString& password = kPassword) {
+        type(window, "txtServerName", QStringLiteral("127.0.0.1"));
+        type(window, "txtServerPort", QString::number(server->port()));
+        type(window, "txtUserId", QStringLiteral("tester"));
+        type(window, "txtPassword", password);
+        type(window, "txtRemoteDir", remoteDir);
+    }
+
+    QString keyFile() const { return keys.file(QStringLiteral("upload.key")); }
+    QString status(FrmUploadInfo& window) const {
+        return window.findChild<QPlainTextEdit*>(QStringLiteral("txtStatus"))->toPlainText();
+    }
+    QList<Message> errors() const {
+        QList<Message> found;
+        for (const Message& message : messages)
+            if (message.first == QMessageBox::Critical)
+                found.append(message);
+        return found;
+    }
+    void expectPasswordNowhere() const {
+        for (const Message& message : messages)
+            EXPECT_FALSE(message.second.contains(kPassword)) << message.second.toStdString();
+        for (const QString& line : statusLines)
+            EXPECT_FALSE(line.contains(kPassword));
+    }
+
+    TestFolder home, keys;
+    std::unique_ptr<FtpTestServer> server;
+    QList<Message> messages;
+    QStringList statusLines;
+    QList<bool> enabledDuringStatus;
+    std::function<void(const QString&)> onStatus;
+};
+
+TEST_F(UploadWindow, KeepsSettingsAndQueueBetweenRunsWithThePasswordProtected) {
+    {
+        const auto window = open();
+        EXPECT_EQ(window->windowTitle(), QStringLiteral("Kestrova : Upload Files"));
+        EXPECT_EQ(queue(*window).topLevelItemCount(), 0); // first start: no settings file
+        type(*window, "txtServerName", QStringLiteral("ftpes://ftp.example.com"));
+        type(*window, "txtServerPort", QStringLiteral("2121"));
+        type(*window, "txtUserId", QStringLiteral("maker"));
+        type(*window, "txtPassword", kPassword);
+        type(*window, "txtRemoteDir", QStringLiteral("www/shop"));
+        window->addFileRow(local.file(QStringLiteral("single.txt")));
+        window->addFolderRow(local.file(QStringLiteral("site")));
+        click(*window, "cmdCancel");
+        EXPECT_FALSE(window->isVisible());
+    }
+    const QByteArray stored = TestFolder::read(home.file(QStringLiteral("ftpinfo.ini")));
+    EXPECT_TRUE(stored.contains("txtServerName=ftpes://ftp.example.com\r\n"));
+    EXPECT_TRUE(stored.contains("SIZE=2x2"));
+    EXPECT_TRUE(stored.contains("lstFiles_File or Folder Name_2=site\r\n"));
+    EXPECT_TRUE(stored.contains("lstFiles_File or Folder Name_2_1=" +
+                                local.file(QStringLiteral("site")).toUtf8()));
+    EXPECT_FALSE(stored.contains(kPassword.toUtf8()));
+    EXPECT_FALSE(stored.contains("txtStatus"));
+
+    const auto reopened = open();
+    EXPECT_EQ(reopened->findChild<QLineEdit*>(QStringLiteral("txtPassword"))->text(), kPassword);
+    EXPECT_EQ(reopened->findChild<QLineEdit*>(QStringLiteral("txtRemoteDir"))->text(),
+              QStringLiteral("www/shop"));
+    EXPECT_EQ(queuePaths(*reopened), (QStringList{local.file(QStringLiteral("single.txt")),
+                                                  local.file(QStringLiteral("site"))}));
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(queue(*reopened).topLevelItem(i)->checkState(0), Qt::Unchecked);
+    EXPECT_TRUE(status(*reopened).isEmpty());
+}
+
+TEST_F(UploadWindow, QueueFromADependencyListAndItsEditing) {
+    const QString page = local.file(QStringLiteral("site/a.htm"));
+    const QString list = local.write(
+        QStringLiteral("site/a.htm.files"),
+        (":: List of dependency files for " + page + "\r\n:: " + local.file("site/b.gif") +
+         "\r\n\r\n" + page + "\r\n" + local.file("site/gone.gif") + "\r\n" +
+         local.file("site/b.gif") + "\r\n\r\n:: Total files to upload : 3\r\n")
+            .toUtf8());
+    const auto window = open();
+    window->addFileRow(local.file(QStringLiteral("single.txt")));
+    window->AddFilesToList(local.file(QStringLiteral("no-such.files")));
+    EXPECT_EQ(queue(*window).topLevelItemCount(), 1); // no list: the queue stays
+
+    window->AddFilesToList(list);
+    EXPECT_EQ(queuePaths(*window), (QStringList{page, local.file(QStringLiteral("site/b.gif"))}));
+    for (int i = 0; i < 2; ++i) {
+        const QTreeWidgetItem* row = queue(*window).topLevelItem(i);
+        EXPECT_EQ(row->checkState(0), Qt::Unchecked);
+        EXPECT_TRUE(row->isSelected());
+    }
+    EXPECT_EQ(queue(*window).topLevelItem(1)->text(0), QStringLiteral("b.gif"));
+
+    window->addFolderRow(QStringLiteral("/"));
+    EXPECT_EQ(queue(*window).topLevelItem(2)->text(0), QString()); // the root has no name
+    window->addFolderRow(QStringLiteral("  ")); // a cancelled picker adds nothing
+    window->addFileRow(local.file(QStringLiteral("last.txt")));
+    window->addFileRow(local.file(QStringLiteral("single.txt")));
+    // Three ticked rows in a row all go; the unticked (only highlighted) rows stay.
+    click(*window, "cmdRemove");
+    EXPECT_EQ(queuePaths(*window), (QStringList{page, local.file(QStringLiteral("site/b.gif"))}));
+    click(*window, "cmdRemoveAll");
+    EXPECT_EQ(queue(*window).topLevelItemCount(), 0);
+}
+
+TEST_F(UploadWindow, UploadAllMirrorsTheLocalTreeAndReportsUploadOver) {
+    startServer();
+    serverRoot.makeFolder(QStringLiteral("www/img")); // an existing remote folder is no error
+    const auto window = open();
+    fillSettings(*window, QStringLiteral("www"));
+    window->addFileRow(local.file(QStringLiteral("single.txt")));
+    window->addFolderRow(local.file(QStringLiteral("site")));
+    window->addFileRow(local.file(QStringLiteral("last.txt")));
+    queue(*window).topLevelItem(1)->setCheckState(0, Qt::Unchecked); // ticks do not matter here
+
+    click(*window, "cmdUploadAll");
+    EXPECT_EQ(messages, (QList<Message>{{QMessageBox::NoIcon, kUploadOver}}));
+    EXPECT_EQ(serverTree(QStringLiteral("www")),
+              (QStringList{"a.htm", "b.gif", "css/", "css/d.css", "img/", "img/c.gif", "last.txt",
+                           "single.txt"}));
+    EXPECT_EQ(TestFolder::read(serverRoot.file(QStringLiteral("www/img/c.gif"))), "GIF89c");
+    EXPECT_TRUE(statusLines.contains(QStringLiteral("Creating Remote Folder img")));
+    EXPECT_TRUE(statusLines.contains(QStringLiteral("Changing remote directory to img")));
+    EXPECT_EQ(status(*window), kUploadOver);
+    EXPECT_TRUE(window->isEnabled());
+    EXPECT_FALSE(enabledDuringStatus.isEmpty());
+    EXPECT_FALSE(enabledDuringStatus.first()); // disabled while it worked
+    const auto* progress = window->findChild<QProgressBar*>(QStringLiteral("prgUpload"));
+    EXPECT_EQ(progress->value(), progress->maximum());
+    EXPECT_EQ(progress->format(), QStringLiteral("File 6 of 6"));
+}
+
+TEST_F(UploadWindow, UploadSelectedSendsOnlyTickedRows) {
+    startServer();
+    const QString list = local.write(QStringLiteral("page.files"),
+                                     (local.file(QStringLiteral("single.txt")) + "\r\n" +
+                                      local.file(QStringLiteral("last.txt")) + "\r\n")
+                                         .toUtf8());
+    const auto window = open();
+    fillSettings(*window, QString());
+    window->AddFilesToList(list);
+    click(*window, "cmdUploadCheck"); // nothing ticked yet: nothing sent
+    EXPECT_EQ(messages, (QList<Message>{{QMessageBox::NoIcon, kUploadOver}}));
+    EXPECT_TRUE(serverTree().isEmpty());
+
+    queue(*window).topLevelItem(1)->setCheckState(0, Qt::Checked);
+    click(*window, "cmdUploadCheck");
+    EXPECT_EQ(serverTree(), QStringList{QStringLiteral("last.txt")});
+    EXPECT_EQ(messages.size(), 2);
+    EXPECT_NE(status(*window), kUploadOver); // the status box keeps the last step
+}
+
+TEST_F(UploadWindow, WrongPasswordIsReportedOnceAndTheNextUploadStartsAfresh) {
+    startServer();
+    const auto window = open();
+    fillSettings(*window, QString(), QStringLiteral("not-the-password"));
+    window->addFileRow(local.file(QStringLiteral("single.txt")));
+    window->addFolderRow(local.file(QStringLiteral("site")));
+    click(*window, "cmdUploadAll");
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0].first, QMessageBox::Critical);
+    EXPECT_TRUE(messages[0].second.startsWith(QStringLiteral("Error Msg: ")));
+    EXPECT_TRUE(serverTree().isEmpty());
+    EXPECT_TRUE(window->isEnabled());
+
+    type(*window, "txtPassword", kPassword);
+    messages.clear();
+    click(*window, "cmdUploadAll");
+    EXPECT_EQ(messages, (QList<Message>{{QMessageBox::NoIcon, kUploadOver}}));
+    EXPECT_TRUE(serverTree().contains(QStringLiteral("img/c.gif")));
+    expectPasswordNowhere();
+}
+
+TEST_F(UploadWindow, RefusedOrMissingRemoteFolderSendsNothingElsewhere) {
+    startServer();
+    serverRoot.makeFolder(QStringLiteral("refused"));
+    const auto window = open();
+    window->addFileRow(local.file(QStringLiteral("single.txt")));
+
+    fillSettings(*window, QStringLiteral("missing"));
+    click(*window, "cmdUploadAll");
+    ASSERT_EQ(errors().size(), 1);
+    EXPECT_TRUE(errors()[0].second.contains(QStringLiteral("FTPChangeRemoteFolder")));
+    EXPECT_EQ(serverTree(), QStringList{QStringLiteral("refused/")}); // not in the login folder
+
+    messages.clear();
+    type(*window, "txtRemoteDir", QStringLiteral("refused"));
+    click(*window, "cmdUploadCheck");
+    ASSERT_EQ(messages.size(), 2);
+    EXPECT_EQ(messages[0].first, QMessageBox::Critical);
+    EXPECT_TRUE(messages[0].second.contains(QStringLiteral("Procedure: FTPPut")));
+    EXPECT_EQ(messages[1], (Message{QMessageBox::NoIcon, "Error Occured in uploading."}));
+    EXPECT_TRUE(status(*window).isEmpty()); // emptied after a failed file
+    EXPECT_EQ(serverTree(), QStringList{QStringLiteral("refused/")});
+}
+
+TEST_F(UploadWindow, FolderWithoutFilesEndsItsWalkWithNoFilesFound) {
+    startServer();
+    local.write(QStringLiteral("only-folders/first/x.txt"), "x");
+    local.write(QStringLiteral("only-folders/second/y.txt"), "y");
+    local.makeFolder(QStringLiteral("empty"));
+    const auto window = open();
+    fillSettings(*window, QString());
+    window->addFolderRow(local.file(QStringLiteral("only-folders")));
+    window->addFolderRow(local.file(QStringLiteral("empty")));
+    click(*window, "cmdUploadAll");
+
+    // Shown at the first subfolder, once it has been made and entered; the walk ends there.
+    ASSERT_FALSE(errors().isEmpty());
+    EXPECT_EQ(errors()[0].second, QStringLiteral("No files found."));
+    const int shownAt = statusLines.indexOf(QStringLiteral("Changing remote directory to first"));
+    EXPECT_GE(shownAt, 0);
+    EXPECT_EQ(serverTree(), QStringList{QStringLiteral("first/")});
+    EXPECT_FALSE(messages.contains(Message{QMessageBox::NoIcon, kUploadOver}));
+}
+
+TEST_F(UploadWindow, AnEmptyLeafFolderIsNotPassedOverInSilence) {
+    startServer();
+    local.makeFolder(QStringLiteral("empty"));
+    const auto window = open();
+    fillSettings(*window, QString());
+    window->addFolderRow(local.file(QStringLiteral("empty")));
+    click(*window, "cmdUploadAll");
+    EXPECT_EQ(messages, (QList<Message>{{QMessageBox::Critical, "No files found."}}));
+}
+
+TEST_F(UploadWindow, ServerThatGoesAwayMidUploadEndsWithAnErrorAndAnEnabledWindow) {
+    startServer();
+    const auto window = open();
+    fillSettings(*window, QString());
+    window->addFolderRow(local.file(QStringLiteral("site")));
+    onStatus = [this](const QString& line) {
+        if (line.endsWith(QStringLiteral("b.gif")))
+            server->stop();
+    };
+    click(*window, "cmdUploadAll");
+    EXPECT_FALSE(errors().isEmpty());
+    EXPECT_FALSE(messages.contains(Message{QMessageBox::NoIcon, kUploadOver}));
+    EXPECT_TRUE(window->isEnabled());
+    expectPasswordNowhere();
+}
+
+TEST_F(UploadWindow, PortThatIsNoPortNumberStopsTheUploadBeforeItStarts) {
+    const auto window = open();
+    window->addFileRow(local.file(QStringLiteral("single.txt")));
+    for (const char* port : {"", "http", "40000", "-1", "21.5"}) {
+        messages.clear();
+        type(*window, "txtServerPort", QString::fromLatin1(port));
+        click(*window, "cmdUploadAll");
+        click(*window, "cmdUploadCheck");
+        EXPECT_EQ(messages, (QList<Message>(2, {QMessageBox::Warning, ServerPortMessage()})))
+            << "port \"" << port << '"';
+        EXPECT_TRUE(statusLines.isEmpty());
+    }
+}
+
+TEST_F(UploadWindow, ExplicitTlsNeedsTheServersAuthority) {
+    startServer(FtpTestServer::Security::ExplicitTls);
+    const auto window = open();
+    fillSettings(*window, QString());
+    type(*window, "txtServerName", QStringLiteral("ftpes://127.0.0.1"));
+    window->addFileRow(local.file(QStringLiteral("single.txt")));
+    click(*window, "cmdUploadAll");
+    ASSERT_EQ(errors().size(), 1); // an authority the system does not know is refused
+    EXPECT_TRUE(serverTree().isEmpty());
+
+    messages.clear();
+    type(*window, "txtCaFile", server->certificateAuthorityFile());
+    click(*window, "cmdUploadAll");
+    EXPECT_EQ(messages, (QList<Message>{{QMessageBox::NoIcon, kUploadOver}}));
+    EXPECT_EQ(TestFolder::read(serverRoot.file(QStringLiteral("single.txt"))), "single");
+}
+
+} // namespace
+} // namespace kestrova

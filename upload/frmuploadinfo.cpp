@@ -1,0 +1,206 @@
+#include "upload/frmuploadinfo.h"
+
+#include "storage/formstate.h"
+#include "ui_frmuploadinfo.h"
+#include "upload/dependencylist.h"
+#include "upload/uploadjob.h"
+#include "widgets/widgetformwindow.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QLocale>
+#include <QScopeGuard>
+#include <QScreen>
+
+namespace kestrova {
+
+namespace {
+
+const QString kProgramTitle = QStringLiteral("Kestrova");
+const QString kSettingsFile = QStringLiteral(":ftpinfo.ini");
+const QString kUploadOver = QStringLiteral("Upload Over");
+constexpr int kPathColumn = 1;
+
+} // namespace
+
+FrmUploadInfo::FrmUploadInfo(DataFolders folders, PasswordProtector protector, QWidget* parent)
+    : QDialog(parent), m_ui(std::make_unique<Ui::FrmUploadInfo>()), m_folders(std::move(folders)),
+      m_protector(std::move(protector)) {
+    m_ui->setupUi(this);
+    setWindowTitle(kProgramTitle + QStringLiteral(" : Upload Files"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    if (parent)
+        setWindowIcon(parent->window()->windowIcon());
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    m_ui->lstFiles->header()->resizeSection(0, 170);
+    WidgetFormWindow::leaveOut(m_ui->txtStatus);
+
+    connect(m_ui->cmdAddFile, &QPushButton::clicked, this, &FrmUploadInfo::cmdAddFile_Click);
+    connect(m_ui->cmdAddFolder, &QPushButton::clicked, this, &FrmUploadInfo::cmdAddFolder_Click);
+    connect(m_ui->cmdRemove, &QPushButton::clicked, this, &FrmUploadInfo::cmdRemove_Click);
+    connect(m_ui->cmdRemoveAll, &QPushButton::clicked, this, &FrmUploadInfo::cmdRemoveAll_Click);
+    connect(m_ui->cmdUploadAll, &QPushButton::clicked, this, &FrmUploadInfo::cmdUploadAll_Click);
+    connect(m_ui->cmdUploadCheck, &QPushButton::clicked, this,
+            &FrmUploadInfo::cmdUploadCheck_Click);
+    connect(m_ui->cmdCancel, &QPushButton::clicked, this, &FrmUploadInfo::reject);
+
+    WidgetFormWindow form(this);
+    LoadFormState(m_folders, kSettingsFile, form, m_protector);
+    // The file keeps names and paths only: restored rows come back unticked.
+    for (int i = 0; i < m_ui->lstFiles->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = m_ui->lstFiles->topLevelItem(i);
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(0, Qt::Unchecked);
+    }
+    m_ui->txtStatus->clear();
+
+    adjustSize();
+    if (const QScreen* screen = parent ? parent->screen() : this->screen())
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+FrmUploadInfo::~FrmUploadInfo() = default;
+
+void FrmUploadInfo::setMessageSink(MessageSink sink) {
+    m_messages = std::move(sink);
+}
+
+void FrmUploadInfo::done(int result) {
+    if (m_uploading) // the upload owns the window until it ends
+        return;
+    if (!SaveFormState(m_folders, kSettingsFile, WidgetFormWindow(this), m_protector))
+        message(QMessageBox::Warning,
+                QStringLiteral("The upload settings could not be saved in %1. Check that the "
+                               "folder exists and can be written; they are asked for again next "
+                               "time.")
+                    .arg(QDir::toNativeSeparators(m_folders.dataFilePath(kSettingsFile))));
+    QDialog::done(result);
+}
+
+void FrmUploadInfo::AddFilesToList(const QString& sMainFile) {
+    const std::optional<QStringList> files = ReadDependencyList(sMainFile);
+    if (!files)
+        return;
+    m_ui->lstFiles->clear();
+    for (const QString& file : *files)
+        addRow(QFileInfo(file).fileName(), file, Qt::Unchecked)->setSelected(true);
+}
+
+void FrmUploadInfo::addFileRow(const QString& path) {
+    addRow(QFileInfo(path).fileName(), path, Qt::Checked);
+}
+
+void FrmUploadInfo::addFolderRow(const QString& path) {
+    const QString folder = path.trimmed();
+    if (folder.isEmpty())
+        return;
+    addRow(folder.section(u'/', -1), folder, Qt::Checked);
+}
+
+QTreeWidgetItem* FrmUploadInfo::addRow(const QString& name, const QString& path,
+                                       Qt::CheckState tick) {
+    auto* item = new QTreeWidgetItem(m_ui->lstFiles, {name, path});
+    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+    item->setCheckState(0, tick);
+    item->setToolTip(kPathColumn, QDir::toNativeSeparators(path));
+    return item;
+}
+
+void FrmUploadInfo::cmdAddFile_Click() {
+    const QStringList files =
+        QFileDialog::getOpenFileNames(this, QStringLiteral("Add Files"), m_folders.programFolder());
+    for (const QString& file : files)
+        addFileRow(file);
+}
+
+void FrmUploadInfo::cmdAddFolder_Click() {
+    addFolderRow(QFileDialog::getExistingDirectory(this, QStringLiteral("Select a Directory"),
+                                                   m_folders.programFolder()));
+}
+
+void FrmUploadInfo::cmdRemove_Click() {
+    for (int i = 0; i < m_ui->lstFiles->topLevelItemCount();) {
+        if (m_ui->lstFiles->topLevelItem(i)->checkState(0) == Qt::Checked)
+            delete m_ui->lstFiles->takeTopLevelItem(i);
+        else
+            ++i;
+    }
+}
+
+void FrmUploadInfo::cmdRemoveAll_Click() {
+    m_ui->lstFiles->clear();
+}
+
+void FrmUploadInfo::cmdUploadAll_Click() {
+    const std::optional<QString> error = upload(false);
+    if (error && error->isEmpty()) {
+        message(QMessageBox::NoIcon, kUploadOver);
+        m_ui->txtStatus->setPlainText(kUploadOver);
+    }
+}
+
+void FrmUploadInfo::cmdUploadCheck_Click() {
+    if (const std::optional<QString> error = upload(true))
+        message(QMessageBox::NoIcon,
+                error->isEmpty() ? kUploadOver : QStringLiteral("Error Occured in uploading."));
+}
+
+std::optional<QString> FrmUploadInfo::upload(bool tickedOnly) {
+    const std::optional<qint16> port = ParseServerPort(m_ui->txtServerPort->text());
+    if (!port) {
+        message(QMessageBox::Warning, ServerPortMessage());
+        m_ui->txtServerPort->setFocus();
+        return std::nullopt;
+    }
+    QStringList paths;
+    for (int i = 0; i < m_ui->lstFiles->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* item = m_ui->lstFiles->topLevelItem(i);
+        if (!tickedOnly || item->checkState(0) == Qt::Checked)
+            paths.append(item->text(kPathColumn));
+    }
+
+    setEnabled(false);
+    m_uploading = true;
+    const auto enableAgain = qScopeGuard([this] {
+        m_uploading = false;
+        setEnabled(true);
+    });
+    UploadJob job({m_ui->txtServerName->text(), *port, m_ui->txtUserId->text(),
+                   m_ui->txtPassword->text(), m_ui->txtRemoteDir->text(),
+                   m_ui->txtCaFile->text().trimmed()},
+                  {[this](const QString& line) { m_ui->txtStatus->setPlainText(line); },
+                   [this](const QString& report) { ShowUploadError(report); },
+                   [this](const UploadProgress& progress) { showProgress(progress); }});
+    return job.run(paths);
+}
+
+void FrmUploadInfo::ShowUploadError(const QString& sLastError) {
+    message(QMessageBox::Critical, sLastError);
+}
+
+void FrmUploadInfo::showProgress(const UploadProgress& progress) {
+    const double done = progress.byteCount > 0   ? double(progress.bytesSent) / progress.byteCount
+                        : progress.fileCount > 0 ? double(progress.fileNumber) / progress.fileCount
+                                                 : 0.0;
+    m_ui->prgUpload->setValue(int(done * m_ui->prgUpload->maximum()));
+    m_ui->prgUpload->setFormat(
+        QStringLiteral("File %1 of %2").arg(progress.fileNumber).arg(progress.fileCount));
+    const QLocale locale;
+    m_ui->lblProgress->setText(QStringLiteral("%1 of %2")
+                                   .arg(locale.formattedDataSize(progress.bytesSent),
+                                        locale.formattedDataSize(progress.byteCount)));
+}
+
+void FrmUploadInfo::message(QMessageBox::Icon icon, const QString& text) {
+    if (m_messages) {
+        m_messages(icon, text);
+        return;
+    }
+    QMessageBox box(icon, kProgramTitle, text, QMessageBox::Ok, this);
+    box.exec();
+}
+
+} // namespace kestrova

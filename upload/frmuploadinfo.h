@@ -1,0 +1,70 @@
+#pragma once
+
+#include "storage/datafolders.h"
+#include "storage/passwordprotector.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <QDialog>
+#include <QMessageBox>
+
+class QTreeWidgetItem;
+
+namespace Ui {
+class FrmUploadInfo;
+}
+
+namespace kestrova {
+
+struct UploadProgress;
+
+// The upload window: the server settings, the queue of files and folders to send, and the status
+// of the upload under way. Settings and queue are loaded from ":ftpinfo.ini" when the window opens
+// and saved there when it closes, the password only in protected form. A queue row is the name and
+// the full local path; its tick box marks it for "Upload Selected" and "Remove Selected".
+class FrmUploadInfo final : public QDialog {
+    Q_OBJECT
+
+public:
+    // Shows one message to the user, titled with the program's title.
+    using MessageSink = std::function<void(QMessageBox::Icon icon, const QString& text)>;
+
+    FrmUploadInfo(DataFolders folders, PasswordProtector protector, QWidget* parent = nullptr);
+    ~FrmUploadInfo() override;
+
+    // Replaces the queue by the existing files that a page's dependency list names, selected but
+    // not ticked; keeps the queue when there is no list at `sMainFile`.
+    void AddFilesToList(const QString& sMainFile);
+    // The rows "Add Files" and "Add Folders" add for a chosen file or folder, ticked.
+    void addFileRow(const QString& path);
+    void addFolderRow(const QString& path);
+
+    // Message boxes by default; tests catch the messages instead.
+    void setMessageSink(MessageSink sink);
+
+    void done(int result) override;
+
+private:
+    void cmdAddFile_Click();
+    void cmdAddFolder_Click();
+    void cmdRemove_Click();
+    void cmdRemoveAll_Click();
+    void cmdUploadAll_Click();
+    void cmdUploadCheck_Click();
+
+    // Runs one upload of the queue's rows, or of its ticked rows only; the error record.
+    std::optional<QString> upload(bool tickedOnly);
+    QTreeWidgetItem* addRow(const QString& name, const QString& path, Qt::CheckState tick);
+    void ShowUploadError(const QString& sLastError);
+    void showProgress(const UploadProgress& progress);
+    void message(QMessageBox::Icon icon, const QString& text);
+
+    std::unique_ptr<Ui::FrmUploadInfo> m_ui;
+    DataFolders m_folders;
+    PasswordProtector m_protector;
+    MessageSink m_messages;
+    bool m_uploading = false;
+};
+
+} // namespace kestrova
