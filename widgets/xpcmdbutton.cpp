@@ -142,9 +142,10 @@ void xpcmdbutton::paintEvent(QPaintEvent*) {
     painter.drawText(textRect, Qt::AlignCenter | Qt::TextShowMnemonic, caption);
 
     if (hasFocus()) {
-        QColor ring(0, 60, 116, 110);
-        painter.setPen(QPen(ring, 1, Qt::DotLine));
-        painter.drawRect(rect().adjusted(3, 3, -4, -4));
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(QColor(0, 60, 116, 90), 1));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(3.5, 3.5, -3.5, -3.5), 1.5, 1.5);
     }
 }
 
