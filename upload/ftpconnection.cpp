@@ -464,6 +464,10 @@ void FtpConnection::quit() {
     request.noBody = true;
     run(request);
     m_connected = false;
+    curl_easy_setopt(m_easy, CURLOPT_SERVER_RESPONSE_TIMEOUT,
+                     static_cast<long>(m_settings.timeoutSeconds));
+    curl_easy_setopt(m_easy, CURLOPT_TIMEOUT, 0L);
+    curl_easy_setopt(m_easy, CURLOPT_FORBID_REUSE, 0L);
 }
 
 } // namespace kestrova

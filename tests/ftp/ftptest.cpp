@@ -2,6 +2,7 @@
 
 #include "tests/support/ftpserver.h"
 #include "tests/support/testfiles.h"
+#include "upload/ftpconnection.h"
 #include "upload/ftplisting.h"
 
 #include <gtest/gtest.h>
@@ -333,6 +334,30 @@ TEST_F(FtpTest, AnUntrustedCertificateIsRefused) {
     EXPECT_TRUE(ReportLines(seen(error))[0].startsWith(
         QStringLiteral("Error Msg: The server's certificate is not trusted")))
         << error.toStdString();
+}
+
+// A control connection that drops after the folder was changed would come back in the login
+// folder; no later command may then run there.
+TEST_F(FtpTest, ALostConnectionNeverSendsFilesToTheLoginFolder) {
+    startServer();
+    remote.makeFolder(QStringLiteral("www"));
+    const QString page = local.write(QStringLiteral("page.htm"), "<html>");
+    FtpConnection::Settings settings;
+    settings.host = QStringLiteral("127.0.0.1");
+    settings.user = QStringLiteral("tester");
+    settings.password = kPassword;
+    settings.port = m_server->port();
+    FtpConnection connection(settings);
+    ASSERT_TRUE(connection.command("CWD www").succeeded());
+    connection.command("QUIT"); // the server closes the connection
+    // The first try may still meet the closed connection; none may log in again and store.
+    for (int attempt = 0; attempt < 2; ++attempt)
+        EXPECT_FALSE(connection.store(page, QStringLiteral("./page.htm"), {}).succeeded());
+    const FtpOutcome outcome = connection.command("CWD www");
+    EXPECT_FALSE(outcome.succeeded());
+    EXPECT_TRUE(outcome.info.contains(QStringLiteral("connection to the server was lost")))
+        << outcome.info.toStdString();
+    EXPECT_FALSE(QFile::exists(remoteFile(QStringLiteral("page.htm"))));
 }
 
 TEST(FtpInit, AnAddressThatIsNoServerNameIsRefused) {
