@@ -1,0 +1,200 @@
+#include "editor/sourceview.h"
+
+#include <algorithm>
+#include <QColor>
+#include <QFile>
+#include <QFontDatabase>
+#include <QKeyEvent>
+#include <QPalette>
+#include <QSaveFile>
+#include <QStringDecoder>
+#include <QTextBlock>
+#include <QTextCharFormat>
+#include <QTextDocument>
+
+namespace kestrova {
+
+namespace {
+
+const QByteArray kByteOrderMark = QByteArrayLiteral("\xEF\xBB\xBF");
+
+QColor colourFromBgr(int bgr) {
+    return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
+}
+
+// A key that types one printable character (not a shortcut, not a movement or editing key).
+bool typesCharacter(const QKeyEvent* event) {
+    const QString typed = event->text();
+    return !typed.isEmpty() && typed.toUcs4().size() == 1 && typed.front().isPrint();
+}
+
+} // namespace
+
+SourceView::SourceView(QWidget* parent) : QTextEdit(parent) {
+    setAcceptRichText(false);
+    setLineWrapMode(QTextEdit::NoWrap);
+    setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    setTabStopDistance(fontMetrics().horizontalAdvance(QLatin1Char(' ')) * 4);
+    // The colours are fixed, so the view keeps a light background whatever the desktop theme.
+    QPalette colours = palette();
+    colours.setColor(QPalette::Base, Qt::white);
+    colours.setColor(QPalette::Text, Qt::black);
+    setPalette(colours);
+}
+
+QString SourceView::text() const {
+    QString raw = document()->toRawText();
+    raw.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    return raw;
+}
+
+void SourceView::setText(const QString& text) {
+    // A new text starts black: setPlainText would otherwise pour the caret's colour over it.
+    setCurrentCharFormat(QTextCharFormat());
+    setPlainText(text);
+}
+
+int SourceView::selStart() const {
+    return boxCursor().selectionStart();
+}
+
+void SourceView::setSelStart(int offset) {
+    QTextCursor cursor = boxCursor();
+    cursor.setPosition(std::clamp(offset, 0, endOffset()));
+    setBoxCursor(cursor);
+}
+
+int SourceView::selLength() const {
+    const QTextCursor cursor = boxCursor();
+    return cursor.selectionEnd() - cursor.selectionStart();
+}
+
+void SourceView::setSelLength(int length) {
+    QTextCursor cursor = boxCursor();
+    const int start = cursor.selectionStart();
+    cursor.setPosition(start);
+    cursor.setPosition(std::clamp(start + length, start, endOffset()), QTextCursor::KeepAnchor);
+    setBoxCursor(cursor);
+}
+
+void SourceView::setSelColor(int bgr) {
+    QTextCharFormat colour;
+    colour.setForeground(colourFromBgr(bgr));
+    QTextCursor cursor = boxCursor();
+    // With nothing selected this sets the colour the next typed character takes.
+    cursor.mergeCharFormat(colour);
+    setBoxCursor(cursor);
+}
+
+void SourceView::setSelText(const QString& text) {
+    QTextCursor cursor = boxCursor();
+    cursor.insertText(text);
+    setBoxCursor(cursor);
+}
+
+void SourceView::setFocus() {
+    QWidget::setFocus();
+}
+
+void SourceView::setRedrawSuspended(bool suspended) {
+    if (suspended == m_suspended)
+        return;
+    if (suspended) {
+        m_scanCursor = textCursor();
+        m_scanCursor.beginEditBlock();
+        m_suspended = true;
+    } else {
+        m_suspended = false;
+        m_scanCursor.endEditBlock();
+        setTextCursor(m_scanCursor);
+        m_scanCursor = QTextCursor();
+    }
+}
+
+QTextCursor SourceView::boxCursor() const {
+    return m_suspended ? m_scanCursor : textCursor();
+}
+
+void SourceView::setBoxCursor(const QTextCursor& cursor) {
+    if (m_suspended)
+        m_scanCursor = cursor;
+    else
+        setTextCursor(cursor);
+}
+
+int SourceView::endOffset() const {
+    return document()->characterCount() - 1;
+}
+
+bool SourceView::loadFile(const QString& path, QString* error) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    const QByteArray bytes = file.readAll();
+
+    FileSpelling spelling;
+    spelling.byteOrderMark = bytes.startsWith(kByteOrderMark);
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    QString content = utf8(QByteArrayView(bytes).sliced(spelling.byteOrderMark ? 3 : 0));
+    if (utf8.hasError()) {
+        spelling = FileSpelling{.latin1 = true};
+        content = QString::fromLatin1(bytes);
+    }
+    spelling.crlf = content.contains(QLatin1String("\r\n"));
+    if (spelling.crlf)
+        content.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+
+    setText(content);
+    m_spelling = spelling;
+    return true;
+}
+
+bool SourceView::saveFile(const QString& path, QString* error) const {
+    QString content = text();
+    if (m_spelling.crlf)
+        content.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+    const bool fitsLatin1 = std::all_of(content.cbegin(), content.cend(),
+                                        [](QChar ch) { return ch.unicode() <= 0xFF; });
+    QByteArray bytes;
+    if (m_spelling.latin1 && fitsLatin1) {
+        bytes = content.toLatin1();
+    } else {
+        bytes = content.toUtf8();
+        if (m_spelling.byteOrderMark)
+            bytes.prepend(kByteOrderMark);
+    }
+
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+void SourceView::keyPressEvent(QKeyEvent* event) {
+    const bool newLine = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (newLine && event->modifiers() & Qt::ShiftModifier) {
+        // Shift+Enter would put a line separator into the page; the source takes a plain line end.
+        QKeyEvent plain(event->type(), event->key(), event->modifiers() & ~Qt::ShiftModifier,
+                        event->text());
+        QTextEdit::keyPressEvent(&plain);
+        return;
+    }
+    if (!typesCharacter(event)) {
+        QTextEdit::keyPressEvent(event);
+        return;
+    }
+    const char32_t typed = event->text().toUcs4().front();
+    const char32_t insert = ColorTypedKey(*this, m_typing, typed);
+    if (insert == typed)
+        QTextEdit::keyPressEvent(event);
+    else if (insert != 0)
+        insertPlainText(QString::fromUcs4(&insert, 1));
+}
+
+} // namespace kestrova

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "editor/htmlcolouring.h"
+#include "editor/richtextbox.h"
+
+#include <QTextCursor>
+#include <QTextEdit>
+
+namespace kestrova {
+
+// The source view: the page's HTML as plain text in a monospace editor, coloured through the
+// rich-text box operations. Every typed character goes through ColorTypedKey first, with the
+// typing state this view owns. Files are read and written as plain text, byte for byte as far
+// as the user left them: the colours are never saved.
+class SourceView final : public QTextEdit, public RichTextBox {
+    Q_OBJECT
+
+public:
+    explicit SourceView(QWidget* parent = nullptr);
+
+    QString text() const override;
+    void setText(const QString& text) override;
+    int selStart() const override;
+    void setSelStart(int offset) override;
+    int selLength() const override;
+    void setSelLength(int length) override;
+    void setSelColor(int bgr) override;
+    void setSelText(const QString& text) override;
+    void setFocus() override;
+    void setRedrawSuspended(bool suspended) override;
+
+    // Replaces the text with the file's contents. Returns false with the reason in *error when
+    // the file cannot be read; the text is then left as it was.
+    bool loadFile(const QString& path, QString* error = nullptr);
+    // Writes the text as plain text with the encoding, byte-order mark and line ends of the file
+    // last loaded (UTF-8 and LF for a new text). Returns false with the reason in *error.
+    bool saveFile(const QString& path, QString* error = nullptr) const;
+
+    const HtmlTypingState& typingState() const { return m_typing; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    // How the loaded file spelled its text, so that saving gives the same bytes back.
+    struct FileSpelling {
+        bool latin1 = false; // the file was not valid UTF-8: one character per byte
+        bool byteOrderMark = false;
+        bool crlf = false;
+    };
+
+    // The cursor the rich-text box operations act on: the view's own, or during a suspended
+    // scan a private one inside a single edit block, so that no step scrolls or lays out.
+    QTextCursor boxCursor() const;
+    void setBoxCursor(const QTextCursor& cursor);
+    int endOffset() const;
+
+    HtmlTypingState m_typing;
+    FileSpelling m_spelling;
+    QTextCursor m_scanCursor;
+    bool m_suspended = false;
+};
+
+} // namespace kestrova

@@ -1,0 +1,179 @@
+#include "editor/sourceview.h"
+
+#include "tests/colouring/colouringcases.h"
+#include "tests/support/testfiles.h"
+
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QTextBlock>
+#include <QTextDocument>
+
+namespace kestrova::test {
+namespace {
+
+// The colour letters of the view's document, read from the formats of its text fragments.
+QString Letters(const SourceView& view) {
+    QString letters;
+    for (QTextBlock block = view.document()->begin(); block.isValid(); block = block.next()) {
+        if (block != view.document()->begin())
+            letters += u'\n';
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            QChar letter = u'.';
+            if (fragment.charFormat().hasProperty(QTextFormat::ForegroundBrush)) {
+                const QColor c = fragment.charFormat().foreground().color();
+                const int bgr = c.red() | c.green() << 8 | c.blue() << 16;
+                letter = bgr == kTagColour       ? u'b'
+                         : bgr == kValueColour   ? u'r'
+                         : bgr == kCommentColour ? u'g'
+                         : bgr == 0              ? u'k'
+                                                 : u'?';
+            }
+            letters += QString(fragment.length(), letter);
+        }
+    }
+    return letters;
+}
+
+void Type(QWidget& view, const QString& keys) {
+    for (const QChar ch : keys) {
+        QKeyEvent press(QEvent::KeyPress, ch.toUpper().unicode(), Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(&view, &press);
+        QKeyEvent release(QEvent::KeyRelease, ch.toUpper().unicode(), Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(&view, &release);
+    }
+}
+
+class SourceViewTest : public ::testing::Test {
+protected:
+    SourceViewTest() {
+        view.resize(600, 400);
+        view.show();
+    }
+    SourceView view;
+};
+
+class SourceViewScan : public SourceViewTest, public ::testing::WithParamInterface<ScanCase> {};
+
+TEST_P(SourceViewScan, GivesTheColoursOfTheRules) {
+    const ScanCase& c = GetParam();
+    view.setText(QString::fromUtf8(c.text));
+    view.setSelStart(1);
+    view.setSelLength(2);
+
+    ColorHTMLSource(view);
+
+    EXPECT_EQ(Letters(view), QString::fromUtf8(c.colours));
+    EXPECT_EQ(view.textCursor().position(), 0);
+    EXPECT_FALSE(view.textCursor().hasSelection());
+    EXPECT_EQ(view.text(), QString::fromUtf8(c.text));
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, SourceViewScan, ::testing::ValuesIn(kScanCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class SourceViewTyping : public SourceViewTest, public ::testing::WithParamInterface<TypingCase> {};
+
+TEST_P(SourceViewTyping, ColoursEachKeyAsItIsTyped) {
+    const TypingCase& c = GetParam();
+    Type(view, QString::fromUtf8(c.keys));
+    EXPECT_EQ(view.text(), QString::fromUtf8(c.text));
+    EXPECT_EQ(Letters(view), QString::fromUtf8(c.colours));
+    EXPECT_EQ(view.selStart(), view.text().size());
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, SourceViewTyping, ::testing::ValuesIn(kTypingCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SourceViewTest, ClickingElsewhereKeepsTheTypingState) {
+    Type(view, QStringLiteral("<p>text <a href="));
+    const QPoint start = view.cursorRect(QTextCursor(view.document())).center();
+    QMouseEvent press(QEvent::MouseButtonPress, start, view.viewport()->mapToGlobal(start),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view.viewport(), &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, start, view.viewport()->mapToGlobal(start),
+                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(view.viewport(), &release);
+    ASSERT_EQ(view.selStart(), 0);
+
+    Type(view, QStringLiteral("v"));
+
+    EXPECT_EQ(view.text(), QStringLiteral("v<p>text <a href="));
+    EXPECT_EQ(Letters(view).front(), u'r');
+    EXPECT_TRUE(view.typingState().bInValue);
+}
+
+TEST_F(SourceViewTest, NewTextStartsUncolouredWhateverTheCaretColour) {
+    view.setText(QStringLiteral("<b>x</b>"));
+    ColorHTMLSource(view);
+    view.setSelStart(3);
+
+    view.setText(QStringLiteral("plain <i>"));
+
+    EXPECT_EQ(Letters(view), QStringLiteral("........."));
+}
+
+TEST_F(SourceViewTest, ShiftEnterStartsAPlainLine) {
+    Type(view, QStringLiteral("<p>"));
+    QKeyEvent shiftEnter(QEvent::KeyPress, Qt::Key_Return, Qt::ShiftModifier, QStringLiteral("\r"));
+    QApplication::sendEvent(&view, &shiftEnter);
+    EXPECT_EQ(view.text(), QStringLiteral("<p>\n"));
+}
+
+TEST_F(SourceViewTest, SavesTheBytesItLoadedAfterColouring) {
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        {"CR LF and UTF-8", "<p class=x>caf\xC3\xA9\xC2\xA0\xE2\x82\xAC</p>\r\n<!-- c -->\r\n"},
+        {"LF only", "<html>\n<body>\n</body>\n</html>\n"},
+        {"byte-order mark", "\xEF\xBB\xBF<p>\xEF\xBB\xBFx</p>"},
+        {"not UTF-8", "<p>caf\xE9 \x80\xFF</p>\r\n"},
+        {"no line end at the end", "<p>a</p>\r\n<p>b</p>"},
+        {"empty", ""},
+    };
+    TestFolder folder;
+    for (const Case& c : cases) {
+        const QString source = folder.write(QStringLiteral("page.htm"), c.bytes);
+        const QString copy = folder.file(QStringLiteral("copy.htm"));
+        ASSERT_TRUE(view.loadFile(source)) << c.name;
+        ColorHTMLSource(view);
+        QString error;
+        ASSERT_TRUE(view.saveFile(copy, &error)) << c.name << ": " << error.toStdString();
+        EXPECT_EQ(TestFolder::read(copy), c.bytes) << c.name;
+    }
+}
+
+TEST_F(SourceViewTest, SavesTypedTextWithTheFilesLineEnds) {
+    TestFolder folder;
+    const QString page = folder.write(QStringLiteral("page.htm"), "<p>\xC3\xA9</p>\r\n");
+    ASSERT_TRUE(view.loadFile(page));
+    view.setSelStart(view.text().size());
+    Type(view, QStringLiteral("<!"));
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    QApplication::sendEvent(&view, &enter);
+    Type(view, QStringLiteral("\u20AC"));
+
+    ASSERT_TRUE(view.saveFile(page));
+    EXPECT_EQ(TestFolder::read(page), QByteArray("<p>\xC3\xA9</p>\r\n<!--\r\n\xE2\x82\xAC"));
+}
+
+TEST_F(SourceViewTest, ReportsFilesItCannotReadOrWrite) {
+    view.setText(QStringLiteral("kept"));
+    TestFolder folder;
+    QString error;
+
+    EXPECT_FALSE(view.loadFile(folder.file(QStringLiteral("missing.htm")), &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(view.text(), QStringLiteral("kept"));
+
+    error.clear();
+    EXPECT_FALSE(view.saveFile(folder.file(QStringLiteral("no/such/folder/page.htm")), &error));
+    EXPECT_FALSE(error.isEmpty());
+}
+
+} // namespace
+} // namespace kestrova::test
