@@ -5,11 +5,15 @@
 #include "upload/ftpconnection.h"
 #include "upload/ftplisting.h"
 
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QRandomGenerator>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace kestrova::test {
 namespace {
@@ -358,6 +362,51 @@ TEST_F(FtpTest, ALostConnectionNeverSendsFilesToTheLoginFolder) {
     EXPECT_TRUE(outcome.info.contains(QStringLiteral("connection to the server was lost")))
         << outcome.info.toStdString();
     EXPECT_FALSE(QFile::exists(remoteFile(QStringLiteral("page.htm"))));
+}
+
+// A listening socket that never answers: the connection opens, no greeting ever comes.
+class SilentServer final {
+public:
+    SilentServer() {
+        m_socket = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        // The port must fit the 16-bit port setting.
+        for (int port = 20000 + QRandomGenerator::global()->bounded(10000); port < 32768; ++port) {
+            address.sin_port = htons(static_cast<uint16_t>(port));
+            if (::bind(m_socket, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+                ::listen(m_socket, 4) == 0) {
+                m_port = port;
+                break;
+            }
+        }
+    }
+    ~SilentServer() { ::close(m_socket); }
+    int port() const { return m_port; }
+
+private:
+    int m_socket = -1;
+    int m_port = 0;
+};
+
+TEST(FtpTimeLimit, AServerThatNeverAnswersEndsTheCommandAtTheTimeLimit) {
+    SilentServer server;
+    ASSERT_NE(server.port(), 0);
+    FTP ftp;
+    QString error;
+    ASSERT_TRUE(ftp.FTPInit(QStringLiteral("127.0.0.1"), QStringLiteral("tester"), kPassword, 2,
+                            static_cast<qint16>(server.port()), {}, error));
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_FALSE(ftp.FTPChangeRemoteFolder(QStringLiteral("www"), error));
+    EXPECT_GE(clock.elapsed(), 1500);
+    EXPECT_LT(clock.elapsed(), 10000);
+    EXPECT_TRUE(ReportLines(error)[0].startsWith(QStringLiteral("Error Msg: The server stopped "
+                                                                "answering")))
+        << error.toStdString();
+    ftp.FTPClose();
+    EXPECT_LT(clock.elapsed(), 10000);
 }
 
 TEST(FtpInit, AnAddressThatIsNoServerNameIsRefused) {
