@@ -1,13 +1,17 @@
 // Kestrova: builds, edits and uploads the one-page sales page of a software product.
 
+#include "editor/frmmain.h"
+#include "storage/datafolders.h"
+
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char* argv[]) {
+    // The browser views share the window's graphics context.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kestrova"));
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Kestrova"));
-    window.showMaximized();
+    kestrova::frmMain window(kestrova::DataFolders::ofApplication());
+    QApplication::setWindowIcon(window.windowIcon());
+    window.show();
     return app.exec();
 }

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <optional>
+#include <QColor>
+#include <QSize>
+#include <QString>
+
+class QWidget;
+
+namespace kestrova {
+
+// A font choice for the selected text: family, HTML font size 1 to 7 and colour.
+struct FontChoice {
+    QString family;
+    int size = 3;
+    QColor color = Qt::black;
+};
+
+// Every question and notice the editor window and its visual view show, behind one seam so that
+// tests answer them without a person at the screen.
+class EditorDialogs {
+public:
+    enum class CloseAnswer { Save, Discard, Cancel };
+
+    virtual ~EditorDialogs() = default;
+
+    // An OK box titled with the program's name.
+    virtual void showNotice(const QString& text) = 0;
+    virtual CloseAnswer askSaveBeforeClose() = 0;
+    // The save-as dialog for a web page; empty when the user cancels.
+    virtual QString askSaveFileName() = 0;
+    virtual std::optional<QColor> chooseBackgroundColor() = 0;
+    virtual std::optional<FontChoice> chooseFont(const FontChoice& current) = 0;
+    virtual std::optional<QString> chooseLinkAddress(const QString& current) = 0;
+    // A picture file to insert; empty when the user cancels.
+    virtual QString chooseImageFile() = 0;
+    // Rows (height) and columns (width) of a new table.
+    virtual std::optional<QSize> chooseTableSize() = 0;
+};
+
+// The dialogs a person sees, parented to the editor window.
+class WidgetEditorDialogs final : public EditorDialogs {
+public:
+    explicit WidgetEditorDialogs(QWidget* parent);
+
+    void showNotice(const QString& text) override;
+    CloseAnswer askSaveBeforeClose() override;
+    QString askSaveFileName() override;
+    std::optional<QColor> chooseBackgroundColor() override;
+    std::optional<FontChoice> chooseFont(const FontChoice& current) override;
+    std::optional<QString> chooseLinkAddress(const QString& current) override;
+    QString chooseImageFile() override;
+    std::optional<QSize> chooseTableSize() override;
+
+private:
+    QWidget* m_parent;
+    QColor m_lastBackground = Qt::white;
+};
+
+} // namespace kestrova

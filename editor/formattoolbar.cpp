@@ -1,0 +1,65 @@
+#include "editor/formattoolbar.h"
+
+#include "editor/editcommands.h"
+
+#include <QAction>
+#include <QIcon>
+
+namespace kestrova {
+
+namespace {
+
+// What each button is called for screen readers and in its tooltip.
+QString buttonName(const QString& key) {
+    static const QHash<QString, QString> names = {
+        {QStringLiteral("bold"), QStringLiteral("Bold")},
+        {QStringLiteral("italic"), QStringLiteral("Italic")},
+        {QStringLiteral("underline"), QStringLiteral("Underline")},
+        {QStringLiteral("left"), QStringLiteral("Align Left")},
+        {QStringLiteral("center"), QStringLiteral("Centre")},
+        {QStringLiteral("right"), QStringLiteral("Align Right")},
+        {QStringLiteral("cut"), QStringLiteral("Cut")},
+        {QStringLiteral("copy"), QStringLiteral("Copy")},
+        {QStringLiteral("paste"), QStringLiteral("Paste")},
+        {QStringLiteral("numbullet"), QStringLiteral("Numbered List")},
+        {QStringLiteral("bullet"), QStringLiteral("Bulleted List")},
+        {QStringLiteral("indentleft"), QStringLiteral("Decrease Indent")},
+        {QStringLiteral("indentright"), QStringLiteral("Increase Indent")},
+        {QStringLiteral("textcolor"), QStringLiteral("Font and Text Colour")},
+        {QStringLiteral("backcolor"), QStringLiteral("Page Background Colour")},
+        {QStringLiteral("link"), QStringLiteral("Hyperlink")},
+        {QStringLiteral("image"), QStringLiteral("Picture")},
+        {QStringLiteral("table"), QStringLiteral("Table")},
+        {QStringLiteral("undo"), QStringLiteral("Undo")},
+        {QStringLiteral("redo"), QStringLiteral("Redo")},
+    };
+    return names.value(key);
+}
+
+} // namespace
+
+FormatToolbar::FormatToolbar(QWidget* parent) : QToolBar(parent) {
+    setObjectName(QStringLiteral("tBarStd"));
+    setMovable(false);
+    setFloatable(false);
+    setIconSize(QSize(20, 20));
+    const QList<FormatButton>& buttons = FormatButtons();
+    qsizetype next = 0;
+    for (const int groupSize : FormatButtonGroups()) {
+        if (next > 0)
+            addSeparator();
+        for (int i = 0; i < groupSize; ++i, ++next) {
+            const QString key = buttons.at(next).key;
+            QAction* action = addAction(
+                QIcon(QStringLiteral(":/kestrova/editor/icons/%1.svg").arg(key)), buttonName(key));
+            action->setObjectName(key);
+            connect(action, &QAction::triggered, this, [this, key] { emit buttonClick(key); });
+        }
+    }
+}
+
+QAction* FormatToolbar::button(const QString& key) const {
+    return findChild<QAction*>(key, Qt::FindDirectChildrenOnly);
+}
+
+} // namespace kestrova

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QToolBar>
+
+namespace kestrova {
+
+// The formatting toolbar: twenty picture buttons in seven groups, told apart by key.
+class FormatToolbar final : public QToolBar {
+    Q_OBJECT
+public:
+    explicit FormatToolbar(QWidget* parent = nullptr);
+
+    // The button with this key, for the window's tests and for look-ups.
+    QAction* button(const QString& key) const;
+
+signals:
+    void buttonClick(const QString& key);
+};
+
+} // namespace kestrova

@@ -1,0 +1,335 @@
+#include "editor/frmmain.h"
+
+#include "editor/editordialogs.h"
+#include "editor/formattoolbar.h"
+#include "editor/htmlcolouring.h"
+#include "editor/htmleditview.h"
+#include "editor/maintoolbaritems.h"
+#include "editor/makersettings.h"
+#include "editor/previewview.h"
+#include "editor/sourceview.h"
+#include "widgets/officexptoolbar.h"
+#include "widgets/widgetlayout.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QDir>
+#include <QIcon>
+#include <QLabel>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+// The editor's pictures and welcome page live in a static library; their resources are registered
+// by hand. This must stand outside any namespace.
+static void initialiseEditorResources() {
+    Q_INIT_RESOURCE(editorresources);
+}
+
+namespace kestrova {
+
+namespace {
+
+const QString kTitle = QStringLiteral("Kestrova");
+const QString kSaveFirst = QStringLiteral("Please save this file first");
+
+// The window as designed, in logical pixels: the controls start at these places and the
+// proportional layout moves them from there as the window changes size.
+constexpr QRect kMainBarRect(0, 0, 719, 40);
+constexpr QRect kFormatBarRect(0, 40, 719, 30);
+constexpr QRect kBackgroundRect(0, 70, 719, 412);
+constexpr QRect kTabsRect(4, 4, 711, 404);
+constexpr QPoint kHintPos(376, 6);
+
+} // namespace
+
+frmMain::frmMain(DataFolders folders, std::unique_ptr<EditorDialogs> dialogs, QWidget* parent)
+    : QMainWindow(parent), m_folders(std::move(folders)), m_dialogs(std::move(dialogs)) {
+    initialiseEditorResources();
+    if (!m_dialogs)
+        m_dialogs = std::make_unique<WidgetEditorDialogs>(this);
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowIcon(QIcon(QStringLiteral(":/kestrova/editor/icons/kestrova.svg")));
+    buildControls();
+    startUp();
+}
+
+frmMain::~frmMain() = default;
+
+QString frmMain::temporaryPage() const {
+    return m_folders.temporaryPage();
+}
+
+bool frmMain::isTemporaryPage(const QString& path) const {
+    return QDir::cleanPath(path).compare(QDir::cleanPath(temporaryPage()), Qt::CaseInsensitive) ==
+           0;
+}
+
+void frmMain::showFileInTitle(const QString& path) {
+    setWindowTitle(kTitle + QStringLiteral(" : ") + QDir::toNativeSeparators(path));
+}
+
+QString frmMain::GetStartHTML() {
+    return {};
+}
+
+void frmMain::buildControls() {
+    auto* client = new QWidget(this);
+    client->setObjectName(QStringLiteral("client"));
+    setCentralWidget(client);
+
+    m_mainBar = buildMainToolbar();
+    m_mainBar->setParent(client);
+    m_mainBar->setGeometry(kMainBarRect);
+
+    // The hint beside the main toolbar: a grey copy two pixels down and right gives it a shadow.
+    const QString hint = QStringLiteral("\u00AB Start by selecting an option from here");
+    QFont hintFont(QStringLiteral("Serif"), 14, QFont::Bold);
+    hintFont.setStyleHint(QFont::Serif);
+    m_hintShadow = new QLabel(hint, client);
+    m_hintShadow->setObjectName(QStringLiteral("Label2"));
+    m_hintShadow->setFont(hintFont);
+    m_hintShadow->setStyleSheet(QStringLiteral("color: #a0a0a0; background: transparent;"));
+    m_hintShadow->adjustSize();
+    m_hintShadow->move(kHintPos + QPoint(2, 2));
+    m_hint = new QLabel(hint, client);
+    m_hint->setObjectName(QStringLiteral("Label1"));
+    m_hint->setFont(hintFont);
+    m_hint->setStyleSheet(QStringLiteral("color: #1f4fbf; background: transparent;"));
+    m_hint->adjustSize();
+    m_hint->move(kHintPos);
+
+    m_formatBar = new FormatToolbar(client);
+    m_formatBar->setGeometry(kFormatBarRect);
+    connect(m_formatBar, &FormatToolbar::buttonClick, this, &frmMain::tBarStd_ButtonClick);
+
+    m_background = new QWidget(client);
+    m_background->setObjectName(QStringLiteral("Picture1"));
+    m_background->setGeometry(kBackgroundRect);
+
+    m_tabs = new QTabWidget(m_background);
+    m_tabs->setObjectName(QStringLiteral("SSTabEditor"));
+    m_tabs->setGeometry(kTabsRect);
+    m_tabs->setDocumentMode(true);
+
+    m_visual = new HtmlEditView(*m_dialogs);
+    m_visual->setObjectName(QStringLiteral("DHTMLEdit1"));
+    m_source = new SourceView;
+    m_source->setObjectName(QStringLiteral("rtbHTMLSource"));
+    m_preview = new PreviewView;
+    m_preview->setObjectName(QStringLiteral("WebBrowser1"));
+    const std::pair<QWidget*, QString> tabs[] = {
+        {m_visual, QStringLiteral("WYSIWYG Editor View")},
+        {m_source, QStringLiteral("HTML Source Code View")},
+        {m_preview, QStringLiteral("Page Preview")},
+    };
+    for (const auto& [view, title] : tabs) {
+        auto* page = new QWidget;
+        auto* layout = new QVBoxLayout(page);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(view);
+        m_tabs->addTab(page, title);
+    }
+
+    m_hintShadow->raise();
+    m_hint->raise();
+}
+
+QWidget* frmMain::buildMainToolbar() {
+    auto* bar = new OfficeXPToolbar;
+    bar->setObjectName(QStringLiteral("OfficeXPToolbar1"));
+    for (const MainToolbarItem& item : MainToolbarItems()) {
+        const QIcon icon =
+            item.kind == MainToolbarItem::Button
+                ? QIcon(QStringLiteral(":/kestrova/editor/icons/%1.svg").arg(item.key))
+                : QIcon();
+        bar->AddButton(item.kind, icon, item.key, item.toolTip);
+    }
+    connect(bar, &OfficeXPToolbar::ButtonClick, this, &frmMain::OfficeXPToolbar1_ButtonClick);
+    return bar;
+}
+
+void frmMain::startUp() {
+    setWindowTitle(kTitle);
+    setWindowState(windowState() | Qt::WindowMaximized);
+    m_visual->setDocumentHTML(GetStartHTML());
+    m_source->setText(GetStartHTML());
+    m_source->setSelStart(0);
+    ColorHTMLSource(*m_source);
+    m_source->setSelStart(0);
+    m_writtenSource = m_source->text();
+    m_preview->navigate(QUrl(maker::startPage()));
+    m_tabs->setCurrentIndex(PreviewTab);
+    m_shownTab = PreviewTab;
+    gCurrentTab = VisualTab;
+    gCurrentFile.clear();
+    connect(m_tabs, &QTabWidget::currentChanged, this, &frmMain::SSTabEditor_Click);
+}
+
+void frmMain::SSTabEditor_Click(int tab) {
+    const int previousTab = m_shownTab;
+    m_shownTab = tab;
+    gCurrentTab = static_cast<qint16>(tab);
+    if (gCurrentFile.isEmpty())
+        gCurrentFile = temporaryPage();
+
+    bool wrote = true;
+    if (previousTab == VisualTab) {
+        wrote = SaveHTMLFile();
+        if (wrote)
+            loadSourceView(gCurrentFile);
+    } else if (previousTab == SourceTab) {
+        wrote = SaveRTFFile();
+        if (wrote)
+            m_visual->loadDocument(gCurrentFile);
+    }
+    if (!wrote) {
+        // The view being left could not write its page: going on would show the older file in
+        // the next view and lose the edits there, so the user stays where the edits are.
+        const QSignalBlocker block(m_tabs);
+        m_tabs->setCurrentIndex(previousTab);
+        m_shownTab = previousTab;
+        gCurrentTab = static_cast<qint16>(previousTab);
+    } else if (previousTab != PreviewTab) {
+        showPreviewOf(gCurrentFile);
+    }
+    m_formatBar->setEnabled(gCurrentTab == VisualTab);
+}
+
+bool frmMain::SaveHTMLFile() {
+    if (gCurrentFile.isEmpty()) {
+        m_dialogs->showNotice(kSaveFirst);
+        return false;
+    }
+    QString reason;
+    if (!m_visual->saveDocument(gCurrentFile, &reason)) {
+        reportWriteFailure(reason);
+        return false;
+    }
+    return true;
+}
+
+bool frmMain::SaveRTFFile() {
+    if (gCurrentFile.isEmpty()) {
+        m_dialogs->showNotice(kSaveFirst);
+        return false;
+    }
+    QString reason;
+    if (!m_source->saveFile(gCurrentFile, &reason)) {
+        reportWriteFailure(reason);
+        return false;
+    }
+    m_writtenSource = m_source->text();
+    return true;
+}
+
+void frmMain::reportWriteFailure(const QString& reason) {
+    m_dialogs->showNotice(QStringLiteral("The page could not be written to %1.\n\n%2\n\nCheck that "
+                                         "the folder exists and that you may write to it, or save "
+                                         "the page under another name.")
+                              .arg(QDir::toNativeSeparators(gCurrentFile), reason));
+}
+
+void frmMain::OpenGeneratedPage(const QString& path) {
+    gCurrentFile = path;
+    m_visual->loadDocument(path);
+    showPreviewOf(path);
+    loadSourceView(path);
+    showFileInTitle(path);
+}
+
+void frmMain::loadSourceView(const QString& path) {
+    QString reason;
+    if (!m_source->loadFile(path, &reason))
+        m_dialogs->showNotice(
+            QStringLiteral("The page %1 could not be read.\n\n%2\n\nCheck that the file exists "
+                           "and that you may read it.")
+                .arg(QDir::toNativeSeparators(path), reason));
+    m_source->setSelStart(0);
+    ColorHTMLSource(*m_source);
+    m_source->setSelStart(0);
+    m_writtenSource = m_source->text();
+}
+
+void frmMain::showPreviewOf(const QString& path) {
+    m_preview->stopLoading();
+    m_preview->navigate(QUrl::fromLocalFile(path));
+}
+
+void frmMain::tBarStd_ButtonClick(const QString& key) {
+    if (key == QLatin1String("backcolor"))
+        return chooseBackgroundColor();
+    if (key == QLatin1String("table"))
+        return insertTable();
+    if (const FormatButton* button = FindFormatButton(key))
+        m_visual->execCommand(button->command, button->option);
+}
+
+void frmMain::chooseBackgroundColor() {
+    const std::optional<QColor> color = m_dialogs->chooseBackgroundColor();
+    if (!color)
+        return;
+    const int bgr = color->red() | (color->green() << 8) | (color->blue() << 16);
+    m_visual->setBackgroundColor(BackgroundColorText(bgr));
+}
+
+void frmMain::insertTable() {
+    if (const std::optional<QSize> size = m_dialogs->chooseTableSize())
+        m_visual->insertTable(size->height(), size->width());
+}
+
+void frmMain::OfficeXPToolbar1_ButtonClick(int index, const QString& key) {
+    // The main commands are dispatched here by key.
+    Q_UNUSED(index);
+    Q_UNUSED(key);
+}
+
+bool frmMain::hasUnwrittenEdits() {
+    switch (m_tabs->currentIndex()) {
+    case VisualTab:
+        return m_visual->isModified();
+    case SourceTab:
+        return m_source->text() != m_writtenSource;
+    default:
+        return false;
+    }
+}
+
+bool frmMain::saveBeforeClose() {
+    if (gCurrentFile.isEmpty() || isTemporaryPage(gCurrentFile)) {
+        const QString name = m_dialogs->askSaveFileName();
+        if (name.isEmpty())
+            return false;
+        gCurrentFile = name;
+        showFileInTitle(name);
+    }
+    return m_tabs->currentIndex() == VisualTab ? SaveHTMLFile() : SaveRTFFile();
+}
+
+void frmMain::closeEvent(QCloseEvent* event) {
+    if (!hasUnwrittenEdits())
+        return event->accept();
+    switch (m_dialogs->askSaveBeforeClose()) {
+    case EditorDialogs::CloseAnswer::Save:
+        return saveBeforeClose() ? event->accept() : event->ignore();
+    case EditorDialogs::CloseAnswer::Discard:
+        return event->accept();
+    case EditorDialogs::CloseAnswer::Cancel:
+        return event->ignore();
+    }
+}
+
+void frmMain::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    ResizeControls(WidgetLayoutWindow(this),
+                   {
+                       MakeCtlDefinition(LayoutControlOf(m_tabs, this), 0, 1, 0, 1),
+                       MakeCtlDefinition(LayoutControlOf(m_visual, this), 0, 1, 0, 1),
+                       MakeCtlDefinition(LayoutControlOf(m_source, this), 0, 1, 0, 1),
+                       MakeCtlDefinition(LayoutControlOf(m_preview, this), 0, 1, 0, 1),
+                       MakeCtlDefinition(LayoutControlOf(m_mainBar, this), 0, 1, 0, 0),
+                       MakeCtlDefinition(LayoutControlOf(m_formatBar, this), 0, 1, 0, 0),
+                       MakeCtlDefinition(LayoutControlOf(m_background, this), 0, 1, 0, 1),
+                   });
+}
+
+} // namespace kestrova

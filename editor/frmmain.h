@@ -1,0 +1,100 @@
+#pragma once
+
+#include "editor/editordialogs.h"
+#include "storage/datafolders.h"
+
+#include <memory>
+#include <QMainWindow>
+
+class QLabel;
+class QTabWidget;
+
+namespace kestrova {
+
+class FormatToolbar;
+class HtmlEditView;
+class PreviewView;
+class SourceView;
+
+// The editor window: the page in three views on three tabs (visual editing, HTML source,
+// preview), the main command toolbar and the formatting toolbar. The views never exchange text
+// directly: leaving an editing view writes the page to the current file and the next view reads
+// it from there.
+class frmMain final : public QMainWindow {
+    Q_OBJECT
+public:
+    enum Tab : int { VisualTab = 0, SourceTab = 1, PreviewTab = 2 };
+
+    // `dialogs` answers every question the window asks; null gives the dialogs a person sees.
+    explicit frmMain(DataFolders folders, std::unique_ptr<EditorDialogs> dialogs = nullptr,
+                     QWidget* parent = nullptr);
+    ~frmMain() override;
+
+    // Full path of the page being edited; empty when the page has no file.
+    QString gCurrentFile;
+    // The tab selected last; it decides which view "save" writes.
+    qint16 gCurrentTab = VisualTab;
+
+    // The page used while the page has no file of its own.
+    QString temporaryPage() const;
+    bool isTemporaryPage(const QString& path) const;
+    // Shows "Kestrova : <path>" as the title.
+    void showFileInTitle(const QString& path);
+
+    // Write the visual view, or the source view as plain text, to the current file. Without a
+    // current file they ask the user to save first; either way false means nothing was written.
+    bool SaveHTMLFile();
+    bool SaveRTFFile();
+    // The text a new page starts from.
+    static QString GetStartHTML();
+
+    // Takes over a page the wizard has just generated: every view shows it and it becomes the
+    // current file. The selected tab stays and nothing is written.
+    void OpenGeneratedPage(const QString& path);
+
+    HtmlEditView* DHTMLEdit1() const { return m_visual; }
+    SourceView* rtbHTMLSource() const { return m_source; }
+    PreviewView* WebBrowser1() const { return m_preview; }
+    QTabWidget* SSTabEditor() const { return m_tabs; }
+    FormatToolbar* tBarStd() const { return m_formatBar; }
+    QWidget* OfficeXPToolbar1() const { return m_mainBar; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private slots:
+    void SSTabEditor_Click(int tab);
+    void tBarStd_ButtonClick(const QString& key);
+    void OfficeXPToolbar1_ButtonClick(int index, const QString& key);
+
+private:
+    void buildControls();
+    QWidget* buildMainToolbar();
+    void startUp();
+    void loadSourceView(const QString& path);
+    void showPreviewOf(const QString& path);
+    void chooseBackgroundColor();
+    void insertTable();
+    bool hasUnwrittenEdits();
+    bool saveBeforeClose();
+    void reportWriteFailure(const QString& reason);
+
+    DataFolders m_folders;
+    std::unique_ptr<EditorDialogs> m_dialogs;
+    QWidget* m_mainBar = nullptr;
+    FormatToolbar* m_formatBar = nullptr;
+    QLabel* m_hint = nullptr;
+    QLabel* m_hintShadow = nullptr;
+    QWidget* m_background = nullptr;
+    QTabWidget* m_tabs = nullptr;
+    HtmlEditView* m_visual = nullptr;
+    SourceView* m_source = nullptr;
+    PreviewView* m_preview = nullptr;
+    // The tab shown now, so a tab change knows which view it leaves.
+    int m_shownTab = PreviewTab;
+    // The source text as last loaded or written, to tell whether it holds unwritten edits.
+    QString m_writtenSource;
+};
+
+} // namespace kestrova

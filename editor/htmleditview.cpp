@@ -1,0 +1,269 @@
+#include "editor/htmleditview.h"
+
+#include "editor/editordialogs.h"
+#include "editor/outsidelinkpage.h"
+#include "storage/inistore.h"
+
+#include <memory>
+#include <QDir>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QTimer>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
+#include <QWebEngineSettings>
+
+namespace kestrova {
+
+namespace {
+
+constexpr quint32 kEditorWorld = QWebEngineScript::ApplicationWorld;
+// A browser that does not answer within this time has failed; the caller gets no result.
+constexpr int kScriptTimeoutMs = 15000;
+constexpr int kLoadTimeoutMs = 30000;
+
+// Switches every document into design mode and notes each edit. It runs in the editor's own script
+// world, so the page's scripts neither see nor change the note.
+const char* const kEditingScript = R"(
+document.designMode = 'on';
+window.kestrovaEdited = false;
+document.addEventListener('input', function () { window.kestrovaEdited = true; }, true);
+)";
+
+const char* const kDocumentHtmlScript = R"((function () {
+    var d = document.doctype, text = '';
+    if (d) {
+        text = '<!DOCTYPE ' + d.name;
+        if (d.publicId) text += ' PUBLIC "' + d.publicId + '"';
+        else if (d.systemId) text += ' SYSTEM';
+        if (d.systemId) text += ' "' + d.systemId + '"';
+        text += '>\n';
+    }
+    return text + document.documentElement.outerHTML;
+})())";
+
+// A JavaScript string literal holding this text.
+QString jsString(const QString& text) {
+    const QByteArray array = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
+    return QString::fromUtf8(array.mid(1, array.size() - 2));
+}
+
+QString htmlEscaped(const QString& text) {
+    return text.toHtmlEscaped();
+}
+
+// The browser reports colours as "rgb(r, g, b)".
+QColor colorFromCss(const QString& text) {
+    static const QRegularExpression rgb(QStringLiteral(R"(rgba?\((\d+),\s*(\d+),\s*(\d+))"));
+    const QRegularExpressionMatch match = rgb.match(text);
+    if (!match.hasMatch())
+        return QColor::fromString(text);
+    return QColor(match.captured(1).toInt(), match.captured(2).toInt(), match.captured(3).toInt());
+}
+
+} // namespace
+
+HtmlEditView::HtmlEditView(EditorDialogs& dialogs, QWidget* parent)
+    : QWebEngineView(parent), m_dialogs(dialogs) {
+    setPage(new OutsideLinkPage(this));
+    settings()->setDefaultTextEncoding(QStringLiteral("utf-8"));
+    settings()->setAttribute(QWebEngineSettings::JavascriptCanAccessClipboard, true);
+    settings()->setAttribute(QWebEngineSettings::JavascriptCanPaste, true);
+
+    QWebEngineScript editing;
+    editing.setName(QStringLiteral("kestrova-editing"));
+    editing.setInjectionPoint(QWebEngineScript::DocumentReady);
+    editing.setWorldId(kEditorWorld);
+    editing.setRunsOnSubFrames(false);
+    editing.setSourceCode(QString::fromLatin1(kEditingScript));
+    page()->scripts().insert(editing);
+
+    connect(this, &QWebEngineView::loadFinished, this, [this](bool ok) {
+        m_loading = false;
+        emit documentLoaded(ok);
+    });
+}
+
+void HtmlEditView::setDocumentHTML(const QString& html) {
+    m_loading = true;
+    setHtml(html, QUrl(QStringLiteral("about:blank")));
+}
+
+void HtmlEditView::loadDocument(const QString& path) {
+    m_loading = true;
+    setUrl(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
+}
+
+bool HtmlEditView::saveDocument(const QString& path, QString* error) {
+    const QString html = documentHtml();
+    if (html.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("The page could not be read from the visual view. Switch to "
+                                    "another view and back, then try again.");
+        return false;
+    }
+    if (!WriteTextFile(html.toUtf8(), path, error))
+        return false;
+    run(QStringLiteral("window.kestrovaEdited = false;"));
+    return true;
+}
+
+QString HtmlEditView::documentHtml() {
+    return evaluate(QString::fromLatin1(kDocumentHtmlScript)).toString();
+}
+
+void HtmlEditView::execCommand(int command, CommandOption option) {
+    if (option == CommandOption::PromptUser) {
+        switch (command) {
+        case DECMD_FONT:
+            return chooseFont();
+        case DECMD_HYPERLINK:
+            return chooseLink();
+        case DECMD_IMAGE:
+            return chooseImage();
+        default:
+            break;
+        }
+    }
+    // The clipboard goes through the browser's own actions, which need no script permission.
+    switch (command) {
+    case DECMD_CUT:
+        return triggerPageAction(QWebEnginePage::Cut);
+    case DECMD_COPY:
+        return triggerPageAction(QWebEnginePage::Copy);
+    case DECMD_PASTE:
+        return triggerPageAction(QWebEnginePage::Paste);
+    default:
+        break;
+    }
+    const QString name = ExecCommandName(command);
+    if (!name.isEmpty())
+        run(QStringLiteral("document.execCommand(%1, false, null);").arg(jsString(name)));
+}
+
+bool HtmlEditView::setBackgroundColor(const QString& colorText) {
+    const QVariant result = evaluate(
+        QStringLiteral("document.bgColor = %1; window.kestrovaEdited = true; document.bgColor;")
+            .arg(jsString(colorText)));
+    return result.isValid();
+}
+
+void HtmlEditView::insertTable(int rows, int columns) {
+    QString row = QStringLiteral("<tr>");
+    for (int column = 0; column < columns; ++column)
+        row += QStringLiteral("<td>&nbsp;</td>");
+    row += QStringLiteral("</tr>");
+    const QString table =
+        QStringLiteral("<table border=\"1\" cellpadding=\"4\" cellspacing=\"0\">%1</table>")
+            .arg(row.repeated(rows));
+    run(QStringLiteral("document.execCommand('insertHTML', false, %1);").arg(jsString(table)));
+}
+
+bool HtmlEditView::isModified() {
+    return evaluate(QStringLiteral("window.kestrovaEdited === true")).toBool();
+}
+
+QVariant HtmlEditView::evaluate(const QString& script) {
+    waitForLoad();
+    // The answer may come after the wait has given up; it must then land nowhere.
+    struct Answer {
+        QVariant value;
+        bool arrived = false;
+    };
+    auto answer = std::make_shared<Answer>();
+    QEventLoop loop;
+    QPointer<QEventLoop> waiting(&loop);
+    page()->runJavaScript(script, kEditorWorld, [answer, waiting](const QVariant& value) {
+        answer->value = value;
+        answer->arrived = true;
+        if (waiting)
+            waiting->quit();
+    });
+    if (!answer->arrived) {
+        QTimer::singleShot(kScriptTimeoutMs, &loop, &QEventLoop::quit);
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    }
+    return answer->value;
+}
+
+void HtmlEditView::waitForLoad() {
+    if (!m_loading)
+        return;
+    QEventLoop loop;
+    connect(this, &HtmlEditView::documentLoaded, &loop, &QEventLoop::quit);
+    QTimer::singleShot(kLoadTimeoutMs, &loop, &QEventLoop::quit);
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+}
+
+void HtmlEditView::run(const QString& script) {
+    waitForLoad();
+    page()->runJavaScript(script, kEditorWorld);
+}
+
+void HtmlEditView::chooseFont() {
+    const QVariantList values = evaluate(QStringLiteral("[document.queryCommandValue('fontName'), "
+                                                        "document.queryCommandValue('fontSize'), "
+                                                        "document.queryCommandValue('foreColor')]"))
+                                    .toList();
+    FontChoice current;
+    if (values.size() == 3) {
+        current.family = values.at(0).toString().remove(u'"').remove(u'\'').section(u',', 0, 0);
+        current.size = values.at(1).toInt() > 0 ? values.at(1).toInt() : 3;
+        const QColor color = colorFromCss(values.at(2).toString());
+        if (color.isValid())
+            current.color = color;
+    }
+    const std::optional<FontChoice> choice = m_dialogs.chooseFont(current);
+    if (!choice)
+        return;
+    run(QStringLiteral("document.execCommand('fontName', false, %1);"
+                       "document.execCommand('fontSize', false, %2);"
+                       "document.execCommand('foreColor', false, %3);")
+            .arg(jsString(choice->family))
+            .arg(choice->size)
+            .arg(jsString(choice->color.name())));
+}
+
+void HtmlEditView::chooseLink() {
+    const QString current =
+        evaluate(QStringLiteral("(function () {"
+                                "  var s = window.getSelection();"
+                                "  var n = s.rangeCount ? s.getRangeAt(0).startContainer : null;"
+                                "  while (n && n.nodeName !== 'A') n = n.parentNode;"
+                                "  return n ? n.getAttribute('href') || '' : '';"
+                                "})()"))
+            .toString();
+    const std::optional<QString> address = m_dialogs.chooseLinkAddress(current);
+    if (!address || address->isEmpty())
+        return;
+    // With nothing selected the address itself becomes the linked text.
+    run(QStringLiteral("if (window.getSelection().isCollapsed)"
+                       "  document.execCommand('insertHTML', false, %1);"
+                       "else"
+                       "  document.execCommand('createLink', false, %2);")
+            .arg(jsString(QStringLiteral("<a href=\"%1\">%2</a>")
+                              .arg(htmlEscaped(*address), htmlEscaped(*address))),
+                 jsString(*address)));
+}
+
+void HtmlEditView::chooseImage() {
+    const QString file = m_dialogs.chooseImageFile();
+    if (file.isEmpty())
+        return;
+    // A picture beside the page is named relative to it, so the page keeps working once uploaded.
+    QString source = QUrl::fromLocalFile(file).toString();
+    const QUrl documentUrl = url();
+    if (documentUrl.isLocalFile()) {
+        const QString relative =
+            QFileInfo(documentUrl.toLocalFile()).absoluteDir().relativeFilePath(file);
+        if (!relative.startsWith(QStringLiteral("..")))
+            source = QString::fromUtf8(QUrl::toPercentEncoding(relative, "/"));
+    }
+    run(QStringLiteral("document.execCommand('insertImage', false, %1);").arg(jsString(source)));
+}
+
+} // namespace kestrova

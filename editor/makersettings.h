@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QString>
+
+namespace kestrova::maker {
+
+// The maker's addresses and promotional texts, in one place so that every window and command
+// shows the same values.
+
+// The page the preview shows at start-up: a welcome page bundled with the program, so the
+// program works offline.
+inline QString startPage() {
+    return QStringLiteral("qrc:/kestrova/editor/welcome.htm");
+}
+
+inline QString siteName() {
+    return QStringLiteral("Kestrova Software");
+}
+inline QString homePage() {
+    return QStringLiteral("https://kestrova.example");
+}
+
+inline QString promotePage() {
+    return QStringLiteral("https://kestrova.example/sitebuilder");
+}
+inline QString promoteText() {
+    return QStringLiteral("Kestrova Site Builder: build a whole product web site");
+}
+
+inline QString morePage() {
+    return QStringLiteral("https://kestrova.example/products");
+}
+inline QString moreText() {
+    return QStringLiteral("More software from Kestrova Software");
+}
+
+// The wizard's last step: a heading and a short description for each promoted product.
+inline QString promoteHeading() {
+    return QStringLiteral("Kestrova Site Builder");
+}
+inline QString promoteDescription() {
+    return QStringLiteral("Grow this sales page into a whole product web site: news, screenshots, "
+                          "downloads and support pages, all from the same project.");
+}
+inline QString moreHeading() {
+    return QStringLiteral("More from Kestrova Software");
+}
+inline QString moreDescription() {
+    return QStringLiteral("Small, careful tools for independent software vendors: release notes, "
+                          "licence keys and mailing lists without the busywork.");
+}
+
+} // namespace kestrova::maker

@@ -1,0 +1,362 @@
+#include "editor/editordialogs.h"
+#include "editor/formattoolbar.h"
+#include "editor/frmmain.h"
+#include "editor/htmleditview.h"
+#include "editor/makersettings.h"
+#include "editor/previewview.h"
+#include "editor/sourceview.h"
+#include "tests/support/testfiles.h"
+#include "widgets/officexptoolbar.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QTabWidget>
+#include <QTimer>
+#include <QWebEngineScript>
+
+namespace kestrova {
+namespace {
+
+using test::TestFolder;
+
+// Answers the window's questions as a test tells it to, and notes what it was asked.
+class ScriptedDialogs final : public EditorDialogs {
+public:
+    QStringList notices;
+    int closeQuestions = 0;
+    CloseAnswer closeAnswer = CloseAnswer::Cancel;
+    QString saveName;
+    int saveNameQuestions = 0;
+    std::optional<QColor> background;
+    std::optional<FontChoice> font;
+    std::optional<QString> link;
+    std::optional<QSize> tableSize;
+
+    void showNotice(const QString& text) override { notices.append(text); }
+    CloseAnswer askSaveBeforeClose() override {
+        ++closeQuestions;
+        return closeAnswer;
+    }
+    QString askSaveFileName() override {
+        ++saveNameQuestions;
+        return saveName;
+    }
+    std::optional<QColor> chooseBackgroundColor() override { return background; }
+    std::optional<FontChoice> chooseFont(const FontChoice&) override { return font; }
+    std::optional<QString> chooseLinkAddress(const QString&) override { return link; }
+    QString chooseImageFile() override { return {}; }
+    std::optional<QSize> chooseTableSize() override { return tableSize; }
+};
+
+// The browser works in its own processes: give it time, without sleeping longer than needed.
+bool waitFor(const std::function<bool()>& done, int timeoutMs = 30000) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > timeoutMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
+}
+
+QVariant evaluate(QWebEngineView* view, const QString& script) {
+    QVariant result;
+    bool arrived = false;
+    view->page()->runJavaScript(script, QWebEngineScript::ApplicationWorld,
+                                [&](const QVariant& value) {
+                                    result = value;
+                                    arrived = true;
+                                });
+    EXPECT_TRUE(waitFor([&] { return arrived; }));
+    return result;
+}
+
+const QByteArray kPage = "<!DOCTYPE html>\n<html><head><title>Clock</title></head>"
+                         "<body><p id=\"word\">Thimbleclock</p><p>tail</p></body></html>\n";
+
+class EditorWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto dialogs = std::make_unique<ScriptedDialogs>();
+        m_dialogs = dialogs.get();
+        m_window = std::make_unique<frmMain>(DataFolders(m_program.path()), std::move(dialogs));
+        m_window->show();
+        ASSERT_TRUE(waitFor([this] { return !m_window->DHTMLEdit1()->isLoading(); }));
+    }
+
+    frmMain& window() { return *m_window; }
+    ScriptedDialogs& dialogs() { return *m_dialogs; }
+
+    void selectTab(int tab) { m_window->SSTabEditor()->setCurrentIndex(tab); }
+
+    // Hands over a real page file and waits until the visual view shows it.
+    QString openPage(const QByteArray& html = kPage) {
+        const QString page = m_pages.write(QStringLiteral("site/page.htm"), html);
+        m_window->OpenGeneratedPage(page);
+        EXPECT_TRUE(waitFor([this] { return !m_window->DHTMLEdit1()->isLoading(); }));
+        return page;
+    }
+
+    // Selects the word of the page's first paragraph in the visual view.
+    void selectWord() {
+        evaluate(m_window->DHTMLEdit1(),
+                 QStringLiteral("var r = document.createRange();"
+                                "r.selectNodeContents(document.getElementById('word'));"
+                                "var s = window.getSelection(); s.removeAllRanges(); s.addRange(r);"
+                                "true"));
+    }
+
+    void click(const QString& key) { m_window->tBarStd()->button(key)->trigger(); }
+
+    QString visualHtml() { return m_window->DHTMLEdit1()->documentHtml(); }
+
+    QString temporaryPage() const { return m_program.file(QStringLiteral("~temp.htm")); }
+
+    TestFolder m_program;
+    TestFolder m_pages;
+    ScriptedDialogs* m_dialogs = nullptr;
+    std::unique_ptr<frmMain> m_window;
+};
+
+TEST_F(EditorWindowTest, StartsOnThePreviewWithTheVisualViewAsCurrentTab) {
+    EXPECT_EQ(window().windowTitle(), QStringLiteral("Kestrova"));
+    EXPECT_TRUE(window().windowState() & Qt::WindowMaximized);
+    EXPECT_EQ(window().SSTabEditor()->currentIndex(), frmMain::PreviewTab);
+    EXPECT_EQ(window().gCurrentTab, frmMain::VisualTab);
+    EXPECT_TRUE(window().gCurrentFile.isEmpty());
+    EXPECT_TRUE(window().tBarStd()->isEnabled());
+    EXPECT_EQ(window().WebBrowser1()->url(), QUrl(maker::startPage()));
+    const QStringList tabs = {window().SSTabEditor()->tabText(0),
+                              window().SSTabEditor()->tabText(1),
+                              window().SSTabEditor()->tabText(2)};
+    EXPECT_EQ(tabs, (QStringList{QStringLiteral("WYSIWYG Editor View"),
+                                 QStringLiteral("HTML Source Code View"),
+                                 QStringLiteral("Page Preview")}));
+    EXPECT_TRUE(window().rtbHTMLSource()->text().isEmpty());
+}
+
+TEST_F(EditorWindowTest, ToolbarsCarryTheirItemsInOrder) {
+    QStringList formatting;
+    for (QAction* action : window().tBarStd()->actions())
+        formatting.append(action->isSeparator() ? QStringLiteral("|") : action->objectName());
+    EXPECT_EQ(formatting.join(u' '),
+              QStringLiteral("bold italic underline | left center right | cut copy paste | "
+                             "numbullet bullet indentleft indentright | textcolor backcolor | "
+                             "link image table | undo redo"));
+
+    const auto* mainBar = qobject_cast<OfficeXPToolbar*>(window().OfficeXPToolbar1());
+    ASSERT_NE(mainBar, nullptr);
+    QStringList items;
+    QList<int> places;
+    for (const ToolbarModel::Item& item : mainBar->model().items()) {
+        const bool separator = item.kind == ToolbarModel::Kind::Separator;
+        items.append(separator ? QStringLiteral("|") : item.key);
+        places.append(separator ? item.lineX : qRound(item.picture.x()));
+    }
+    EXPECT_EQ(items.join(u' '),
+              QStringLiteral("new open save | wizard preview upload | promote more | help |"));
+    EXPECT_EQ(places, (QList<int>{270, 820, 1370, 1920, 2010, 2560, 3110, 3660, 3750, 4300, 4850,
+                                  4940, 5490}));
+}
+
+TEST_F(EditorWindowTest, VisualToSourceWithoutAFileGoesThroughTheTemporaryPage) {
+    selectTab(frmMain::VisualTab);
+    EXPECT_FALSE(QFileInfo::exists(temporaryPage())) << "leaving the preview writes nothing";
+    EXPECT_TRUE(window().tBarStd()->isEnabled());
+    window().DHTMLEdit1()->setDocumentHTML(QStringLiteral("<p>Hello from the visual view</p>"));
+
+    selectTab(frmMain::SourceTab);
+
+    EXPECT_EQ(window().gCurrentFile, temporaryPage());
+    EXPECT_EQ(window().gCurrentTab, frmMain::SourceTab);
+    EXPECT_EQ(window().windowTitle(), QStringLiteral("Kestrova"));
+    const QByteArray written = TestFolder::read(temporaryPage());
+    EXPECT_TRUE(written.contains("<p>Hello from the visual view</p>")) << written.constData();
+    EXPECT_EQ(window().rtbHTMLSource()->text(), QString::fromUtf8(written));
+    EXPECT_EQ(window().WebBrowser1()->url(), QUrl::fromLocalFile(temporaryPage()));
+    EXPECT_FALSE(window().tBarStd()->isEnabled());
+}
+
+TEST_F(EditorWindowTest, SourceToVisualWritesTheSourceIntoThePageFile) {
+    const QString page = openPage();
+    selectTab(frmMain::SourceTab);
+    EXPECT_EQ(TestFolder::read(page), kPage) << "leaving the preview writes nothing";
+    EXPECT_EQ(window().rtbHTMLSource()->text(), QString::fromUtf8(kPage));
+
+    const QString edited =
+        QStringLiteral("<html><body><h1>Edited in the source</h1></body></html>");
+    window().rtbHTMLSource()->setText(edited);
+    selectTab(frmMain::VisualTab);
+
+    EXPECT_EQ(TestFolder::read(page), edited.toUtf8());
+    EXPECT_TRUE(window().tBarStd()->isEnabled());
+    EXPECT_TRUE(visualHtml().contains(QStringLiteral("<h1>Edited in the source</h1>")));
+    EXPECT_EQ(window().WebBrowser1()->url(), QUrl::fromLocalFile(page));
+
+    selectTab(frmMain::PreviewTab);
+    selectTab(frmMain::SourceTab);
+    EXPECT_FALSE(window().tBarStd()->isEnabled());
+    EXPECT_FALSE(QFileInfo::exists(temporaryPage()));
+}
+
+TEST_F(EditorWindowTest, HandOverShowsThePageInEveryViewAndWritesNothing) {
+    const QString page = openPage();
+
+    EXPECT_EQ(window().gCurrentFile, page);
+    EXPECT_EQ(window().windowTitle(), QStringLiteral("Kestrova : ") + page);
+    EXPECT_EQ(window().SSTabEditor()->currentIndex(), frmMain::PreviewTab);
+    EXPECT_EQ(window().rtbHTMLSource()->text(), QString::fromUtf8(kPage));
+    EXPECT_EQ(window().rtbHTMLSource()->selStart(), 0);
+    EXPECT_TRUE(visualHtml().contains(QStringLiteral("Thimbleclock")));
+    EXPECT_EQ(window().WebBrowser1()->url(), QUrl::fromLocalFile(page));
+    EXPECT_EQ(TestFolder::read(page), kPage);
+}
+
+TEST_F(EditorWindowTest, SaveRoutinesWithoutAFileAskToSaveFirst) {
+    EXPECT_FALSE(window().SaveHTMLFile());
+    EXPECT_FALSE(window().SaveRTFFile());
+    EXPECT_EQ(dialogs().notices, QStringList(2, QStringLiteral("Please save this file first")));
+    EXPECT_TRUE(QDir(m_program.path()).isEmpty());
+}
+
+TEST_F(EditorWindowTest, SaveRoutinesWriteTheirViewToTheCurrentFile) {
+    const QString page = openPage();
+    window().rtbHTMLSource()->setText(QStringLiteral("<p>from the source</p>"));
+    ASSERT_TRUE(window().SaveRTFFile());
+    EXPECT_EQ(TestFolder::read(page), QByteArray("<p>from the source</p>"));
+
+    ASSERT_TRUE(window().SaveHTMLFile());
+    const QByteArray html = TestFolder::read(page);
+    EXPECT_TRUE(html.startsWith("<!DOCTYPE html>\n<html>")) << html.constData();
+    EXPECT_TRUE(html.contains("<p id=\"word\">Thimbleclock</p>"));
+    EXPECT_TRUE(dialogs().notices.isEmpty());
+}
+
+TEST_F(EditorWindowTest, AFailedWriteKeepsTheUserOnTheViewThatHoldsTheEdits) {
+    selectTab(frmMain::VisualTab);
+    window().DHTMLEdit1()->setDocumentHTML(QStringLiteral("<p>unsaved work</p>"));
+    window().gCurrentFile = m_pages.file(QStringLiteral("no such folder/page.htm"));
+
+    selectTab(frmMain::SourceTab);
+
+    ASSERT_EQ(dialogs().notices.size(), 1);
+    EXPECT_TRUE(dialogs().notices.first().contains(QStringLiteral("no such folder/page.htm")));
+    EXPECT_EQ(window().SSTabEditor()->currentIndex(), frmMain::VisualTab);
+    EXPECT_EQ(window().gCurrentTab, frmMain::VisualTab);
+    EXPECT_TRUE(window().tBarStd()->isEnabled());
+    EXPECT_TRUE(visualHtml().contains(QStringLiteral("unsaved work")));
+}
+
+TEST_F(EditorWindowTest, FormattingButtonsChangeTheVisualDocument) {
+    openPage();
+    selectTab(frmMain::VisualTab);
+    ASSERT_TRUE(waitFor([this] { return !window().DHTMLEdit1()->isLoading(); }));
+
+    selectWord();
+    click(QStringLiteral("bold"));
+    EXPECT_TRUE(visualHtml().contains(QStringLiteral("<b>Thimbleclock</b>")))
+        << qPrintable(visualHtml());
+
+    dialogs().link = QStringLiteral("https://example.org/buy?a=1&b=\"2\"");
+    selectWord();
+    click(QStringLiteral("link"));
+    EXPECT_TRUE(visualHtml().contains(
+        QStringLiteral("<a href=\"https://example.org/buy?a=1&amp;b=&quot;2&quot;\">")))
+        << qPrintable(visualHtml());
+
+    dialogs().font = FontChoice{QStringLiteral("Serif"), 5, QColor(0, 128, 0)};
+    selectWord();
+    click(QStringLiteral("textcolor"));
+    EXPECT_TRUE(visualHtml().contains(QStringLiteral("color=\"#008000\"")))
+        << qPrintable(visualHtml());
+
+    dialogs().tableSize = QSize(3, 2);
+    click(QStringLiteral("table"));
+    EXPECT_EQ(evaluate(window().DHTMLEdit1(),
+                       QStringLiteral("var t = document.querySelector('table');"
+                                      "t ? t.rows.length + 'x' + t.rows[0].cells.length : ''"))
+                  .toString(),
+              QStringLiteral("2x3"));
+}
+
+TEST_F(EditorWindowTest, BackgroundColourIsWrittenAsHexTextAndCancelKeepsIt) {
+    openPage();
+    selectTab(frmMain::VisualTab);
+    auto bodyColour = [this] {
+        return evaluate(window().DHTMLEdit1(),
+                        QStringLiteral("document.body.getAttribute('bgcolor') || ''"))
+            .toString();
+    };
+
+    dialogs().background = QColor(255, 0, 0);
+    click(QStringLiteral("backcolor"));
+    EXPECT_EQ(bodyColour(), QStringLiteral("FF0000"));
+
+    dialogs().background = std::nullopt;
+    click(QStringLiteral("backcolor"));
+    EXPECT_EQ(bodyColour(), QStringLiteral("FF0000"));
+}
+
+TEST_F(EditorWindowTest, ClosingWithoutEditsAsksNothing) {
+    openPage();
+    selectTab(frmMain::VisualTab);
+    EXPECT_TRUE(window().close());
+    EXPECT_EQ(dialogs().closeQuestions, 0);
+}
+
+struct CloseCase {
+    const char* name;
+    EditorDialogs::CloseAnswer answer;
+    bool closes;
+    bool written;
+};
+
+class EditorWindowCloseTest : public EditorWindowTest,
+                              public ::testing::WithParamInterface<CloseCase> {};
+
+TEST_P(EditorWindowCloseTest, ClosingWithVisualEditsAsks) {
+    const QString page = openPage();
+    selectTab(frmMain::VisualTab);
+    selectWord();
+    click(QStringLiteral("italic"));
+    dialogs().closeAnswer = GetParam().answer;
+
+    EXPECT_EQ(window().close(), GetParam().closes);
+
+    EXPECT_EQ(dialogs().closeQuestions, 1);
+    EXPECT_EQ(TestFolder::read(page).contains("<i>Thimbleclock</i>"), GetParam().written);
+    EXPECT_EQ(dialogs().saveNameQuestions, 0) << "the page has a name";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, EditorWindowCloseTest,
+    ::testing::Values(CloseCase{"Save", EditorDialogs::CloseAnswer::Save, true, true},
+                      CloseCase{"Discard", EditorDialogs::CloseAnswer::Discard, true, false},
+                      CloseCase{"Cancel", EditorDialogs::CloseAnswer::Cancel, false, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(EditorWindowTest, SavingSourceEditsOnCloseAsksForANameWhenThePageHasNone) {
+    selectTab(frmMain::VisualTab);
+    selectTab(frmMain::SourceTab);
+    ASSERT_EQ(window().gCurrentFile, temporaryPage());
+    window().rtbHTMLSource()->setText(QStringLiteral("<p>typed</p>"));
+    dialogs().closeAnswer = EditorDialogs::CloseAnswer::Save;
+
+    EXPECT_FALSE(window().close()) << "a cancelled name keeps the window open";
+    EXPECT_EQ(dialogs().saveNameQuestions, 1);
+
+    dialogs().saveName = m_pages.file(QStringLiteral("named.htm"));
+    EXPECT_TRUE(window().close());
+    EXPECT_EQ(TestFolder::read(dialogs().saveName), QByteArray("<p>typed</p>"));
+    EXPECT_EQ(window().gCurrentFile, dialogs().saveName);
+    EXPECT_EQ(window().windowTitle(), QStringLiteral("Kestrova : ") + dialogs().saveName);
+}
+
+} // namespace
+} // namespace kestrova
