@@ -1,0 +1,614 @@
+// The wizard window driven as a user would: steps, list editors, save and load, the picture, the
+// template preview and Generate Page, on real files in a temporary program folder.
+
+#include "editor/frmmain.h"
+#include "editor/makersettings.h"
+#include "editor/previewview.h"
+#include "generation/salespageproject.h"
+#include "storage/formstate.h"
+#include "tests/wizard/wizardfixture.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QGroupBox>
+#include <QImage>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QTimer>
+#include <QWebEngineView>
+
+namespace kestrova::test {
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+// Runs the event loop until `done` holds or five seconds pass.
+bool waitFor(const std::function<bool()>& done) {
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (done())
+            loop.quit();
+    });
+    poll.start(20);
+    QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+    if (!done())
+        loop.exec();
+    return done();
+}
+
+QString runScript(QWebEngineView* view, const QString& script) {
+    QString answer;
+    bool answered = false;
+    view->page()->runJavaScript(script, [&](const QVariant& result) {
+        answer = result.toString();
+        answered = true;
+    });
+    waitFor([&] { return answered; });
+    return answer;
+}
+
+// The page title a web view shows, once it has loaded a document with one.
+QString shownTitle(QWebEngineView* view) {
+    QString title;
+    waitFor([&] {
+        title = runScript(view, QStringLiteral("document.title"));
+        return !title.isEmpty();
+    });
+    return title;
+}
+
+TEST_F(WizardTest, OpensOnStepOneAsAFixedSizeWindowWithItsListsReady) {
+    EXPECT_EQ(wizard().windowTitle(), QStringLiteral("Wizard"));
+    EXPECT_EQ(wizard().currentStep(), 0);
+    EXPECT_EQ(wizard().minimumSize(), QSize(612, 414));
+    EXPECT_EQ(wizard().maximumSize(), QSize(612, 414));
+    EXPECT_EQ(wizard().font().families().value(0), QStringLiteral("Tahoma"));
+    EXPECT_FALSE(wizard()
+                     .findChild<QGroupBox*>(QStringLiteral("FrameLoadSoftware"))
+                     ->isVisibleTo(&wizard()));
+    EXPECT_EQ(wizard().findChild<QComboBox*>(QStringLiteral("cmbTemplates"))->currentText(),
+              QStringLiteral("Mini"));
+    EXPECT_EQ(list("lvwTestimonial")->headerItem()->text(0), QStringLiteral("Testimonial From "));
+    EXPECT_EQ(list("lvwFAQ")->columnWidth(0), 7000 / 15);
+    EXPECT_FALSE(list("lvwFeatures")->headerItem()->icon(0).isNull());
+    EXPECT_TRUE(dialogs().notices.isEmpty());
+}
+
+TEST_F(WizardTest, MissingDataFoldersAreReportedAndTheWindowStillOpens) {
+    QDir(m_folder.file(QStringLiteral("sites"))).removeRecursively();
+    QDir(m_folder.file(QStringLiteral("templates"))).removeRecursively();
+    EXPECT_EQ(dialogs().notices,
+              QStringList({QStringLiteral("Unable to load sites. Folder does not exist"),
+                           QStringLiteral("Unable to load templates. Folder does not exist")}));
+    EXPECT_EQ(wizard().findChild<QComboBox*>(QStringLiteral("cmbTemplates"))->count(), 0);
+}
+
+TEST_F(WizardTest, NextAndPreviousWrapAroundAndSetTheCaption) {
+    struct Move {
+        const char* button;
+        QString name;
+        int step;
+        QString caption;
+    };
+    const QList<Move> moves{
+        {"xpcmdPrevious", QStringLiteral("Acme Notes"), 9,
+         QStringLiteral("Wizard :: Step 10 of 10 for Acme Notes")},
+        {"xpcmdNext", QStringLiteral("Acme Notes"), 0,
+         QStringLiteral("Wizard :: Step 1 of 10 for Acme Notes")},
+        {"xpcmdNext", QString(), 1, QStringLiteral("Wizard :: Step 2 of 10 for ")},
+        {"xpcmdNext", QStringLiteral("Acme"), 2, QStringLiteral("Wizard :: Step 3 of 10 for Acme")},
+        {"xpcmdPrevious", QStringLiteral("Acme"), 1,
+         QStringLiteral("Wizard :: Step 2 of 10 for Acme")},
+    };
+    for (const Move& move : moves) {
+        // Typing alone does not reach the caption.
+        const QString before = wizard().windowTitle();
+        type("txtSoftwareName", move.name);
+        EXPECT_EQ(wizard().windowTitle(), before);
+        click(move.button);
+        EXPECT_EQ(wizard().currentStep(), move.step) << move.caption.toStdString();
+        EXPECT_EQ(wizard().windowTitle(), move.caption);
+    }
+}
+
+TEST_F(WizardTest, ShowStepAndClearAllLeaveTheCaptionAndTheChoicesAlone) {
+    type("txtSoftwareName", QStringLiteral("Acme"));
+    type("txtKeywords", QStringLiteral("a\nb"));
+    type("txtFAQQuestion", QStringLiteral("Q"));
+    type("txtFAQAnswer", QStringLiteral("A"));
+    click("xpcmdFAQAdd");
+    type("txtProductImage", QStringLiteral("missing.png"));
+    wizard().ShowStep(5);
+    wizard().ClearAll();
+
+    EXPECT_EQ(wizard().currentStep(), 5);
+    EXPECT_EQ(wizard().windowTitle(), QStringLiteral("Wizard"));
+    EXPECT_TRUE(boxText("txtSoftwareName").isEmpty());
+    EXPECT_TRUE(boxText("txtKeywords").isEmpty());
+    EXPECT_TRUE(boxText("txtProductImage").isEmpty());
+    EXPECT_EQ(list("lvwFAQ")->topLevelItemCount(), 0);
+    EXPECT_EQ(wizard().findChild<QComboBox*>(QStringLiteral("cmbTemplates"))->currentText(),
+              QStringLiteral("Mini"));
+}
+
+TEST_F(WizardTest, ClosingHidesAndKeepsEverything) {
+    wizard().show();
+    for (int i = 0; i < 5; ++i)
+        click("xpcmdNext");
+    type("txtDownloadURL", QStringLiteral("https://example.test/demo"));
+    click("xpcmdClose");
+    EXPECT_FALSE(wizard().isVisible());
+    wizard().show();
+    EXPECT_EQ(wizard().currentStep(), 5);
+    EXPECT_EQ(boxText("txtDownloadURL"), QStringLiteral("https://example.test/demo"));
+    wizard().close();
+    EXPECT_FALSE(wizard().isVisible());
+}
+
+TEST_F(WizardTest, OpenExistingFrameShowsAndCancels) {
+    auto* frame = wizard().findChild<QGroupBox*>(QStringLiteral("FrameLoadSoftware"));
+    EXPECT_EQ(frame->title(), QStringLiteral("Select an existing software..."));
+    click("xpcmdLoadInfo");
+    EXPECT_TRUE(frame->isVisibleTo(&wizard()));
+    click("xpcmdLoadCancel");
+    EXPECT_FALSE(frame->isVisibleTo(&wizard()));
+}
+
+// Each list editor refuses the first blank box with its own message and puts the focus there.
+TEST_F(WizardTest, AddRefusesTheFirstBlankBoxWithItsMessage) {
+    struct Case {
+        const char* add;
+        const char* list;
+        QList<std::pair<const char*, QString>> typed;
+        QString message;
+        const char* focused;
+    };
+    const QList<Case> cases{
+        {"xpcmdFAQAdd",
+         "lvwFAQ",
+         {{"txtFAQQuestion", QStringLiteral("   ")}, {"txtFAQAnswer", QStringLiteral("A")}},
+         QStringLiteral("Please enter a question"),
+         "txtFAQQuestion"},
+        {"xpcmdFAQAdd",
+         "lvwFAQ",
+         {{"txtFAQQuestion", QStringLiteral("Q")}, {"txtFAQAnswer", QStringLiteral(" \n ")}},
+         QStringLiteral("Please enter an answer"),
+         "txtFAQAnswer"},
+        {"xpcmdFeatureAdd",
+         "lvwFeatures",
+         {{"txtFeatureName", QString()}, {"txtFeatureDetail", QString()}},
+         QStringLiteral("Please enter a name for the feature"),
+         "txtFeatureName"},
+        {"xpcmdFeatureAdd",
+         "lvwFeatures",
+         {{"txtFeatureName", QStringLiteral(" Sync ")}, {"txtFeatureDetail", QString()}},
+         QStringLiteral("Please enter the details of  Sync "),
+         "txtFeatureDetail"},
+        {"xpcmdTestimonialAdd",
+         "lvwTestimonial",
+         {{"txtTestimonialName", QString()},
+          {"txtTestimonialAdditionalInfo", QStringLiteral("x")},
+          {"txtTestimonial", QStringLiteral("y")}},
+         QStringLiteral("Please enter the name of the person who has given this feedback"),
+         "txtTestimonialName"},
+        {"xpcmdTestimonialAdd",
+         "lvwTestimonial",
+         {{"txtTestimonialName", QStringLiteral("Ann")},
+          {"txtTestimonialAdditionalInfo", QString()},
+          {"txtTestimonial", QString()}},
+         QStringLiteral("Please enter some more information about Ann"),
+         "txtTestimonialAdditionalInfo"},
+        {"xpcmdTestimonialAdd",
+         "lvwTestimonial",
+         {{"txtTestimonialName", QStringLiteral("Ann")},
+          {"txtTestimonialAdditionalInfo", QStringLiteral("CTO")},
+          {"txtTestimonial", QStringLiteral("  ")}},
+         QStringLiteral("What does Ann have to say about this product."),
+         "txtTestimonial"},
+    };
+    wizard().show();
+    for (const Case& c : cases) {
+        for (const auto& [box, text] : c.typed)
+            type(box, text);
+        dialogs().notices.clear();
+        click(c.add);
+        EXPECT_EQ(dialogs().notices, QStringList{c.message});
+        EXPECT_EQ(wizard().focusWidget() ? wizard().focusWidget()->objectName() : QString(),
+                  QString::fromLatin1(c.focused))
+            << c.message.toStdString();
+        EXPECT_EQ(list(c.list)->topLevelItemCount(), 0) << c.message.toStdString();
+        // What was typed stays.
+        for (const auto& [box, text] : c.typed)
+            EXPECT_EQ(boxText(box), text);
+    }
+}
+
+TEST_F(WizardTest, AddAppendsTheEntryAsTypedAndEmptiesTheBoxes) {
+    type("txtTestimonialName", QStringLiteral("  J. Smith"));
+    type("txtTestimonialAdditionalInfo", QStringLiteral("Editor, Example Weekly"));
+    type("txtTestimonial", QStringLiteral("It saved me hours.\nEvery week."));
+    click("xpcmdTestimonialAdd");
+    type("txtTestimonialName", QStringLiteral("Ann"));
+    type("txtTestimonialAdditionalInfo", QStringLiteral("CTO"));
+    type("txtTestimonial", QStringLiteral("Good."));
+    click("xpcmdTestimonialAdd");
+
+    EXPECT_TRUE(dialogs().notices.isEmpty());
+    EXPECT_EQ(entries(list("lvwTestimonial")),
+              (QList<QStringList>{
+                  {QStringLiteral("  J. Smith"), QStringLiteral("Editor, Example Weekly"),
+                   QStringLiteral("It saved me hours.") + kCrLf + QStringLiteral("Every week.")},
+                  {QStringLiteral("Ann"), QStringLiteral("CTO"), QStringLiteral("Good.")}}));
+    EXPECT_FALSE(list("lvwTestimonial")->topLevelItem(0)->icon(0).isNull());
+    for (const char* box : {"txtTestimonialName", "txtTestimonialAdditionalInfo", "txtTestimonial"})
+        EXPECT_TRUE(boxText(box).isEmpty()) << box;
+}
+
+TEST_F(WizardTest, ClickingShowsAnEntryAndRemoveTakesTheSelectedOne) {
+    QTreeWidget* faq = list("lvwFAQ");
+    click("xpcmdFAQRemove"); // an empty list: nothing happens
+    EXPECT_TRUE(dialogs().notices.isEmpty());
+    for (const QString& n :
+         {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")}) {
+        type("txtFAQQuestion", QStringLiteral("Q") + n);
+        type("txtFAQAnswer", QStringLiteral("A") + n + QStringLiteral("\nmore"));
+        click("xpcmdFAQAdd");
+    }
+
+    // Without a selection Remove keeps the entries and what is typed.
+    type("txtFAQQuestion", QStringLiteral("typed"));
+    faq->clearSelection();
+    click("xpcmdFAQRemove");
+    EXPECT_EQ(faq->topLevelItemCount(), 4);
+    EXPECT_EQ(boxText("txtFAQQuestion"), QStringLiteral("typed"));
+
+    // Clicking shows the entry, and Add then makes an identical one.
+    faq->setCurrentItem(faq->topLevelItem(1));
+    emit faq->itemClicked(faq->topLevelItem(1), 0);
+    EXPECT_EQ(boxText("txtFAQQuestion"), QStringLiteral("Q2"));
+    EXPECT_EQ(boxText("txtFAQAnswer"), QStringLiteral("A2\nmore"));
+    EXPECT_EQ(faq->topLevelItemCount(), 4);
+    click("xpcmdFAQAdd");
+    EXPECT_EQ(entries(faq).last(), entries(faq).at(1));
+
+    faq->setCurrentItem(faq->topLevelItem(1));
+    type("txtFAQQuestion", QStringLiteral("typed"));
+    click("xpcmdFAQRemove");
+    QStringList questions;
+    for (const QStringList& row : entries(faq))
+        questions.append(row.first());
+    EXPECT_EQ(questions, QStringList({QStringLiteral("Q1"), QStringLiteral("Q3"),
+                                      QStringLiteral("Q4"), QStringLiteral("Q2")}));
+    EXPECT_TRUE(boxText("txtFAQQuestion").isEmpty());
+    EXPECT_TRUE(boxText("txtFAQAnswer").isEmpty());
+}
+
+TEST_F(WizardTest, SaveNeedsANameAndWritesTheProjectUnderSites) {
+    type("txtSoftwareName", QStringLiteral("   "));
+    wizard().show();
+    click("xpcmdSave");
+    EXPECT_EQ(dialogs().notices,
+              QStringList{QStringLiteral("Please enter a name of the software to save")});
+    EXPECT_EQ(wizard().focusWidget(), line("txtSoftwareName"));
+    EXPECT_TRUE(QDir(m_folder.file(QStringLiteral("sites"))).isEmpty());
+
+    dialogs().notices.clear();
+    type("txtSoftwareName", QStringLiteral(" Acme Notes"));
+    click("xpcmdSave");
+    type("txtSoftwareName", QStringLiteral("Acme"));
+    click("xpcmdSave");
+    EXPECT_TRUE(dialogs().notices.isEmpty());
+    EXPECT_TRUE(QFile::exists(m_folder.file(QStringLiteral("sites/ Acme Notes.ini"))));
+    EXPECT_TRUE(QFile::exists(m_folder.file(QStringLiteral("sites/Acme.ini"))));
+    auto* saved = wizard().findChild<QComboBox*>(QStringLiteral("cmbExistingSoftware"));
+    EXPECT_EQ(saved->count(), 2);
+    EXPECT_EQ(saved->currentIndex(), 0);
+}
+
+TEST_F(WizardTest, LoadWithoutASavedProjectAsksForOne) {
+    click("xpcmdLoadInfo");
+    click("xpcmdLoadLoad");
+    EXPECT_EQ(dialogs().notices,
+              QStringList{QStringLiteral("Please select an existing software data to load")});
+    EXPECT_TRUE(wizard()
+                    .findChild<QGroupBox*>(QStringLiteral("FrameLoadSoftware"))
+                    ->isVisibleTo(&wizard()));
+}
+
+// The worked example of the project file, as a person would write it by hand.
+TEST_F(WizardTest, LoadsAHandWrittenProjectAndKeepsTheTemplateChoice) {
+    m_folder.write(QStringLiteral("templates/Other.htm"), "<html></html>");
+    m_folder.write(QStringLiteral("sites/Acme Notes.ini"),
+                   "[TEXT]\r\n"
+                   "txtSoftwareName=Acme Notes\r\n"
+                   "txtOneLiner=Notes that find themselves\r\n"
+                   "txtKeywords=notes, outliner_##_NEWLINE_##_journal\r\n"
+                   "txtMRP=49\r\n"
+                   "[lvwTestimonial]\r\n"
+                   "SIZE=1x3\r\n"
+                   "lvwTestimonial_Testimonial From _1=J. Smith\r\n"
+                   "lvwTestimonial_Testimonial From _1_1=Editor, Example Weekly\r\n"
+                   "lvwTestimonial_More Info_1_2=It saved me hours._##_NEWLINE_##_Every week.\r\n"
+                   "[lvwFeatures]\r\n"
+                   "SIZE=0x2\r\n"
+                   "[lvwFAQ]\r\n"
+                   "SIZE=2x2\r\n"
+                   "lvwFAQ_Frequently Asked Question_1=Does it run offline?\r\n"
+                   "lvwFAQ_Frequently Asked Question_1_1=Yes.\r\n"
+                   "lvwFAQ_Frequently Asked Question_2=Is there a trial?\r\n"
+                   "lvwFAQ_Frequently Asked Question_2_1=\r\n");
+    auto* templates = wizard().findChild<QComboBox*>(QStringLiteral("cmbTemplates"));
+    templates->setCurrentText(QStringLiteral("Other"));
+    type("txtProblem", QStringLiteral("left from before"));
+    wizard().ShowStep(0);
+    click("xpcmdLoadInfo");
+    click("xpcmdLoadLoad");
+
+    EXPECT_TRUE(dialogs().notices.isEmpty());
+    EXPECT_EQ(wizard().windowTitle(), QStringLiteral("Wizard :: Step 1 of 10 for Acme Notes"));
+    EXPECT_FALSE(wizard()
+                     .findChild<QGroupBox*>(QStringLiteral("FrameLoadSoftware"))
+                     ->isVisibleTo(&wizard()));
+    EXPECT_EQ(boxText("txtKeywords"), QStringLiteral("notes, outliner\njournal"));
+    EXPECT_EQ(boxText("txtMRP"), QStringLiteral("49"));
+    EXPECT_TRUE(boxText("txtProblem").isEmpty());
+    EXPECT_EQ(entries(list("lvwTestimonial")),
+              (QList<QStringList>{
+                  {QStringLiteral("J. Smith"), QStringLiteral("Editor, Example Weekly"),
+                   QStringLiteral("It saved me hours.") + kCrLf + QStringLiteral("Every week.")}}));
+    EXPECT_EQ(list("lvwFAQ")->topLevelItemCount(), 2);
+    EXPECT_EQ(list("lvwFAQ")->topLevelItem(1)->text(0), QStringLiteral("Is there a trial?"));
+    EXPECT_TRUE(list("lvwFAQ")->topLevelItem(1)->text(1).isEmpty());
+    EXPECT_EQ(list("lvwFeatures")->topLevelItemCount(), 0);
+    EXPECT_EQ(templates->currentText(), QStringLiteral("Other"));
+}
+
+// The wizard and any other writer of a project (the command-line companion) write the same bytes.
+TEST_F(WizardTest, SavesTheSameBytesAsTheProjectRecordAndLoadsThemBack) {
+    SalesPageProject project;
+    project.txtSoftwareName = QStringLiteral("Acme Notes");
+    project.txtKeywords = QStringLiteral("notes") + kCrLf + QStringLiteral("journal");
+    project.txtMRP = QStringLiteral("49");
+    project.txtOrderNowIncentive = QStringLiteral("A free mug");
+    project.txtFeatureName = QStringLiteral("typed but not added");
+    project.lvwFAQ = {{QStringLiteral("Offline?"), QStringLiteral("Yes.")}};
+    project.lvwTestimonial = {{QStringLiteral("Ann"), QStringLiteral("CTO"),
+                               QStringLiteral("Great") + kCrLf + QStringLiteral("tool")}};
+    TestFolder other;
+    other.makeFolder(QStringLiteral("sites"));
+    ProjectForm record(project);
+    SaveFormState(DataFolders(other.path()), QStringLiteral("Acme Notes.ini"), record,
+                  PasswordProtector(other.file(QStringLiteral("key"))));
+
+    type("txtSoftwareName", QStringLiteral("Acme Notes"));
+    type("txtKeywords", QStringLiteral("notes\njournal"));
+    type("txtMRP", QStringLiteral("49"));
+    type("txtOrderNowIncentive", QStringLiteral("A free mug"));
+    type("txtFAQQuestion", QStringLiteral("Offline?"));
+    type("txtFAQAnswer", QStringLiteral("Yes."));
+    click("xpcmdFAQAdd");
+    type("txtTestimonialName", QStringLiteral("Ann"));
+    type("txtTestimonialAdditionalInfo", QStringLiteral("CTO"));
+    type("txtTestimonial", QStringLiteral("Great\ntool"));
+    click("xpcmdTestimonialAdd");
+    type("txtFeatureName", QStringLiteral("typed but not added"));
+    click("xpcmdSave");
+
+    const QByteArray written =
+        TestFolder::read(m_folder.file(QStringLiteral("sites/Acme Notes.ini")));
+    EXPECT_FALSE(written.isEmpty());
+    EXPECT_EQ(written, TestFolder::read(other.file(QStringLiteral("sites/Acme Notes.ini"))));
+
+    wizard().ClearAll();
+    click("xpcmdLoadLoad");
+    click("xpcmdSave");
+    EXPECT_EQ(TestFolder::read(m_folder.file(QStringLiteral("sites/Acme Notes.ini"))), written);
+    EXPECT_EQ(boxText("txtOrderNowIncentive"), QStringLiteral("A free mug"));
+}
+
+TEST_F(WizardTest, PicturePreviewFollowsThePathAndKeepsTheLastGoodPicture) {
+    QImage red(8, 6, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    ASSERT_TRUE(red.save(m_folder.file(QStringLiteral("red.gif")), "GIF") ||
+                red.save(m_folder.file(QStringLiteral("red.gif")), "PNG"));
+    QImage blue(8, 6, QImage::Format_RGB32);
+    blue.fill(Qt::blue);
+    ASSERT_TRUE(blue.save(m_folder.file(QStringLiteral("sites/blue.jpg")), "JPG"));
+    auto* preview = wizard().findChild<QLabel*>(QStringLiteral("imgProductImage"));
+    const auto shownColour = [&] {
+        const QPixmap shown = preview->pixmap();
+        return shown.isNull() ? QColor() : QColor(shown.toImage().pixel(3, 3));
+    };
+
+    // Typed letter by letter, the picture appears once the path is complete.
+    const QString path = m_folder.file(QStringLiteral("red.gif"));
+    for (int length = 1; length < path.size(); ++length) {
+        type("txtProductImage", path.left(length));
+        ASSERT_FALSE(shownColour().isValid()) << path.left(length).toStdString();
+    }
+    type("txtProductImage", path);
+    EXPECT_EQ(shownColour(), QColor(Qt::red));
+
+    type("txtProductImage", path + QStringLiteral("x"));
+    EXPECT_EQ(shownColour(), QColor(Qt::red));
+
+    // A path relative to the program folder, as the shipped sample project has.
+    dialogs().nextProductImage = QStringLiteral("sites/blue.jpg");
+    click("xpcmdBrowseProductImage");
+    EXPECT_EQ(boxText("txtProductImage"), QStringLiteral("sites/blue.jpg"));
+    EXPECT_LT(shownColour().red(), 40);
+    EXPECT_GT(shownColour().blue(), 200);
+
+    dialogs().nextProductImage.clear(); // cancelled
+    click("xpcmdBrowseProductImage");
+    EXPECT_EQ(boxText("txtProductImage"), QStringLiteral("sites/blue.jpg"));
+
+    wizard().ClearAll();
+    EXPECT_FALSE(shownColour().isValid());
+}
+
+TEST_F(WizardTest, PreviewShowsTheTemplateFilledWithTheUnsavedProject) {
+    type("txtSoftwareName", QStringLiteral("Acme Notes"));
+    wizard().ShowStep(8);
+    wizard().show();
+    click("xpcmdMoreTemplates");
+    auto* browser = wizard().findChild<QWebEngineView*>(QStringLiteral("WebBrowser1"));
+    EXPECT_EQ(shownTitle(browser), QStringLiteral("Acme Notes"));
+    EXPECT_TRUE(QFile::exists(m_folder.file(QStringLiteral("Mini_style.css"))));
+    EXPECT_TRUE(QDir(m_folder.file(QStringLiteral("sites"))).isEmpty());
+    EXPECT_TRUE(dialogs().opened.isEmpty());
+
+    type("txtSoftwareName", QStringLiteral("Renamed"));
+    click("xpcmdBrowserPreview");
+    EXPECT_EQ(dialogs().opened,
+              QList<QUrl>{QUrl::fromLocalFile(m_folder.file(QStringLiteral("~temp.htm")))});
+    EXPECT_TRUE(waitFor([&] {
+        return runScript(browser, QStringLiteral("document.title")) == QStringLiteral("Renamed");
+    }));
+}
+
+TEST_F(WizardTest, PreviewWithoutATemplateSaysSoAndShowsThePreviousPreview) {
+    QFile::remove(m_folder.file(QStringLiteral("templates/Mini.htm")));
+    m_folder.write(QStringLiteral("~temp.htm"), "<html><head><title>Earlier</title></head></html>");
+    click("xpcmdBrowserPreview");
+    EXPECT_EQ(dialogs().notices, QStringList{QStringLiteral("Please select a template")});
+    EXPECT_EQ(dialogs().opened.size(), 1);
+    EXPECT_EQ(shownTitle(wizard().findChild<QWebEngineView*>(QStringLiteral("WebBrowser1"))),
+              QStringLiteral("Earlier"));
+}
+
+TEST_F(WizardTest, GeneratePageAsksForThePathOnceAndHandsThePageOver) {
+    const QString page = m_folder.file(QStringLiteral("out/index.htm"));
+    m_folder.makeFolder(QStringLiteral("out"));
+    type("txtSoftwareName", QStringLiteral("Acme"));
+    wizard().ShowStep(9);
+
+    // Cancelling the dialog stops after the save.
+    wizard().show();
+    click("xpcmdEditInEditor");
+    EXPECT_EQ(dialogs().pagePathQuestions, 1);
+    EXPECT_TRUE(wizard().isVisible());
+    EXPECT_TRUE(handedOver.isEmpty());
+    EXPECT_TRUE(QFile::exists(m_folder.file(QStringLiteral("sites/Acme.ini"))));
+
+    dialogs().nextPagePath = page;
+    click("xpcmdEditInEditor");
+    EXPECT_EQ(handedOver, QStringList{page});
+    EXPECT_FALSE(wizard().isVisible());
+    EXPECT_TRUE(TestFolder::read(page).contains("<title>Acme</title>"));
+    EXPECT_TRUE(QFile::exists(page + QStringLiteral(".files")));
+    EXPECT_EQ(boxText("txtGeneratedPage"), page);
+
+    // While the page exists it is written again without a question, and the project saved on
+    // the way holds its path.
+    type("txtSoftwareName", QStringLiteral("Acme 2"));
+    click("xpcmdEditInEditor");
+    EXPECT_EQ(dialogs().pagePathQuestions, 2);
+    EXPECT_TRUE(TestFolder::read(page).contains("<title>Acme 2</title>"));
+    EXPECT_TRUE(TestFolder::read(m_folder.file(QStringLiteral("sites/Acme 2.ini")))
+                    .contains("txtGeneratedPage=" + page.toUtf8()));
+
+    // Once it is gone, the path is asked for again.
+    QFile::remove(page);
+    dialogs().nextPagePath.clear();
+    click("xpcmdEditInEditor");
+    EXPECT_EQ(dialogs().pagePathQuestions, 3);
+    EXPECT_TRUE(boxText("txtGeneratedPage").isEmpty());
+}
+
+TEST_F(WizardTest, GeneratePageThatWritesNothingStopsBeforeTheHandOver) {
+    struct Case {
+        const char* why;
+        bool removeTemplate;
+        QString page;
+        QString message;
+    };
+    const QList<Case> cases{
+        {"no template", true, QStringLiteral("page.htm"),
+         QStringLiteral("Please select a template")},
+        {"missing folder", false, QStringLiteral("no/such/folder/page.htm"),
+         QStringLiteral("Cannot create the dependency list")},
+    };
+    for (const Case& c : cases) {
+        TestFolder folder;
+        DataFolders here(folder.path());
+        folder.makeFolder(QStringLiteral("sites"));
+        if (!c.removeTemplate)
+            folder.write(QStringLiteral("templates/Mini.htm"), kMiniTemplate);
+        else
+            folder.makeFolder(QStringLiteral("templates"));
+        auto dialogs = std::make_unique<RecordingDialogs>();
+        RecordingDialogs& answers = *dialogs;
+        answers.nextPagePath = folder.file(c.page);
+        QStringList pages;
+        frmWizard window(
+            here, PasswordProtector(folder.file(QStringLiteral("key"))),
+            [&](const QString& path) { pages.append(path); }, std::move(dialogs));
+        window.findChild<QLineEdit*>(QStringLiteral("txtSoftwareName"))->setText("Acme");
+        window.show();
+        emit window.findChild<xpcmdbutton*>(QStringLiteral("xpcmdEditInEditor"))->Click();
+        ASSERT_EQ(answers.notices.size(), 1) << c.why;
+        EXPECT_TRUE(answers.notices.first().startsWith(c.message)) << c.why;
+        EXPECT_TRUE(pages.isEmpty()) << c.why;
+        EXPECT_TRUE(window.isVisible()) << c.why;
+        EXPECT_FALSE(QFile::exists(folder.file(c.page))) << c.why;
+    }
+}
+
+TEST_F(WizardTest, GeneratedPageOpensInTheEditor) {
+    frmMain editor(folders());
+    editor.show();
+    const QString page = m_folder.file(QStringLiteral("index.htm"));
+    auto dialogs = std::make_unique<RecordingDialogs>();
+    dialogs->nextPagePath = page;
+    frmWizard window(
+        folders(), PasswordProtector(m_folder.file(QStringLiteral("key"))),
+        [&](const QString& path) { editor.OpenGeneratedPage(path); }, std::move(dialogs), &editor);
+    window.findChild<QLineEdit*>(QStringLiteral("txtSoftwareName"))->setText("Acme Notes");
+    window.findChild<QLineEdit*>(QStringLiteral("txtOneLiner"))->setText("Notes that find you");
+    window.show();
+    emit window.findChild<xpcmdbutton*>(QStringLiteral("xpcmdEditInEditor"))->Click();
+
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(editor.gCurrentFile, page);
+    EXPECT_EQ(editor.windowTitle(), QStringLiteral("Kestrova : ") + page);
+    EXPECT_EQ(shownTitle(editor.WebBrowser1()), QStringLiteral("Acme Notes"));
+}
+
+TEST_F(WizardTest, LastStepLinksOpenTheMakersPages) {
+    struct Link {
+        const char* control;
+        QString address;
+    };
+    const QList<Link> links{
+        {"xpcmdResellers", maker::promotePage()},
+        {"xpcmdPromote", maker::morePage()},
+        {"xpcmdEmail", maker::homePage()},
+    };
+    for (const Link& link : links)
+        click(link.control);
+    EXPECT_EQ(wizard().findChild<QLabel*>(QStringLiteral("Label48"))->text(),
+              QStringLiteral("Help on using Kestrova"));
+    EXPECT_EQ(wizard().findChild<QLabel*>(QStringLiteral("lblOnlineHelp"))->text(),
+              QStringLiteral("Online Help : ") + maker::homePage());
+    QList<QUrl> expected;
+    for (const Link& link : links)
+        expected.append(QUrl(link.address));
+    EXPECT_EQ(dialogs().opened, expected);
+
+    // The promoted products' descriptions open their pages too; the help text does not.
+    dialogs().opened.clear();
+    for (const char* text : {"lblProduct1Description", "lblOnlineHelp"}) {
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(2, 2), QPointF(2, 2),
+                            Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(wizard().findChild<QLabel*>(QString::fromLatin1(text)), &release);
+    }
+    EXPECT_EQ(dialogs().opened, QList<QUrl>{QUrl(maker::promotePage())});
+}
+
+} // namespace
+} // namespace kestrova::test

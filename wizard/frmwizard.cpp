@@ -1,0 +1,857 @@
+#include "wizard/frmwizard.h"
+
+#include "editor/makersettings.h"
+#include "generation/pagegeneration.h"
+#include "generation/salespageproject.h"
+#include "storage/formstate.h"
+#include "widgets/xpcmdbutton.h"
+#include "wizard/filllistfromfolder.h"
+#include "wizard/listeditor.h"
+#include "wizard/wizarddialogs.h"
+#include "wizard/wizardprojectform.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QEvent>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QImageReader>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QStackedWidget>
+#include <QSvgRenderer>
+#include <QTreeWidget>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <QWebEngineView>
+
+// The wizard's pictures live in a static library; their resources are registered by hand. This
+// must stand outside any namespace.
+static void initialiseWizardResources() {
+    Q_INIT_RESOURCE(wizard);
+}
+
+namespace kestrova {
+
+namespace {
+
+constexpr int kTwipsPerPixel = 15;
+constexpr int kWindowWidth = 9180 / kTwipsPerPixel;
+constexpr int kWindowHeight = 6210 / kTwipsPerPixel;
+constexpr int kFirstColumnWidth = 7000 / kTwipsPerPixel;
+constexpr int kBannerHeight = 44;
+
+const char* const kAddressProperty = "kestrovaAddress";
+
+QString resource(const QString& name) {
+    return QStringLiteral(":/kestrova/wizard/") + name;
+}
+
+// A picture of ours drawn sharp at every screen density.
+QIcon svgIcon(const QString& name) {
+    QSvgRenderer renderer(resource(name));
+    QIcon icon;
+    for (const int side : {16, 32, 48}) {
+        QPixmap pixmap(side, side);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        renderer.render(&painter);
+        painter.end();
+        icon.addPixmap(pixmap);
+    }
+    return icon;
+}
+
+// The strip across the top of a step: our banner picture with the step's number and title.
+class StepBanner final : public QWidget {
+public:
+    StepBanner(int step, QString title, QWidget* parent)
+        : QWidget(parent), m_step(step), m_title(std::move(title)),
+          m_picture(resource(QStringLiteral("banner.svg"))) {
+        setFixedHeight(kBannerHeight);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        m_picture.render(&painter, rect());
+        QFont small = font();
+        small.setPointSizeF(font().pointSizeF() * 0.9);
+        painter.setFont(small);
+        painter.setPen(QColor(0xD6, 0xE6, 0xFA));
+        const QRect text = rect().adjusted(14, 4, -14, -4);
+        painter.drawText(text, Qt::AlignLeft | Qt::AlignTop,
+                         QStringLiteral("STEP %1 OF %2").arg(m_step).arg(frmWizard::StepCount));
+        QFont heading = font();
+        heading.setBold(true);
+        heading.setPointSizeF(font().pointSizeF() * 1.35);
+        painter.setFont(heading);
+        painter.setPen(Qt::white);
+        painter.drawText(text, Qt::AlignLeft | Qt::AlignBottom, m_title);
+    }
+
+private:
+    int m_step;
+    QString m_title;
+    QSvgRenderer m_picture;
+};
+
+// The picture along the wizard's left side.
+class SidePicture final : public QWidget {
+public:
+    explicit SidePicture(QWidget* parent)
+        : QWidget(parent), m_picture(resource(QStringLiteral("side.svg"))) {
+        m_picture.setAspectRatioMode(Qt::KeepAspectRatioByExpanding);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        m_picture.render(&painter, rect());
+    }
+
+private:
+    QSvgRenderer m_picture;
+};
+
+// Tahoma where the desktop has it, else the desktop's own sans-serif font.
+QFont wizardFont() {
+    QFont font;
+    font.setFamilies(
+        {QStringLiteral("Tahoma"), QFontDatabase::systemFont(QFontDatabase::GeneralFont).family()});
+    font.setPointSize(9);
+    return font;
+}
+
+QLabel* label(const QString& text, QWidget* parent, const QString& name = QString()) {
+    auto* shown = new QLabel(text, parent);
+    shown->setObjectName(name);
+    shown->setWordWrap(true);
+    return shown;
+}
+
+QLabel* leadText(const QString& text, QWidget* parent) {
+    QLabel* lead = label(text, parent);
+    QFont bold = lead->font();
+    bold.setBold(true);
+    lead->setFont(bold);
+    return lead;
+}
+
+QLineEdit* lineBox(const QString& name, QWidget* parent) {
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(name);
+    return box;
+}
+
+QPlainTextEdit* multiBox(const QString& name, int height, QWidget* parent) {
+    auto* box = new QPlainTextEdit(parent);
+    box->setObjectName(name);
+    box->setTabChangesFocus(true);
+    box->setFixedHeight(height);
+    return box;
+}
+
+xpcmdbutton* button(const QString& name, const QString& caption, QWidget* parent, int width = 80) {
+    auto* made = new xpcmdbutton(parent);
+    made->setObjectName(name);
+    made->setCaption(caption);
+    made->setFixedSize(width, 24);
+    return made;
+}
+
+// A step panel: its banner, then its own content below.
+QVBoxLayout* stepPanel(QWidget* step, int number, const QString& title) {
+    auto* layout = new QVBoxLayout(step);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(4);
+    layout->addWidget(new StepBanner(number, title, step));
+    layout->addSpacing(2);
+    return layout;
+}
+
+QTreeWidget* listView(const QString& name, QWidget* parent) {
+    auto* list = new QTreeWidget(parent);
+    list->setObjectName(name);
+    list->setRootIsDecorated(false);
+    list->setUniformRowHeights(true);
+    list->setAllColumnsShowFocus(true);
+    return list;
+}
+
+// A list with its Add and Remove buttons stacked at its right.
+QHBoxLayout* listWithButtons(QTreeWidget* list, xpcmdbutton* add, xpcmdbutton* remove) {
+    auto* row = new QHBoxLayout;
+    row->addWidget(list, 1);
+    auto* buttons = new QVBoxLayout;
+    buttons->addWidget(add);
+    buttons->addWidget(remove);
+    buttons->addStretch();
+    row->addLayout(buttons);
+    return row;
+}
+
+} // namespace
+
+frmWizard::frmWizard(DataFolders folders, PasswordProtector protector, PageHandOver handOver,
+                     std::unique_ptr<WizardDialogs> dialogs, QWidget* parent)
+    : QDialog(parent), m_folders(std::move(folders)), m_protector(std::move(protector)),
+      m_handOver(std::move(handOver)), m_dialogs(std::move(dialogs)),
+      m_form(std::make_unique<WizardProjectForm>(this)) {
+    initialiseWizardResources();
+    if (!m_dialogs)
+        m_dialogs = std::make_unique<WidgetWizardDialogs>(this);
+    setWindowTitle(QStringLiteral("Wizard"));
+    setWindowIcon(parent ? parent->window()->windowIcon() : QApplication::windowIcon());
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setModal(true);
+    setFont(wizardFont());
+    setFixedSize(kWindowWidth, kWindowHeight);
+
+    buildWindow();
+    setUpLists();
+    ShowStep(0);
+    WebBrowser1->setUrl(QUrl(QStringLiteral("about:blank")));
+    FillListFromFolder(m_folders, QStringLiteral("sites"), QStringLiteral(".ini"),
+                       cmbExistingSoftware, *m_dialogs);
+    FillListFromFolder(m_folders, QStringLiteral("templates"), QStringLiteral(".htm"), cmbTemplates,
+                       *m_dialogs);
+
+    const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
+    if (screen)
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+frmWizard::~frmWizard() = default;
+
+void frmWizard::buildWindow() {
+    auto* side = new SidePicture(this);
+    side->setFixedWidth(124);
+
+    m_steps = new QStackedWidget(this);
+    m_steps->addWidget(buildStep1());
+    m_steps->addWidget(buildStep2());
+    m_steps->addWidget(buildStep3());
+    m_steps->addWidget(buildStep4());
+    m_steps->addWidget(buildStep5());
+    m_steps->addWidget(buildStep6());
+    m_steps->addWidget(buildStep7());
+    m_steps->addWidget(buildStep8());
+    m_steps->addWidget(buildStep9());
+    m_steps->addWidget(buildStep10());
+
+    auto* rule = new QFrame(this);
+    rule->setFrameShape(QFrame::HLine);
+    rule->setFrameShadow(QFrame::Sunken);
+
+    auto* bottom = new QHBoxLayout;
+    bottom->setContentsMargins(10, 0, 10, 0);
+    auto* save = button(QStringLiteral("xpcmdSave"), QStringLiteral("&Save"), this);
+    auto* close = button(QStringLiteral("xpcmdClose"), QStringLiteral("&Close"), this);
+    auto* previous = button(QStringLiteral("xpcmdPrevious"), QStringLiteral("&Previous"), this);
+    auto* next = button(QStringLiteral("xpcmdNext"), QStringLiteral("&Next"), this);
+    bottom->addWidget(save);
+    bottom->addWidget(close);
+    bottom->addStretch();
+    bottom->addWidget(previous);
+    bottom->addWidget(next);
+    connect(save, &xpcmdbutton::Click, this, &frmWizard::xpcmdSave_Click);
+    connect(close, &xpcmdbutton::Click, this, &frmWizard::xpcmdClose_Click);
+    connect(previous, &xpcmdbutton::Click, this, &frmWizard::xpcmdPrevious_Click);
+    connect(next, &xpcmdbutton::Click, this, &frmWizard::xpcmdNext_Click);
+
+    auto* stepArea = new QVBoxLayout;
+    stepArea->setContentsMargins(10, 8, 10, 4);
+    stepArea->addWidget(m_steps);
+
+    auto* top = new QHBoxLayout;
+    top->setContentsMargins(0, 0, 0, 0);
+    top->setSpacing(0);
+    top->addWidget(side);
+    top->addLayout(stepArea, 1);
+
+    auto* window = new QVBoxLayout(this);
+    window->setContentsMargins(0, 0, 0, 8);
+    window->setSpacing(6);
+    window->addLayout(top, 1);
+    window->addWidget(rule);
+    window->addLayout(bottom);
+
+    // The open-existing frame lies over step 1, below the name, once the layout has placed it.
+    window->activate();
+    QWidget* step1 = m_steps->widget(0);
+    step1->resize(m_steps->size());
+    step1->layout()->activate();
+    const int top1 = txtSoftwareName->mapTo(step1, QPoint(0, txtSoftwareName->height())).y() + 6;
+    FrameLoadSoftware->setGeometry(0, top1, step1->width(), 64);
+}
+
+QWidget* frmWizard::buildStep1() {
+    auto* step = new QWidget;
+    QVBoxLayout* layout = stepPanel(step, 1, QStringLiteral("About your software"));
+    auto* grid = new QGridLayout;
+    grid->setHorizontalSpacing(8);
+    grid->setVerticalSpacing(5);
+    txtSoftwareName = lineBox(QStringLiteral("txtSoftwareName"), step);
+    auto* openExisting =
+        button(QStringLiteral("xpcmdLoadInfo"), QStringLiteral("Open Existing"), step, 96);
+    connect(openExisting, &xpcmdbutton::Click, this, &frmWizard::xpcmdLoadInfo_Click);
+    auto* nameRow = new QHBoxLayout;
+    nameRow->addWidget(txtSoftwareName, 1);
+    nameRow->addWidget(openExisting);
+    grid->addWidget(label(QStringLiteral("Name of Software :"), step), 0, 0);
+    grid->addLayout(nameRow, 0, 1);
+    grid->addWidget(label(QStringLiteral("One Liner catch phrase :"), step), 1, 0);
+    grid->addWidget(lineBox(QStringLiteral("txtOneLiner"), step), 1, 1);
+    grid->addWidget(label(QStringLiteral("Keywords :"), step), 2, 0, Qt::AlignTop);
+    grid->addWidget(multiBox(QStringLiteral("txtKeywords"), 38, step), 2, 1);
+    grid->addWidget(label(QStringLiteral("Contact URL/Email :"), step), 3, 0);
+    grid->addWidget(lineBox(QStringLiteral("txtSupportURL"), step), 3, 1);
+    grid->addWidget(label(QStringLiteral("Affiliates URL/Email :"), step), 4, 0);
+    grid->addWidget(lineBox(QStringLiteral("txtAffiliateURL"), step), 4, 1);
+    grid->setColumnStretch(1, 1);
+    layout->addLayout(grid);
+    layout->addWidget(label(
+        QStringLiteral("If you had 30 seconds to explain your software, what would you say..."),
+        step));
+    layout->addWidget(multiBox(QStringLiteral("txtExplainIn30Secs"), 52, step));
+    layout->addWidget(label(QStringLiteral("Select a copyright message for your web page."), step));
+    layout->addWidget(lineBox(QStringLiteral("txtCopyRightInfo"), step));
+    layout->addStretch();
+    buildOpenExistingFrame(step);
+    return step;
+}
+
+QWidget* frmWizard::buildOpenExistingFrame(QWidget* step) {
+    FrameLoadSoftware = new QGroupBox(QStringLiteral("Select an existing software..."), step);
+    FrameLoadSoftware->setObjectName(QStringLiteral("FrameLoadSoftware"));
+    FrameLoadSoftware->setAutoFillBackground(true);
+    cmbExistingSoftware = new QComboBox(FrameLoadSoftware);
+    cmbExistingSoftware->setObjectName(QStringLiteral("cmbExistingSoftware"));
+    auto* load =
+        button(QStringLiteral("xpcmdLoadLoad"), QStringLiteral("&Load"), FrameLoadSoftware);
+    auto* cancel =
+        button(QStringLiteral("xpcmdLoadCancel"), QStringLiteral("&Cancel"), FrameLoadSoftware);
+    auto* row = new QHBoxLayout(FrameLoadSoftware);
+    row->setContentsMargins(10, 6, 10, 8);
+    row->addWidget(cmbExistingSoftware, 1);
+    row->addWidget(load);
+    row->addWidget(cancel);
+    connect(load, &xpcmdbutton::Click, this, &frmWizard::xpcmdLoadLoad_Click);
+    connect(cancel, &xpcmdbutton::Click, this, &frmWizard::xpcmdLoadCancel_Click);
+    FrameLoadSoftware->hide();
+    FrameLoadSoftware->raise();
+    return FrameLoadSoftware;
+}
+
+QWidget* frmWizard::buildStep2() {
+    auto* step = new QWidget;
+    QVBoxLayout* layout = stepPanel(step, 2, QStringLiteral("The problem and your answer"));
+    const QList<std::pair<QString, QString>> questions{
+        {QStringLiteral("txtProblem"),
+         QStringLiteral("Write about the problem that this software solves...")},
+        {QStringLiteral("txtProlemSolution"),
+         QStringLiteral("Write about how it solves the problem...")},
+        {QStringLiteral("txtBenefits"),
+         QStringLiteral("Write about what benefits your users get by using your software")},
+        {QStringLiteral("txtComparison"),
+         QStringLiteral("Write about why this software is better than other related software "
+                        "available in the market.")},
+    };
+    for (const auto& [name, question] : questions) {
+        layout->addWidget(label(question, step));
+        layout->addWidget(multiBox(name, 46, step));
+    }
+    layout->addStretch();
+    return step;
+}
+
+QWidget* frmWizard::buildStep3() {
+    auto* step = new QWidget;
+    QVBoxLayout* layout = stepPanel(step, 3, QStringLiteral("A picture of your product"));
+    layout->addWidget(leadText(QStringLiteral("Select a screenshot/box shot of your product. It "
+                                              "should be jpg/jpeg/gif format"),
+                               step));
+    txtProductImage = lineBox(QStringLiteral("txtProductImage"), step);
+    auto* browse =
+        button(QStringLiteral("xpcmdBrowseProductImage"), QStringLiteral("Browse"), step);
+    auto* pathRow = new QHBoxLayout;
+    pathRow->addWidget(txtProductImage, 1);
+    pathRow->addWidget(browse);
+    layout->addLayout(pathRow);
+    connect(browse, &xpcmdbutton::Click, this, &frmWizard::xpcmdBrowseProductImage_Click);
+    connect(txtProductImage, &QLineEdit::textChanged, this, &frmWizard::txtProductImage_Change);
+
+    imgProductImage = new QLabel(step);
+    imgProductImage->setObjectName(QStringLiteral("imgProductImage"));
+    imgProductImage->setFrameShape(QFrame::StyledPanel);
+    imgProductImage->setScaledContents(true);
+    imgProductImage->setFixedSize(248, 168);
+    layout->addWidget(imgProductImage, 0, Qt::AlignHCenter);
+
+    layout->addWidget(
+        label(QStringLiteral("Insert a caption that best describes this image."), step));
+    layout->addWidget(lineBox(QStringLiteral("txtProductCaption"), step));
+    layout->addStretch();
+    return step;
+}
+
+QWidget* frmWizard::buildStep4() {
+    auto* step = new QWidget;
+    QVBoxLayout* layout = stepPanel(step, 4, QStringLiteral("Questions and answers"));
+    layout->addWidget(leadText(
+        QStringLiteral("Ask yourself, What questions my customers might ask? Add them here."),
+        step));
+    auto* question = lineBox(QStringLiteral("txtFAQQuestion"), step);
+    layout->addWidget(question);
+    layout->addWidget(label(QStringLiteral("Give the most convincing answer. Try to use facts and "
+                                           "figures to convince them."),
+                            step));
+    auto* answer = multiBox(QStringLiteral("txtFAQAnswer"), 44, step);
+    layout->addWidget(answer);
+    layout->addWidget(
+        label(QStringLiteral("After you have typed your question and answer, click on "
+                             "Add. You can view it by clicking on the list below. You "
+                             "can remove by clicking Remove"),
+              step));
+    lvwFAQ = listView(QStringLiteral("lvwFAQ"), step);
+    auto* add = button(QStringLiteral("xpcmdFAQAdd"), QStringLiteral("Add"), step, 72);
+    auto* remove = button(QStringLiteral("xpcmdFAQRemove"), QStringLiteral("Remove"), step, 72);
+    layout->addLayout(listWithButtons(lvwFAQ, add, remove), 1);
+
+    m_faqEditor = new ListEditor(
+        lvwFAQ,
+        {{question, [](const QString&) { return QStringLiteral("Please enter a question"); }},
+         {answer, [](const QString&) { return QStringLiteral("Please enter an answer"); }}},
+        svgIcon(QStringLiteral("faq.svg")), *m_form, *m_dialogs, this);
+    connect(add, &xpcmdbutton::Click, m_faqEditor, &ListEditor::add);
+    connect(remove, &xpcmdbutton::Click, m_faqEditor, &ListEditor::remove);
+    return step;
+}
+
+QWidget* frmWizard::buildStep5() {
+    auto* step = new QWidget;
+    QVBoxLayout* layout = stepPanel(step, 5, QStringLiteral("Features"));
+    layout->addWidget(leadText(QStringLiteral("List down all the features of your software. Make "
+                                              "sure you mention ALL OF THEM."),
+                               step));
+    auto* name = lineBox(QStringLiteral("txtFeatureName"), step);
+    auto* nameRow = new QHBoxLayout;
+    nameRow->addWidget(label(QStringLiteral("Name of the feature :"), step));
+    nameRow->addWidget(name, 1);
+    layout->addLayout(nameRow);
+    layout->addWidget(label(QStringLiteral("Describe this feature in couple of lines. Also mention "
+                                           "what benefit this feature translates to "),
+                            step));
+    auto* detail = multiBox(QStringLiteral("txtFeatureDetail"), 44, step);
+    layout->addWidget(detail);
+    layout->addWidget(
+        label(QStringLiteral("After you have typed your feature, click on Add. You can "
+                             "view it by clicking on the list below. You can remove "
+                             "by clicking Remove"),
+              step));
+    lvwFeatures = listView(QStringLiteral("lvwFeatures"), step);
+    auto* add = button(QStringLiteral("xpcmdFeatureAdd"), QStringLiteral("Add"), step, 72);
+    auto* remove = button(QStringLiteral("xpcmdFeatureRemove"), QStringLiteral("Remove"), step, 72);
+    layout->addLayout(listWithButtons(lvwFeatures, add, remove), 1);
+
+    m_featureEditor = new ListEditor(
+        lvwFeatures,
+        {{name,
+          [](const QString&) { return QStringLiteral("Please enter a name for the feature"); }},
+         {detail,
+          [](const QString& first) {
+              return QStringLiteral("Please enter the details of ") + first;
+          }}},
+        svgIcon(QStringLiteral("feature.svg")), *m_form, *m_dialogs, this);
+    connect(add, &xpcmdbutton::Click, m_featureEditor, &ListEditor::add);
+    connect(remove, &xpcmdbutton::Click, m_featureEditor, &ListEditor::remove);
+    return step;
+}
+
+QWidget* frmWizard::buildStep6() {
+    auto* step = new QWidget;
+    QVBoxLayout* layout = stepPanel(step, 6, QStringLiteral("The demo download"));
+    layout->addWidget(label(
+        QStringLiteral("Please enter the URL where the user can either download a demo"), step));
+    layout->addWidget(lineBox(QStringLiteral("txtDownloadURL"), step));
+    const QList<std::pair<QString, QString>> questions{
+        {QStringLiteral("txtDownloadMessage"),
+         QStringLiteral("Please enter a caption that will motivate your user to try the demo")},
+        {QStringLiteral("txtDownloadHelp"),
+         QStringLiteral("What should the user's do when they need help during the demo")},
+        {QStringLiteral("txtDownloadRequirements"),
+         QStringLiteral("What are the system requirements, prerequisites etc for the user to try "
+                        "the demo")},
+    };
+    for (const auto& [name, question] : questions) {
+        layout->addWidget(label(question, step));
+        layout->addWidget(multiBox(name, 50, step));
+    }
+    layout->addStretch();
+    return step;
+}
+
+QWidget* frmWizard::buildStep7() {
+    auto* step = new QWidget;
+    QVBoxLayout* layout = stepPanel(step, 7, QStringLiteral("Testimonials"));
+    layout->addWidget(leadText(QStringLiteral("Write down all the good words that others have said "
+                                              "about your software."),
+                               step));
+    auto* name = lineBox(QStringLiteral("txtTestimonialName"), step);
+    auto* nameRow = new QHBoxLayout;
+    nameRow->addWidget(label(QStringLiteral("Name of the person :"), step));
+    nameRow->addWidget(name, 1);
+    layout->addLayout(nameRow);
+    layout->addWidget(label(QStringLiteral("His/her designation and Organization or URL of his/her "
+                                           "website."),
+                            step));
+    auto* moreInfo = lineBox(QStringLiteral("txtTestimonialAdditionalInfo"), step);
+    layout->addWidget(moreInfo);
+    layout->addWidget(
+        label(QStringLiteral("What does that person say about this software. Write how "
+                             "this software solved a problem."),
+              step));
+    auto* said = multiBox(QStringLiteral("txtTestimonial"), 38, step);
+    layout->addWidget(said);
+    layout->addWidget(
+        label(QStringLiteral("After you have typed the testimonial, click on Add. You "
+                             "can view it by clicking on the list below. You can "
+                             "remove by clicking Remove"),
+              step));
+    lvwTestimonial = listView(QStringLiteral("lvwTestimonial"), step);
+    auto* add = button(QStringLiteral("xpcmdTestimonialAdd"), QStringLiteral("Add"), step, 72);
+    auto* remove =
+        button(QStringLiteral("xpcmdTestimonialRemove"), QStringLiteral("Remove"), step, 72);
+    layout->addLayout(listWithButtons(lvwTestimonial, add, remove), 1);
+
+    m_testimonialEditor = new ListEditor(
+        lvwTestimonial,
+        {{name,
+          [](const QString&) {
+              return QStringLiteral("Please enter the name of the person who has given this "
+                                    "feedback");
+          }},
+         {moreInfo,
+          [](const QString& first) {
+              return QStringLiteral("Please enter some more information about ") + first;
+          }},
+         {said,
+          [](const QString& first) {
+              return QStringLiteral("What does ") + first +
+                     QStringLiteral(" have to say about this product.");
+          }}},
+        svgIcon(QStringLiteral("testimonial.svg")), *m_form, *m_dialogs, this);
+    connect(add, &xpcmdbutton::Click, m_testimonialEditor, &ListEditor::add);
+    connect(remove, &xpcmdbutton::Click, m_testimonialEditor, &ListEditor::remove);
+    return step;
+}
+
+QWidget* frmWizard::buildStep8() {
+    auto* step = new QWidget;
+    QVBoxLayout* layout = stepPanel(step, 8, QStringLiteral("The offer"));
+    layout->addWidget(
+        leadText(QStringLiteral("Now lets write some things that motivate your buyers "
+                                "to make the final decision."),
+                 step));
+    const QList<std::pair<QString, QString>> questions{
+        {QStringLiteral("txtPurchaseURL"),
+         QStringLiteral("Copy and paste the purchase URL/HTML as provided by your payment "
+                        "gateway.")},
+        {QStringLiteral("txtOrderNowIncentive"),
+         QStringLiteral("What additional incentives will you give to the user if they order the "
+                        "product now.")},
+        {QStringLiteral("txtOrderLaterIncentive"),
+         QStringLiteral("What have you got to say to the person who does not want to order it "
+                        "right now.")},
+    };
+    for (const auto& [name, question] : questions) {
+        layout->addWidget(label(question, step));
+        layout->addWidget(multiBox(name, 36, step));
+    }
+    auto* prices = new QGridLayout;
+    prices->setHorizontalSpacing(8);
+    prices->addWidget(label(QStringLiteral("What is the MRP of the software :"), step), 0, 0);
+    prices->addWidget(lineBox(QStringLiteral("txtMRP"), step), 0, 1);
+    prices->addWidget(label(QStringLiteral("And the special offer price :"), step), 0, 2);
+    prices->addWidget(lineBox(QStringLiteral("txtSpecialPrice"), step), 0, 3);
+    auto* hours = new QHBoxLayout;
+    hours->addWidget(label(QStringLiteral("If ordered within"), step));
+    auto* hoursBox = lineBox(QStringLiteral("txtOrderWithinHours"), step);
+    hoursBox->setFixedWidth(60);
+    hours->addWidget(hoursBox);
+    hours->addWidget(label(QStringLiteral("hours"), step));
+    hours->addStretch();
+    prices->addLayout(hours, 1, 0, 1, 4);
+    layout->addLayout(prices);
+    layout->addStretch();
+    return step;
+}
+
+QWidget* frmWizard::buildStep9() {
+    auto* step = new QWidget;
+    QVBoxLayout* layout = stepPanel(step, 9, QStringLiteral("Choose a template"));
+    layout->addWidget(leadText(
+        QStringLiteral("Select a template from the list provided below and preview the page."),
+        step));
+    cmbTemplates = new QComboBox(step);
+    cmbTemplates->setObjectName(QStringLiteral("cmbTemplates"));
+    auto* preview = button(QStringLiteral("xpcmdMoreTemplates"), QStringLiteral("Preview"), step);
+    auto* inBrowser = button(QStringLiteral("xpcmdBrowserPreview"),
+                             QStringLiteral("Preview in browser"), step, 124);
+    auto* row = new QHBoxLayout;
+    row->addWidget(cmbTemplates, 1);
+    row->addWidget(preview);
+    row->addWidget(inBrowser);
+    layout->addLayout(row);
+    connect(preview, &xpcmdbutton::Click, this, &frmWizard::xpcmdMoreTemplates_Click);
+    connect(inBrowser, &xpcmdbutton::Click, this, &frmWizard::xpcmdBrowserPreview_Click);
+
+    WebBrowser1 = new QWebEngineView(step);
+    WebBrowser1->setObjectName(QStringLiteral("WebBrowser1"));
+    auto* frame = new QFrame(step);
+    frame->setFrameShape(QFrame::StyledPanel);
+    auto* frameLayout = new QVBoxLayout(frame);
+    frameLayout->setContentsMargins(1, 1, 1, 1);
+    frameLayout->addWidget(WebBrowser1);
+    layout->addWidget(frame, 1);
+    return step;
+}
+
+QWidget* frmWizard::buildStep10() {
+    auto* step = new QWidget;
+    QVBoxLayout* layout = stepPanel(step, 10, QStringLiteral("Generate the page"));
+    layout->addWidget(leadText(QStringLiteral("Generate the HTML Page..."), step));
+    layout->addWidget(label(
+        QStringLiteral("You can now generate the html page and open it in the inbuilt editor."),
+        step));
+    txtGeneratedPage = lineBox(QStringLiteral("txtGeneratedPage"), step);
+    txtGeneratedPage->setPlaceholderText(QStringLiteral("Chosen when you first generate the page"));
+    auto* generate =
+        button(QStringLiteral("xpcmdEditInEditor"), QStringLiteral("&Generate Page"), step, 112);
+    auto* pageRow = new QHBoxLayout;
+    pageRow->addWidget(txtGeneratedPage, 1);
+    pageRow->addWidget(generate);
+    layout->addLayout(pageRow);
+    connect(generate, &xpcmdbutton::Click, this, &frmWizard::xpcmdEditInEditor_Click);
+
+    struct Section {
+        QString heading, headingText, text, textName, buttonName, address;
+        bool textOpens;
+    };
+    const QList<Section> sections{
+        {QStringLiteral("lblProduct1"), maker::promoteHeading(), maker::promoteDescription(),
+         QStringLiteral("lblProduct1Description"), QStringLiteral("xpcmdResellers"),
+         maker::promotePage(), true},
+        {QStringLiteral("lblProduct2"), maker::moreHeading(), maker::moreDescription(),
+         QStringLiteral("lblProduct2Description"), QStringLiteral("xpcmdPromote"),
+         maker::morePage(), true},
+        {QStringLiteral("Label48"), QStringLiteral("Help on using Kestrova"),
+         QStringLiteral("Online Help : ") + maker::homePage(), QStringLiteral("lblOnlineHelp"),
+         QStringLiteral("xpcmdEmail"), maker::homePage(), false},
+    };
+    for (const Section& section : sections) {
+        layout->addSpacing(4);
+        QLabel* heading = leadText(section.headingText, step);
+        heading->setObjectName(section.heading);
+        layout->addWidget(heading);
+        QLabel* text = label(section.text, step, section.textName);
+        auto* knowMore = button(section.buttonName, QStringLiteral("Know more"), step);
+        knowMore->setProperty(kAddressProperty, section.address);
+        connect(knowMore, &xpcmdbutton::Click, this,
+                [this, address = section.address] { openExternally(address); });
+        if (section.textOpens) {
+            text->setProperty(kAddressProperty, section.address);
+            text->setCursor(Qt::PointingHandCursor);
+            text->installEventFilter(this);
+        }
+        auto* row = new QHBoxLayout;
+        row->addWidget(text, 1);
+        row->addWidget(knowMore, 0, Qt::AlignTop);
+        layout->addLayout(row);
+    }
+    layout->addStretch();
+    return step;
+}
+
+void frmWizard::setUpLists() {
+    const QList<std::pair<QTreeWidget*, QString>> lists{
+        {lvwFAQ, QStringLiteral("faq.svg")},
+        {lvwFeatures, QStringLiteral("feature.svg")},
+        {lvwTestimonial, QStringLiteral("testimonial.svg")},
+    };
+    for (const auto& [list, picture] : lists) {
+        list->setHeaderLabels(ProjectLayout::headers(list->objectName()));
+        list->headerItem()->setIcon(0, svgIcon(picture));
+        list->setColumnWidth(0, kFirstColumnWidth);
+    }
+}
+
+bool frmWizard::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonRelease &&
+        watched->property(kAddressProperty).isValid())
+        openExternally(watched->property(kAddressProperty).toString());
+    return QDialog::eventFilter(watched, event);
+}
+
+void frmWizard::ShowStep(int step) {
+    m_step = static_cast<qint16>(step);
+    m_steps->setCurrentIndex(step);
+}
+
+void frmWizard::ClearAll() {
+    for (const FormWindow::Control& control : m_form->controls()) {
+        if (control.kind == FormWindow::Kind::ListView)
+            m_form->setRows(control.name, {});
+        else
+            m_form->setText(control.name, QString());
+    }
+}
+
+void frmWizard::showOpenExisting() {
+    FrameLoadSoftware->show();
+    FrameLoadSoftware->raise();
+}
+
+void frmWizard::showStepCaption() {
+    setWindowTitle(QStringLiteral("Wizard :: Step %1 of %2 for %3")
+                       .arg(m_step + 1)
+                       .arg(StepCount)
+                       .arg(txtSoftwareName->text()));
+}
+
+void frmWizard::xpcmdNext_Click() {
+    ShowStep(m_step == StepCount - 1 ? 0 : m_step + 1);
+    showStepCaption();
+}
+
+void frmWizard::xpcmdPrevious_Click() {
+    ShowStep(m_step > 0 ? m_step - 1 : StepCount - 1);
+    showStepCaption();
+}
+
+bool frmWizard::saveProject() {
+    if (txtSoftwareName->text().trimmed().isEmpty()) {
+        m_dialogs->showNotice(QStringLiteral("Please enter a name of the software to save"));
+        txtSoftwareName->setFocus();
+        return false;
+    }
+    const bool saved = SaveFormState(m_folders, txtSoftwareName->text() + QStringLiteral(".ini"),
+                                     *m_form, m_protector);
+    FillListFromFolder(m_folders, QStringLiteral("sites"), QStringLiteral(".ini"),
+                       cmbExistingSoftware, *m_dialogs);
+    return saved;
+}
+
+void frmWizard::xpcmdSave_Click() {
+    saveProject();
+}
+
+void frmWizard::xpcmdClose_Click() {
+    close();
+}
+
+void frmWizard::xpcmdLoadInfo_Click() {
+    showOpenExisting();
+}
+
+void frmWizard::xpcmdLoadCancel_Click() {
+    FrameLoadSoftware->hide();
+}
+
+void frmWizard::xpcmdLoadLoad_Click() {
+    const QString chosen = cmbExistingSoftware->currentText();
+    if (chosen.isEmpty()) {
+        m_dialogs->showNotice(QStringLiteral("Please select an existing software data to load"));
+        cmbExistingSoftware->setFocus();
+        return;
+    }
+    LoadFormState(m_folders, chosen + QStringLiteral(".ini"), *m_form, m_protector);
+    FrameLoadSoftware->hide();
+    setWindowTitle(QStringLiteral("Wizard :: Step 1 of %1 for %2")
+                       .arg(StepCount)
+                       .arg(txtSoftwareName->text()));
+}
+
+void frmWizard::xpcmdBrowseProductImage_Click() {
+    const QString chosen = m_dialogs->chooseProductImage();
+    if (!chosen.isEmpty())
+        txtProductImage->setText(chosen);
+}
+
+void frmWizard::txtProductImage_Change(const QString& path) {
+    if (path.isEmpty()) {
+        m_productPicture = QPixmap();
+        imgProductImage->clear();
+        return;
+    }
+    // A path typed halfway names no picture yet: keep showing the last one. The reader alone
+    // would also try the path with picture endings added, and show "shot" for "shot.gif".
+    const QString file = m_folders.userFilePath(path);
+    if (!QFileInfo(file).isFile())
+        return;
+    const QImage picture = QImageReader(file).read();
+    if (picture.isNull())
+        return;
+    m_productPicture = QPixmap::fromImage(picture);
+    imgProductImage->setPixmap(m_productPicture);
+}
+
+bool frmWizard::GenerateTemplateBasedPage(const QString& destination) {
+    const GenerationResult result = kestrova::GenerateTemplateBasedPage(
+        m_folders, ProjectFromWindow(*m_form), cmbTemplates->currentText(), destination,
+        txtProductImage->text());
+    if (!result.written())
+        m_dialogs->showNotice(result.message);
+    return result.written();
+}
+
+void frmWizard::previewTemplate() {
+    GenerateTemplateBasedPage(m_folders.temporaryPage());
+    WebBrowser1->load(QUrl::fromLocalFile(m_folders.temporaryPage()));
+}
+
+void frmWizard::xpcmdMoreTemplates_Click() {
+    previewTemplate();
+}
+
+void frmWizard::xpcmdBrowserPreview_Click() {
+    previewTemplate();
+    m_dialogs->openExternally(QUrl::fromLocalFile(m_folders.temporaryPage()));
+}
+
+void frmWizard::xpcmdEditInEditor_Click() {
+    saveProject();
+    // A page path that names no file any more is chosen anew.
+    const QString stored = txtGeneratedPage->text().trimmed();
+    if (stored.isEmpty() || !QFileInfo::exists(stored))
+        txtGeneratedPage->clear();
+    if (txtGeneratedPage->text().isEmpty()) {
+        const QString chosen = m_dialogs->choosePagePath();
+        if (chosen.isEmpty())
+            return;
+        txtGeneratedPage->setText(chosen);
+    }
+    const QString page = txtGeneratedPage->text().trimmed();
+    if (!GenerateTemplateBasedPage(page))
+        return;
+    if (m_handOver)
+        m_handOver(page);
+    hide();
+}
+
+void frmWizard::openExternally(const QString& address) {
+    m_dialogs->openExternally(QUrl(address));
+}
+
+} // namespace kestrova

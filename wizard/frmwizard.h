@@ -1,0 +1,118 @@
+#pragma once
+
+#include "storage/datafolders.h"
+#include "storage/passwordprotector.h"
+#include "wizard/wizarddialogs.h"
+
+#include <functional>
+#include <memory>
+#include <QDialog>
+#include <QPixmap>
+
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QStackedWidget;
+class QTreeWidget;
+class QWebEngineView;
+
+namespace kestrova {
+
+class ListEditor;
+class WizardProjectForm;
+class xpcmdbutton;
+
+// The wizard: ten steps that collect one product's sales material, with list editors for the
+// questions, features and testimonials, save and load of the project file, the product picture,
+// template previews, and the command that generates the page and hands it to the editor.
+// The window's controls are the project: their names are the project file's keys. It is made once
+// and only hidden when closed, so the project lives in it for the whole run.
+class frmWizard final : public QDialog {
+    Q_OBJECT
+public:
+    static constexpr int StepCount = 10;
+    // Receives the full path of a page just generated, for the editor to show.
+    using PageHandOver = std::function<void(const QString& path)>;
+
+    // `dialogs` answers every notice and file dialog; null gives the ones a person sees.
+    frmWizard(DataFolders folders, PasswordProtector protector, PageHandOver handOver,
+              std::unique_ptr<WizardDialogs> dialogs = nullptr, QWidget* parent = nullptr);
+    ~frmWizard() override;
+
+    // Brings step `step` (0 to 9) to the front; the caption stays.
+    void ShowStep(int step);
+    int currentStep() const { return m_step; }
+    // Empties every field and list of the project; step, caption and the drop-down lists stay.
+    void ClearAll();
+    // Shows the frame for loading a saved project.
+    void showOpenExisting();
+    // Generates the page into `destination` from the template chosen now; false (after telling
+    // the user why) when nothing was written.
+    bool GenerateTemplateBasedPage(const QString& destination);
+
+protected:
+    // A click on a promoted product's description opens its page.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private slots:
+    void xpcmdNext_Click();
+    void xpcmdPrevious_Click();
+    void xpcmdSave_Click();
+    void xpcmdClose_Click();
+    void xpcmdLoadInfo_Click();
+    void xpcmdLoadCancel_Click();
+    void xpcmdLoadLoad_Click();
+    void xpcmdBrowseProductImage_Click();
+    void txtProductImage_Change(const QString& path);
+    void xpcmdMoreTemplates_Click();
+    void xpcmdBrowserPreview_Click();
+    void xpcmdEditInEditor_Click();
+
+private:
+    void buildWindow();
+    QWidget* buildStep1();
+    QWidget* buildStep2();
+    QWidget* buildStep3();
+    QWidget* buildStep4();
+    QWidget* buildStep5();
+    QWidget* buildStep6();
+    QWidget* buildStep7();
+    QWidget* buildStep8();
+    QWidget* buildStep9();
+    QWidget* buildStep10();
+    QWidget* buildOpenExistingFrame(QWidget* step);
+    void setUpLists();
+
+    void showStepCaption();
+    bool saveProject();
+    void previewTemplate();
+    void openExternally(const QString& address);
+
+    DataFolders m_folders;
+    PasswordProtector m_protector;
+    PageHandOver m_handOver;
+    std::unique_ptr<WizardDialogs> m_dialogs;
+    std::unique_ptr<WizardProjectForm> m_form;
+
+    qint16 m_step = 0;
+    QStackedWidget* m_steps = nullptr;
+    QGroupBox* FrameLoadSoftware = nullptr;
+    QComboBox* cmbExistingSoftware = nullptr;
+    QComboBox* cmbTemplates = nullptr;
+    QLineEdit* txtSoftwareName = nullptr;
+    QLineEdit* txtProductImage = nullptr;
+    QLineEdit* txtGeneratedPage = nullptr;
+    QLabel* imgProductImage = nullptr;
+    // The last picture that loaded, kept while the path names none.
+    QPixmap m_productPicture;
+    QWebEngineView* WebBrowser1 = nullptr;
+    QTreeWidget* lvwFAQ = nullptr;
+    QTreeWidget* lvwFeatures = nullptr;
+    QTreeWidget* lvwTestimonial = nullptr;
+    ListEditor* m_faqEditor = nullptr;
+    ListEditor* m_featureEditor = nullptr;
+    ListEditor* m_testimonialEditor = nullptr;
+};
+
+} // namespace kestrova

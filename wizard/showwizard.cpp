@@ -1,0 +1,23 @@
+#include "wizard/showwizard.h"
+
+#include "editor/frmmain.h"
+#include "wizard/frmwizard.h"
+
+namespace kestrova {
+
+void ShowWizard(frmMain& editor, const DataFolders& folders, WizardStart start) {
+    auto* wizard = editor.findChild<frmWizard*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!wizard)
+        wizard = new frmWizard(
+            folders, PasswordProtector(PasswordProtector::defaultKeyFile()),
+            [&editor](const QString& page) { editor.OpenGeneratedPage(page); }, nullptr, &editor);
+    if (start != WizardStart::AsLeft) {
+        wizard->ClearAll();
+        if (start == WizardStart::SavedProject)
+            wizard->showOpenExisting();
+        wizard->ShowStep(0);
+    }
+    wizard->exec();
+}
+
+} // namespace kestrova
