@@ -15,6 +15,8 @@ namespace {
 
 // Short enough that waiting never stalls a transfer, long enough not to burn a core.
 constexpr int kPollMilliseconds = 5;
+// How often waiting lets the application's events run.
+constexpr qint64 kEventsMilliseconds = 10;
 // Bounds FTPClose when the server has stopped answering.
 constexpr long kQuitSeconds = 2;
 // Large reads keep big uploads at the speed of the link.
@@ -117,6 +119,7 @@ struct FtpConnection::Request {
 
 FtpConnection::FtpConnection(Settings settings)
     : m_settings(std::move(settings)), m_errorText(CURL_ERROR_SIZE + 1, '\0') {
+    m_sinceEvents.start();
     static const bool curlReady = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
     if (!curlReady)
         return;
@@ -264,7 +267,12 @@ FtpOutcome FtpConnection::run(Request& request) {
             if (!running)
                 break;
             curl_multi_poll(m_multi, nullptr, 0, kPollMilliseconds, nullptr);
-            QCoreApplication::processEvents();
+            // Often enough for the windows to stay lively, seldom enough to cost nothing on a
+            // run of small files.
+            if (m_sinceEvents.hasExpired(kEventsMilliseconds)) {
+                QCoreApplication::processEvents();
+                m_sinceEvents.start();
+            }
         }
         int left = 0;
         while (CURLMsg* message = curl_multi_info_read(m_multi, &left)) {

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QString>
 #include <QStringList>
 
@@ -80,6 +81,7 @@ private:
     QStringList m_replies;
     QString m_openReply;
     int m_lastReplyCode = 0;
+    QElapsedTimer m_sinceEvents;
 };
 
 } // namespace kestrova
