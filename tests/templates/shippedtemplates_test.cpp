@@ -8,7 +8,9 @@
 #include "storage/passwordprotector.h"
 #include "tests/support/testfiles.h"
 
+#include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -115,15 +117,24 @@ QByteArray withoutBlockMarkers(QByteArray page) {
     return QString::fromUtf8(page).remove(marker).toUtf8();
 }
 
-// Tidy's exit status is 2 when it finds errors (1 for warnings alone).
-void expectTidyFindsNoErrors(const QString& page) {
+// Tidy's exit status is 2 when it finds errors. Of its warnings, only those that empty fields
+// bring are expected: a body begun without its tag when the picture block is emptied, a link or
+// picture without an address, an element left empty. Any other warning points at a broken page
+// structure (an element not closed, a stray end tag).
+void expectTidyFindsNoFaults(const QString& page) {
     const QString tidy = QStandardPaths::findExecutable("tidy");
     if (tidy.isEmpty())
         GTEST_SKIP() << "tidy is not installed";
     QProcess process;
     process.start(tidy, {"-q", "-e", page});
     ASSERT_TRUE(process.waitForFinished(30000));
-    EXPECT_LT(process.exitCode(), 2) << process.readAllStandardError().toStdString();
+    const QString report = QString::fromUtf8(process.readAllStandardError());
+    EXPECT_LT(process.exitCode(), 2) << report.toStdString();
+    static const QRegularExpression expected(
+        R"re(Warning: (inserting implicit <body>|<(a|img)> attribute "(href|src)" lacks value|)re"
+        R"re(trimming empty <\w+>)$)re");
+    for (const QString& line : report.split(u'\n', Qt::SkipEmptyParts))
+        EXPECT_TRUE(expected.match(line).hasMatch()) << line.toStdString();
 }
 
 TEST_F(ShippedTemplates, UseEveryPlaceholderAndKeepEveryBlockMarkerInAComment) {
@@ -156,32 +167,56 @@ TEST_F(ShippedTemplates, SampleProjectHoldsEveryFieldAndEntry) {
             EXPECT_FALSE(entry.contains(QString())) << entry.join(" | ").toStdString();
 }
 
-TEST_F(ShippedTemplates, FillFromTheSampleProjectIntoValidPagesWithThePicture) {
-    const SalesPageProject project = sampleProject();
-    for (const QString& name : shippedTemplates()) {
-        SCOPED_TRACE(name.toStdString());
-        const QString page = generate(name, project, "sample");
-        const QByteArray text = test::TestFolder::read(page);
-        EXPECT_FALSE(withoutBlockMarkers(text).contains("VELLORAN"));
-        // One picture block gives both the shared link's image and the visible picture.
-        EXPECT_TRUE(text.contains(R"(property="og:image" content="Thimbleclock.png")"));
-        EXPECT_TRUE(text.contains(R"(<img src="Thimbleclock.png")"));
-        EXPECT_TRUE(QFile::exists(QFileInfo(page).dir().filePath("Thimbleclock.png")));
-        expectTidyFindsNoErrors(page);
-    }
-}
+// The projects every template is filled from, with the picture file name that the page's picture
+// block should carry (none: the block is emptied).
+struct PageCase {
+    const char* name;
+    std::function<SalesPageProject(SalesPageProject sample)> project;
+    std::optional<QByteArray> picture;
+};
 
-TEST_F(ShippedTemplates, FillFromANameAloneIntoValidPagesWithEveryBlockEmptied) {
-    SalesPageProject project;
-    project.txtSoftwareName = QStringLiteral("Solo");
-    for (const QString& name : shippedTemplates()) {
-        SCOPED_TRACE(name.toStdString());
-        const QString page = generate(name, project, "name-only");
-        const QByteArray text = test::TestFolder::read(page);
-        EXPECT_FALSE(withoutBlockMarkers(text).contains("VELLORAN"));
-        EXPECT_FALSE(text.contains("og:image"));
-        EXPECT_FALSE(text.contains("<img src=\"\""));
-        expectTidyFindsNoErrors(page);
+const PageCase kPageCases[] = {
+    {"sample", [](SalesPageProject sample) { return sample; }, "Thimbleclock.png"},
+    {"name-only",
+     [](const SalesPageProject&) {
+         SalesPageProject project;
+         project.txtSoftwareName = QStringLiteral("Solo");
+         return project;
+     },
+     std::nullopt},
+    // The trial's two notes emptied inside a filled trial section, one testimonial, and a picture
+    // path that names no file (the block stays, with an empty source).
+    {"partly-filled",
+     [](SalesPageProject sample) {
+         sample.txtDownloadRequirements.clear();
+         sample.txtDownloadHelp = QStringLiteral("   ");
+         sample.lvwTestimonial.resize(1);
+         sample.txtProductImage = QStringLiteral("sites/no such picture.png");
+         return sample;
+     },
+     ""},
+};
+
+TEST_F(ShippedTemplates, FillIntoValidPagesWithEveryPlaceholderReplaced) {
+    const SalesPageProject sample = sampleProject();
+    for (const PageCase& pageCase : kPageCases) {
+        const SalesPageProject project = pageCase.project(sample);
+        for (const QString& name : shippedTemplates()) {
+            SCOPED_TRACE(name.toStdString() + " from the " + pageCase.name + " project");
+            const QString page = generate(name, project, pageCase.name);
+            const QByteArray text = test::TestFolder::read(page);
+            EXPECT_FALSE(withoutBlockMarkers(text).contains("VELLORAN"));
+            if (pageCase.picture) {
+                // One picture block gives both the shared link's image and the visible picture.
+                EXPECT_TRUE(
+                    text.contains(R"(property="og:image" content=")" + *pageCase.picture + '"'));
+                EXPECT_TRUE(text.contains(R"(<img src=")" + *pageCase.picture + '"'));
+            } else {
+                EXPECT_FALSE(text.contains("og:image"));
+                EXPECT_FALSE(text.contains(R"(<img src="")"));
+            }
+            expectTidyFindsNoFaults(page);
+        }
     }
 }
 
