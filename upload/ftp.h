@@ -33,20 +33,26 @@ public:
     // "ftps://" (implicit TLS). iTimeOut 0 means 300 seconds; iRemotePort 0 the standard port.
     bool FTPInit(const QString& sUrl, const QString& sUserName, const QString& sPassword,
                  qint16 iTimeOut, qint16 iRemotePort, const QString& sProxy, QString& sError);
+    // An empty sFTPFolder keeps the current folder.
     bool FTPChangeRemoteFolder(const QString& sFTPFolder, QString& sError);
+    // A folder the server refuses to make (above all one that exists) counts as made.
     bool FTPCreateRemoteFolder(const QString& sFTPFolder, QString& sError);
     // sLocalFolder ends with a separator; the local path is sLocalFolder + sFileName.
     bool FTPPut(const QString& sLocalFolder, const QString& sFileName, const QString& sFTPFolder,
                 QString& sError);
+    // Sends the folder's files whose names contain sFileNameString (any case), in name order,
+    // stopping at the first failure; sError is exactly "No files found." when none matched.
     bool FTPPutAll(const QString& sLocalFolder, const QString& sFileNameString,
                    const QString& sFTPFolder, QString& sError);
     bool FTPGet(const QString& sLocalFolder, const QString& sFileName, const QString& sFTPFolder,
                 QString& sError, bool bSpecifyFolder);
+    // Files are requested and kept under upper-case names.
     bool FTPGetAll(const QString& sLocalFolder, const QString& sFileNameString,
                    const QString& sFTPFolder, QString& sError);
     void FTPClose();
 
-    // An extra certificate authority to trust for the TLS modes (a PEM file).
+    // An extra certificate authority to trust for the TLS modes (a PEM file), besides the
+    // system's.
     void setCertificateAuthorityFile(const QString& path);
     void setProgressSink(ProgressSink progress);
 

@@ -187,6 +187,9 @@ FtpConnection::FtpConnection(Settings settings)
 }
 
 FtpConnection::~FtpConnection() {
+    // Said here rather than left to libcurl's cleanup, whose goodbye waits the full time limit
+    // for a server that has stopped answering.
+    quit();
     if (m_multi)
         curl_multi_cleanup(m_multi);
     if (m_easy)
