@@ -153,12 +153,16 @@ TEST_F(ShippedTemplates, UseEveryPlaceholderAndKeepEveryBlockMarkerInAComment) {
 
 TEST_F(ShippedTemplates, SampleProjectHoldsEveryFieldAndEntry) {
     const QByteArray file = test::TestFolder::read(m_folders.dataFilePath(kSampleProject + ".ini"));
-    EXPECT_EQ(file.count('\n'), file.count("\r\n")) << "every line ends with CR LF";
-    for (const QString& box : ProjectLayout::textBoxes())
-        EXPECT_TRUE(file.contains(("\r\n" + box + '=').toUtf8())) << box.toStdString();
 
-    const SalesPageProject project = sampleProject();
+    SalesPageProject project = sampleProject();
     EXPECT_EQ(project.txtSoftwareName, kSampleProject);
+    // Byte for byte the file the wizard writes for this project: every text box, the lists in the
+    // wizard's order, CR LF line ends.
+    ProjectForm form(project);
+    ASSERT_TRUE(SaveFormState(m_folders, "Saved again.ini", form,
+                              PasswordProtector(m_home.file("test.key"))));
+    EXPECT_EQ(test::TestFolder::read(m_folders.dataFilePath("Saved again.ini")), file);
+
     EXPECT_GE(project.lvwTestimonial.size(), 3) << "both testimonial places are filled";
     EXPECT_FALSE(project.lvwFAQ.isEmpty());
     EXPECT_FALSE(project.lvwFeatures.isEmpty());
