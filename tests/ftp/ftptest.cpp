@@ -99,16 +99,16 @@ TEST_F(FtpTest, PutSendsTheFileByteExactIntoTheCurrentFolderAndShowsItsPath) {
     EXPECT_EQ(progress.constLast(), content.size());
 }
 
-TEST_F(FtpTest, PutIntoANamedRemoteFolder) {
+TEST_F(FtpTest, PutIntoANamedRemoteFolderKeepsTheNameAsItIs) {
     startServer();
     remote.makeFolder(QStringLiteral("www/img"));
-    local.write(QStringLiteral("a b#1.gif"), "GIF89a");
+    local.write(QStringLiteral("ä b#1%20?.gif"), "GIF89a");
     auto ftp = connect();
     QString error;
-    ASSERT_TRUE(ftp->FTPPut(local.path() + QLatin1Char('/'), QStringLiteral("a b#1.gif"),
+    ASSERT_TRUE(ftp->FTPPut(local.path() + QLatin1Char('/'), QStringLiteral("ä b#1%20?.gif"),
                             QStringLiteral("www/img"), error))
         << seen(error).toStdString();
-    EXPECT_EQ(TestFolder::read(remoteFile(QStringLiteral("www/img/a b#1.gif"))), "GIF89a");
+    EXPECT_EQ(TestFolder::read(remoteFile(QStringLiteral("www/img/ä b#1%20?.gif"))), "GIF89a");
 }
 
 TEST_F(FtpTest, TheCurrentFolderCarriesOverAndSurvivesARefusedChange) {
