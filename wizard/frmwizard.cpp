@@ -139,6 +139,13 @@ QLabel* label(const QString& text, QWidget* parent, const QString& name = QStrin
     return shown;
 }
 
+// A label beside its box, kept on one line.
+QLabel* shortLabel(const QString& text, QWidget* parent) {
+    auto* shown = new QLabel(text, parent);
+    shown->setWordWrap(false);
+    return shown;
+}
+
 QLabel* leadText(const QString& text, QWidget* parent) {
     QLabel* lead = label(text, parent);
     QFont bold = lead->font();
@@ -293,7 +300,9 @@ void frmWizard::buildWindow() {
     step1->resize(m_steps->size());
     step1->layout()->activate();
     const int top1 = txtSoftwareName->mapTo(step1, QPoint(0, txtSoftwareName->height())).y() + 6;
-    FrameLoadSoftware->setGeometry(0, top1, step1->width(), 64);
+    const QWidget* keywords = step1->findChild<QWidget*>(QStringLiteral("txtKeywords"));
+    const int bottom1 = keywords->mapTo(step1, QPoint(0, keywords->height())).y();
+    FrameLoadSoftware->setGeometry(0, top1, step1->width(), bottom1 - top1);
 }
 
 QWidget* frmWizard::buildStep1() {
@@ -309,22 +318,22 @@ QWidget* frmWizard::buildStep1() {
     auto* nameRow = new QHBoxLayout;
     nameRow->addWidget(txtSoftwareName, 1);
     nameRow->addWidget(openExisting);
-    grid->addWidget(label(QStringLiteral("Name of Software :"), step), 0, 0);
+    grid->addWidget(shortLabel(QStringLiteral("Name of Software :"), step), 0, 0);
     grid->addLayout(nameRow, 0, 1);
-    grid->addWidget(label(QStringLiteral("One Liner catch phrase :"), step), 1, 0);
+    grid->addWidget(shortLabel(QStringLiteral("One Liner catch phrase :"), step), 1, 0);
     grid->addWidget(lineBox(QStringLiteral("txtOneLiner"), step), 1, 1);
-    grid->addWidget(label(QStringLiteral("Keywords :"), step), 2, 0, Qt::AlignTop);
-    grid->addWidget(multiBox(QStringLiteral("txtKeywords"), 38, step), 2, 1);
-    grid->addWidget(label(QStringLiteral("Contact URL/Email :"), step), 3, 0);
+    grid->addWidget(shortLabel(QStringLiteral("Keywords :"), step), 2, 0, Qt::AlignTop);
+    grid->addWidget(multiBox(QStringLiteral("txtKeywords"), 50, step), 2, 1);
+    grid->addWidget(shortLabel(QStringLiteral("Contact URL/Email :"), step), 3, 0);
     grid->addWidget(lineBox(QStringLiteral("txtSupportURL"), step), 3, 1);
-    grid->addWidget(label(QStringLiteral("Affiliates URL/Email :"), step), 4, 0);
+    grid->addWidget(shortLabel(QStringLiteral("Affiliates URL/Email :"), step), 4, 0);
     grid->addWidget(lineBox(QStringLiteral("txtAffiliateURL"), step), 4, 1);
     grid->setColumnStretch(1, 1);
     layout->addLayout(grid);
     layout->addWidget(label(
         QStringLiteral("If you had 30 seconds to explain your software, what would you say..."),
         step));
-    layout->addWidget(multiBox(QStringLiteral("txtExplainIn30Secs"), 52, step));
+    layout->addWidget(multiBox(QStringLiteral("txtExplainIn30Secs"), 66, step));
     layout->addWidget(label(QStringLiteral("Select a copyright message for your web page."), step));
     layout->addWidget(lineBox(QStringLiteral("txtCopyRightInfo"), step));
     layout->addStretch();
@@ -447,7 +456,7 @@ QWidget* frmWizard::buildStep5() {
                                step));
     auto* name = lineBox(QStringLiteral("txtFeatureName"), step);
     auto* nameRow = new QHBoxLayout;
-    nameRow->addWidget(label(QStringLiteral("Name of the feature :"), step));
+    nameRow->addWidget(shortLabel(QStringLiteral("Name of the feature :"), step));
     nameRow->addWidget(name, 1);
     layout->addLayout(nameRow);
     layout->addWidget(label(QStringLiteral("Describe this feature in couple of lines. Also mention "
@@ -510,7 +519,7 @@ QWidget* frmWizard::buildStep7() {
                                step));
     auto* name = lineBox(QStringLiteral("txtTestimonialName"), step);
     auto* nameRow = new QHBoxLayout;
-    nameRow->addWidget(label(QStringLiteral("Name of the person :"), step));
+    nameRow->addWidget(shortLabel(QStringLiteral("Name of the person :"), step));
     nameRow->addWidget(name, 1);
     layout->addLayout(nameRow);
     layout->addWidget(label(QStringLiteral("His/her designation and Organization or URL of his/her "
@@ -581,18 +590,18 @@ QWidget* frmWizard::buildStep8() {
     }
     auto* prices = new QGridLayout;
     prices->setHorizontalSpacing(8);
-    prices->addWidget(label(QStringLiteral("What is the MRP of the software :"), step), 0, 0);
+    prices->addWidget(shortLabel(QStringLiteral("What is the MRP of the software :"), step), 0, 0);
     prices->addWidget(lineBox(QStringLiteral("txtMRP"), step), 0, 1);
-    prices->addWidget(label(QStringLiteral("And the special offer price :"), step), 0, 2);
-    prices->addWidget(lineBox(QStringLiteral("txtSpecialPrice"), step), 0, 3);
+    prices->addWidget(shortLabel(QStringLiteral("And the special offer price :"), step), 1, 0);
+    prices->addWidget(lineBox(QStringLiteral("txtSpecialPrice"), step), 1, 1);
     auto* hours = new QHBoxLayout;
-    hours->addWidget(label(QStringLiteral("If ordered within"), step));
+    hours->addWidget(shortLabel(QStringLiteral("If ordered within"), step));
     auto* hoursBox = lineBox(QStringLiteral("txtOrderWithinHours"), step);
-    hoursBox->setFixedWidth(60);
+    hoursBox->setFixedWidth(48);
     hours->addWidget(hoursBox);
-    hours->addWidget(label(QStringLiteral("hours"), step));
-    hours->addStretch();
-    prices->addLayout(hours, 1, 0, 1, 4);
+    hours->addWidget(shortLabel(QStringLiteral("hours"), step));
+    prices->addLayout(hours, 0, 3);
+    prices->setColumnStretch(2, 1);
     layout->addLayout(prices);
     layout->addStretch();
     return step;

@@ -3,14 +3,32 @@
 #include "storage/formwindow.h"
 #include "wizard/wizarddialogs.h"
 
+#include <QStyledItemDelegate>
 #include <QTreeWidget>
 
 namespace kestrova {
+
+namespace {
+
+// Shows an entry of several lines on one line, so every row of the list is one line high.
+class OneLineDelegate final : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->text = option->text.simplified();
+    }
+};
+
+} // namespace
 
 ListEditor::ListEditor(QTreeWidget* list, QList<Field> fields, QIcon entryIcon, FormWindow& form,
                        WizardDialogs& dialogs, QObject* parent)
     : QObject(parent), m_list(list), m_fields(std::move(fields)), m_entryIcon(std::move(entryIcon)),
       m_form(form), m_dialogs(dialogs) {
+    m_list->setItemDelegate(new OneLineDelegate(m_list));
     connect(m_list, &QTreeWidget::itemClicked, this, &ListEditor::showSelected);
 }
 
