@@ -191,6 +191,22 @@ TEST_F(FtpTest, ARefusedFolderTakesNoFile) {
     EXPECT_FALSE(QFile::exists(remoteFile(QStringLiteral("refused/a.htm"))));
 }
 
+// A line break in a name would end the command early and start another one on the server.
+TEST_F(FtpTest, NamesWithLineBreaksNeverReachTheServer) {
+    startServer();
+    remote.write(QStringLiteral("keep.htm"), "keep");
+    const QString name = QStringLiteral("x\r\nDELE keep.htm");
+    local.write(name, "x");
+    auto ftp = connect();
+    QString error;
+    EXPECT_FALSE(ftp->FTPChangeRemoteFolder(name, error));
+    EXPECT_TRUE(seen(error).contains(QStringLiteral("line break"))) << error.toStdString();
+    EXPECT_FALSE(ftp->FTPCreateRemoteFolder(name, error));
+    EXPECT_FALSE(ftp->FTPPut(local.path() + QLatin1Char('/'), name, {}, error));
+    EXPECT_EQ(ReportLines(seen(error)).value(1), QStringLiteral("Procedure: FTPPut"));
+    EXPECT_TRUE(QFile::exists(remoteFile(QStringLiteral("keep.htm"))));
+}
+
 TEST_F(FtpTest, PutAllSendsTheMatchingFilesOfAFolder) {
     startServer();
     local.write(QStringLiteral("site/a.htm"), "a");
