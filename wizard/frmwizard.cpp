@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QEvent>
 #include <QFileInfo>
 #include <QFontDatabase>
@@ -749,17 +750,23 @@ void frmWizard::xpcmdPrevious_Click() {
     showStepCaption();
 }
 
-bool frmWizard::saveProject() {
+void frmWizard::saveProject() {
     if (txtSoftwareName->text().trimmed().isEmpty()) {
         m_dialogs->showNotice(QStringLiteral("Please enter a name of the software to save"));
         txtSoftwareName->setFocus();
-        return false;
+        return;
     }
-    const bool saved = SaveFormState(m_folders, txtSoftwareName->text() + QStringLiteral(".ini"),
-                                     *m_form, m_protector);
+    const QString fileName = txtSoftwareName->text() + QStringLiteral(".ini");
+    const bool saved = SaveFormState(m_folders, fileName, *m_form, m_protector);
+    // A missing "sites" folder is reported by the refresh below; any other failure here.
+    if (!saved && QFileInfo(m_folders.sitesFolder()).isDir())
+        m_dialogs->showNotice(
+            QStringLiteral("Cannot save the project as %1. Choose a software name that can be a "
+                           "file name (without \"/\"), and check that you may write to %2.")
+                .arg(QDir::toNativeSeparators(m_folders.dataFilePath(fileName)),
+                     QDir::toNativeSeparators(m_folders.sitesFolder())));
     FillListFromFolder(m_folders, QStringLiteral("sites"), QStringLiteral(".ini"),
                        cmbExistingSoftware, *m_dialogs);
-    return saved;
 }
 
 void frmWizard::xpcmdSave_Click() {

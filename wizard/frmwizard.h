@@ -85,7 +85,7 @@ private:
     void setUpLists();
 
     void showStepCaption();
-    bool saveProject();
+    void saveProject();
     void previewTemplate();
     void openExternally(const QString& address);
 

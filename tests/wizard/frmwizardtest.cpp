@@ -7,6 +7,7 @@
 #include "generation/salespageproject.h"
 #include "storage/formstate.h"
 #include "tests/wizard/wizardfixture.h"
+#include "wizard/showwizard.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -309,6 +310,38 @@ TEST_F(WizardTest, SaveNeedsANameAndWritesTheProjectUnderSites) {
     EXPECT_EQ(saved->currentIndex(), 0);
 }
 
+// A save that stores nothing never passes for a successful one.
+TEST_F(WizardTest, SaveThatStoresNothingSaysWhy) {
+    struct Case {
+        const char* why;
+        bool removeSites;
+        QString name;
+        QString message;
+    };
+    const QList<Case> cases{
+        {"no sites folder", true, QStringLiteral("Acme"),
+         QStringLiteral("Unable to load sites. Folder does not exist")},
+        {"name naming a missing folder", false, QStringLiteral("a/b"),
+         QStringLiteral("Cannot save the project as ")},
+    };
+    for (const Case& c : cases) {
+        TestFolder folder;
+        if (!c.removeSites)
+            folder.makeFolder(QStringLiteral("sites"));
+        folder.makeFolder(QStringLiteral("templates"));
+        auto dialogs = std::make_unique<RecordingDialogs>();
+        RecordingDialogs& answers = *dialogs;
+        frmWizard window(DataFolders(folder.path()),
+                         PasswordProtector(folder.file(QStringLiteral("key"))), {},
+                         std::move(dialogs));
+        answers.notices.clear();
+        window.findChild<QLineEdit*>(QStringLiteral("txtSoftwareName"))->setText(c.name);
+        emit window.findChild<xpcmdbutton*>(QStringLiteral("xpcmdSave"))->Click();
+        ASSERT_EQ(answers.notices.size(), 1) << c.why;
+        EXPECT_TRUE(answers.notices.first().startsWith(c.message)) << c.why;
+    }
+}
+
 TEST_F(WizardTest, LoadWithoutASavedProjectAsksForOne) {
     click("xpcmdLoadInfo");
     click("xpcmdLoadLoad");
@@ -577,6 +610,45 @@ TEST_F(WizardTest, GeneratedPageOpensInTheEditor) {
     EXPECT_EQ(editor.gCurrentFile, page);
     EXPECT_EQ(editor.windowTitle(), QStringLiteral("Kestrova : ") + page);
     EXPECT_EQ(shownTitle(editor.WebBrowser1()), QStringLiteral("Acme Notes"));
+}
+
+// The editor's commands open one wizard for the whole run, as left or reset.
+TEST_F(WizardTest, EditorCommandsOpenOneWizardAsLeftOrReset) {
+    frmMain editor(folders());
+    QList<std::function<void(frmWizard&)>> whileShown{
+        [&](frmWizard& shown) {
+            EXPECT_TRUE(shown.isModal());
+            shown.ShowStep(5);
+            shown.findChild<QLineEdit*>(QStringLiteral("txtSoftwareName"))->setText("Acme");
+            shown.close();
+        },
+        [&](frmWizard& shown) {
+            EXPECT_EQ(shown.currentStep(), 5);
+            EXPECT_EQ(shown.findChild<QLineEdit*>(QStringLiteral("txtSoftwareName"))->text(),
+                      QStringLiteral("Acme"));
+            shown.close();
+        },
+        [&](frmWizard& shown) {
+            EXPECT_EQ(shown.currentStep(), 0);
+            EXPECT_TRUE(
+                shown.findChild<QLineEdit*>(QStringLiteral("txtSoftwareName"))->text().isEmpty());
+            EXPECT_TRUE(shown.findChild<QGroupBox*>(QStringLiteral("FrameLoadSoftware"))
+                            ->isVisibleTo(&shown));
+            shown.close();
+        },
+    };
+    const QList<WizardStart> starts{WizardStart::AsLeft, WizardStart::AsLeft,
+                                    WizardStart::SavedProject};
+    for (int i = 0; i < starts.size(); ++i) {
+        QTimer::singleShot(0, &editor, [&, i] {
+            auto* shown = editor.findChild<frmWizard*>();
+            ASSERT_NE(shown, nullptr);
+            ASSERT_TRUE(shown->isVisible());
+            whileShown[i](*shown);
+        });
+        ShowWizard(editor, folders(), starts[i]);
+    }
+    EXPECT_EQ(editor.findChildren<frmWizard*>().size(), 1);
 }
 
 TEST_F(WizardTest, LastStepLinksOpenTheMakersPages) {
