@@ -39,7 +39,7 @@ QByteArray TestFolder::read(const QString& path) {
 }
 
 QString sourceFolder() {
-    return qEnvironmentVariable("KESTROVA_SOURCE_DIR", QStringLiteral("."));
+    return qEnvironmentVariable("KESTROVA_SOURCE_DIR", QStringLiteral(KESTROVA_CHECKOUT));
 }
 
 } // namespace kestrova::test
