@@ -2,6 +2,7 @@
 
 #include "app/clisupport.h"
 #include "app/generatecommand.h"
+#include "app/uploadcommand.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
@@ -14,6 +15,7 @@ The command-line companion of Kestrova, for scripts.
 
 Commands:
   generate   write a sales page from a saved project and a template
+  upload     send pages, files and folders to an FTP server
   help       show this help
 
 Run 'kestrova-cli COMMAND --help' for the options of a command.
@@ -36,6 +38,8 @@ int main(int argc, char* argv[]) {
     arguments.removeAt(1); // the parser of a command sees the program name, then its options
     if (command == u"generate")
         return kestrova::cli::runGenerate(arguments, out, err);
+    if (command == u"upload")
+        return kestrova::cli::runUpload(arguments, out, err);
     return kestrova::cli::failure(
         err, QStringLiteral("unknown command \"%1\". Run 'kestrova-cli --help'.").arg(command));
 }

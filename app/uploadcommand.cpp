@@ -1,0 +1,159 @@
+#include "app/uploadcommand.h"
+
+#include "app/clisupport.h"
+#include "app/terminalpassword.h"
+#include "upload/dependencylist.h"
+#include "upload/uploadjob.h"
+
+#include <QCommandLineParser>
+#include <QDir>
+#include <QFileInfo>
+#include <QLocale>
+#include <QTextStream>
+
+namespace kestrova::cli {
+
+namespace {
+
+const char* const kHelp =
+    R"(Usage: kestrova-cli upload --server HOST [--port N] --user USER [--remote-dir DIR]
+                          [--cacert FILE] PATH...
+
+Sends files and folders to an FTP server over one connection, as the upload window's
+"Upload All" does. Each PATH is one entry of the queue:
+  - a file whose name ends in ".files" (a page's dependency list, as written by
+    'kestrova-cli generate'): the existing files it names;
+  - a folder: its files go into the remote folder and each subfolder becomes a
+    server folder of the same name, so the server tree mirrors the local one;
+  - any other file: that file alone.
+
+Options:
+  --server HOST     the server: a host name (plain FTP), ftpes://HOST (FTP with
+                    explicit TLS) or ftps://HOST (implicit TLS)
+  --port N          the server's port, from 1 to 32767 (default: 0, the standard port)
+  --user USER       the user name to log in with
+  --remote-dir DIR  the server folder to upload into (default: the login folder)
+  --cacert FILE     a PEM file of an extra certificate authority to trust over TLS
+  -h, --help        show this help
+
+The password is taken from the environment variable KESTROVA_FTP_PASSWORD, or asked
+for on the terminal without showing it. It is never taken from an argument, where
+other users of the computer could see it.
+
+Exit status: 0 when every file arrived, 2 otherwise.
+)";
+
+const QString kPasswordVariable = QStringLiteral("KESTROVA_FTP_PASSWORD");
+const QString kUploadingFile = QStringLiteral("Uploading File : \r\n");
+
+QString sizeText(qint64 bytes) {
+    return QLocale::c().formattedDataSize(bytes);
+}
+
+// The queue that the PATH arguments make, or the reason there is none.
+QString queueFromArguments(const QStringList& arguments, QStringList& queue) {
+    for (const QString& argument : arguments) {
+        const QFileInfo info(argument);
+        if (info.isFile() && argument.endsWith(QStringLiteral(".files")))
+            queue.append(ReadDependencyList(info.absoluteFilePath()).value_or(QStringList()));
+        else if (info.exists())
+            queue.append(info.absoluteFilePath());
+        else
+            return QStringLiteral("%1 does not exist. Give files, folders or dependency lists "
+                                  "(.files) to upload.")
+                .arg(QDir::toNativeSeparators(argument));
+    }
+    return {};
+}
+
+} // namespace
+
+int runUpload(const QStringList& arguments, QTextStream& out, QTextStream& err) {
+    const QString command = QStringLiteral("upload");
+    QCommandLineParser parser;
+    const QCommandLineOption server(QStringLiteral("server"), QString(), QStringLiteral("HOST"));
+    const QCommandLineOption port(QStringLiteral("port"), QString(), QStringLiteral("N"),
+                                  QStringLiteral("0"));
+    const QCommandLineOption user(QStringLiteral("user"), QString(), QStringLiteral("USER"));
+    const QCommandLineOption remoteDir(QStringLiteral("remote-dir"), QString(),
+                                       QStringLiteral("DIR"));
+    const QCommandLineOption caFile(QStringLiteral("cacert"), QString(), QStringLiteral("FILE"));
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QString());
+    parser.addOptions({server, port, user, remoteDir, caFile, help});
+
+    if (!parser.parse(arguments))
+        return usageError(err, parser.errorText(), command);
+    if (parser.isSet(help)) {
+        out << kHelp;
+        return kSuccess;
+    }
+    for (const QCommandLineOption* required : {&server, &user})
+        if (!parser.isSet(*required) || parser.value(*required).trimmed().isEmpty())
+            return usageError(
+                err, QStringLiteral("--%1 is required").arg(required->names().first()), command);
+    if (parser.positionalArguments().isEmpty())
+        return usageError(err, QStringLiteral("give at least one PATH to upload"), command);
+    const std::optional<qint16> portNumber = ParseServerPort(parser.value(port));
+    if (!portNumber)
+        return failure(
+            err, QStringLiteral("--port %1: %2").arg(parser.value(port), ServerPortMessage()));
+    const QString authority =
+        parser.isSet(caFile) ? QFileInfo(parser.value(caFile)).absoluteFilePath() : QString();
+    if (!authority.isEmpty() && !QFileInfo(authority).isFile())
+        return failure(err, QStringLiteral("the certificate authority file %1 does not exist. "
+                                           "Check --cacert.")
+                                .arg(QDir::toNativeSeparators(authority)));
+    QStringList queue;
+    if (const QString problem = queueFromArguments(parser.positionalArguments(), queue);
+        !problem.isEmpty())
+        return failure(err, problem);
+
+    std::optional<QString> password;
+    if (qEnvironmentVariableIsSet(qPrintable(kPasswordVariable)))
+        password = qEnvironmentVariable(qPrintable(kPasswordVariable));
+    else
+        password = askPasswordOnTerminal(QStringLiteral("Password for %1 on %2: ")
+                                             .arg(parser.value(user), parser.value(server)));
+    if (!password)
+        return failure(err, QStringLiteral("no password. Set the environment variable %1, or run "
+                                           "the command from a terminal to be asked for it.")
+                                .arg(kPasswordVariable));
+
+    int fileShown = 0;
+    UploadProgress sent;
+    UploadJob job({parser.value(server).trimmed(), *portNumber, parser.value(user), *password,
+                   parser.value(remoteDir), authority},
+                  {[&out](const QString& line) {
+                       if (line.isEmpty())
+                           return;
+                       out << (line.startsWith(kUploadingFile)
+                                   ? line.left(kUploadingFile.size() - 2) +
+                                         line.mid(kUploadingFile.size())
+                                   : line)
+                           << '\n';
+                       out.flush();
+                   },
+                   [&err](const QString& report) {
+                       err << report << "\n\n";
+                       err.flush();
+                   },
+                   [&out, &fileShown, &sent](const UploadProgress& progress) {
+                       sent = progress;
+                       if (progress.fileNumber == fileShown)
+                           return;
+                       fileShown = progress.fileNumber;
+                       out << QStringLiteral("Progress: file %1 of %2, %3 of %4 sent\n")
+                                  .arg(progress.fileNumber)
+                                  .arg(progress.fileCount)
+                                  .arg(sizeText(progress.bytesSent), sizeText(progress.byteCount));
+                   }});
+    if (const QString error = job.run(queue); !error.isEmpty())
+        return failure(err, QStringLiteral("the upload did not complete: see the error report "
+                                           "above, correct the cause and run the command again."));
+    out << QStringLiteral("Sent %1 files, %2.\nUpload Over\n")
+               .arg(sent.fileCount)
+               .arg(sizeText(sent.byteCount));
+    return kSuccess;
+}
+
+} // namespace kestrova::cli

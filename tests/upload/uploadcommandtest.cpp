@@ -1,0 +1,141 @@
+#include "tests/upload/uploadfixture.h"
+
+#include <gtest/gtest.h>
+#include <QProcess>
+#include <QProcessEnvironment>
+
+namespace kestrova {
+namespace {
+
+using test::FtpTestServer;
+using test::TestFolder;
+
+const QString kPassword = QStringLiteral("cli-Pa55word");
+
+struct CliRun {
+    int status;
+    QString out, err;
+};
+
+class UploadCommand : public testing::Test, protected test::UploadPlaces {
+protected:
+    UploadCommand() { writeSite(); }
+
+    void startServer(FtpTestServer::Security security = FtpTestServer::Security::Plain) {
+        server = std::make_unique<FtpTestServer>(
+            serverRoot.path(),
+            FtpTestServer::Options{QStringLiteral("tester"), kPassword, security});
+        ASSERT_TRUE(server->isRunning());
+    }
+
+    // Runs kestrova-cli with standard input that is not a terminal.
+    static CliRun cli(const QStringList& arguments, const std::optional<QString>& password) {
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove(QStringLiteral("KESTROVA_FTP_PASSWORD"));
+        if (password)
+            environment.insert(QStringLiteral("KESTROVA_FTP_PASSWORD"), *password);
+        process.setProcessEnvironment(environment);
+        process.setStandardInputFile(QProcess::nullDevice());
+        process.start(QStringLiteral(KESTROVA_CLI), arguments);
+        process.waitForFinished(60000);
+        return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+                QString::fromUtf8(process.readAllStandardOutput()),
+                QString::fromUtf8(process.readAllStandardError())};
+    }
+
+    QStringList upload(const QString& remoteDir, const QStringList& paths) const {
+        return QStringList{
+                   "upload", "--server", "127.0.0.1",    "--port", QString::number(server->port()),
+                   "--user", "tester",   "--remote-dir", remoteDir} +
+               paths;
+    }
+
+    std::unique_ptr<FtpTestServer> server;
+};
+
+TEST_F(UploadCommand, SendsAGeneratedPageWithEverythingItsListNames) {
+    TestFolder home, web;
+    home.write("sites/Acme.ini", "[TEXT]\r\ntxtSoftwareName=Acme\r\ntxtProductImage=" +
+                                     home.file("shot.png").toUtf8() +
+                                     "\r\n[lvwTestimonial]\r\nSIZE=0x3\r\n[lvwFeatures]\r\n"
+                                     "SIZE=0x2\r\n[lvwFAQ]\r\nSIZE=0x2\r\n");
+    home.write("shot.png", "PNG");
+    home.write("templates/Blue.htm", "<title><VELLORAN_DATA_SOFTWARENAME></title>");
+    home.write("templates/Blue_style.css", "css");
+    const QString page = web.file("index.htm");
+    const CliRun generated = cli({"generate", "--home", home.path(), "--project", "Acme",
+                                  "--template", "Blue", "--out", page},
+                                 std::nullopt);
+    ASSERT_EQ(generated.status, 0) << generated.err.toStdString();
+
+    startServer();
+    serverRoot.makeFolder(QStringLiteral("www"));
+    const CliRun run = cli(upload(QStringLiteral("www"), {page + ".files"}), kPassword);
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_EQ(serverTree(QStringLiteral("www")),
+              (QStringList{"Blue_style.css", "index.htm", "shot.png"}));
+    EXPECT_EQ(TestFolder::read(serverRoot.file("www/index.htm")), TestFolder::read(page));
+    EXPECT_TRUE(run.out.contains("Changing remote directory to www\n"));
+    EXPECT_TRUE(run.out.contains("Uploading File : " + page + "\n"));
+    EXPECT_TRUE(run.out.contains("Progress: file 3 of 3,"));
+    EXPECT_TRUE(run.out.endsWith("Upload Over\n"));
+    EXPECT_FALSE(run.out.contains(kPassword));
+}
+
+TEST_F(UploadCommand, FoldersKeepTheirTreeAndFilesGoAlone) {
+    startServer(FtpTestServer::Security::ExplicitTls);
+    QStringList arguments = upload(QString(), {local.file("site"), local.file("single.txt")});
+    arguments[2] = QStringLiteral("ftpes://127.0.0.1");
+    const CliRun untrusted = cli(arguments, kPassword);
+    EXPECT_EQ(untrusted.status, 2);
+    EXPECT_TRUE(serverTree().isEmpty());
+
+    const CliRun run =
+        cli(arguments + QStringList{"--cacert", server->certificateAuthorityFile()}, kPassword);
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_EQ(serverTree(), (QStringList{"a.htm", "b.gif", "css/", "css/d.css", "img/", "img/c.gif",
+                                         "single.txt"}));
+}
+
+TEST_F(UploadCommand, FailsWithStatusTwoAndAClearMessage) {
+    startServer();
+    const CliRun wrong = cli(upload(QString(), {local.file("single.txt")}), "wrong-word");
+    EXPECT_EQ(wrong.status, 2);
+    EXPECT_TRUE(wrong.err.contains("Error Msg: "));
+    EXPECT_TRUE(wrong.err.contains("the upload did not complete"));
+    EXPECT_FALSE(wrong.err.contains("wrong-word") || wrong.out.contains("wrong-word"))
+        << wrong.err.toStdString() << wrong.out.toStdString();
+
+    const CliRun refused = cli(upload(QStringLiteral("refused"), {local.file("single.txt")}),
+                               kPassword); // no such folder on the server
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_TRUE(refused.err.contains("Procedure: FTPChangeRemoteFolder"));
+
+    struct Case {
+        const char* label;
+        QStringList arguments;
+        std::optional<QString> password;
+        QString message;
+    };
+    const QList<Case> cases{
+        {"no password", upload(QString(), {local.file("single.txt")}), std::nullopt,
+         "no password. Set the environment variable KESTROVA_FTP_PASSWORD"},
+        {"missing path", upload(QString(), {local.file("gone.txt")}), kPassword,
+         local.file("gone.txt") + " does not exist"},
+        {"no path", upload(QString(), {}), kPassword, "give at least one PATH"},
+        {"bad port",
+         {"upload", "--server", "h", "--user", "u", "--port", "70000", "x"},
+         kPassword,
+         "Please enter a port number from 1 to 32767, or 0 for the standard port."},
+    };
+    for (const Case& c : cases) {
+        const CliRun run = cli(c.arguments, c.password);
+        EXPECT_EQ(run.status, 2) << c.label;
+        EXPECT_TRUE(run.err.contains(c.message)) << c.label << ": " << run.err.toStdString();
+    }
+    EXPECT_TRUE(serverTree().isEmpty());
+}
+
+} // namespace
+} // namespace kestrova
