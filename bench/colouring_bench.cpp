@@ -14,8 +14,9 @@
 namespace kestrova {
 namespace {
 
-// A page of ordinary markup, about 40 bytes per tag: headings, paragraphs, links with quoted and
-// bare values, images, comments and list items, repeated up to `size` bytes.
+// A page of ordinary markup, about 40 bytes per tag (25,000 tags to the megabyte): headings,
+// paragraphs, links with quoted and bare values, images, comments and list items, repeated up to
+// `size` bytes.
 QByteArray generatedPage(qsizetype size, int* tagCount) {
     QByteArray page = "<!DOCTYPE html>\r\n<html lang=\"en\">\r\n<head><title>Product</title></head>"
                       "\r\n<body>\r\n";
@@ -24,14 +25,20 @@ QByteArray generatedPage(qsizetype size, int* tagCount) {
         const QByteArray id = QByteArray::number(n);
         page += "<div class=\"feature\" id=\"f" + id + "\">\r\n  <h3>Feature " + id +
                 "</h3>\r\n  <!-- feature " + id +
-                " -->\r\n  <p>It saves you time & money, every day.</p>\r\n"
+                " -->\r\n  <p>It saves you time & money, every day. Set it up in minutes, "
+                "keep your old files as they are, and let it do the dull work in the background "
+                "while you get on with the work that matters to your customers. No lock-in, no "
+                "monthly fee, and help from the people who wrote it when you need it. Everything "
+                "it writes is plain HTML that any browser shows and any editor opens, so your "
+                "pages stay yours, today and in ten years, whatever tools you use next. Ask us "
+                "anything, any day of the week.</p>\r\n"
                 "  <p>Order <a href=\"buy.htm?item=" +
                 id +
                 "\" target=_blank>now</a> and <b>save</b>.</p>\r\n"
                 "  <ul><li>Fast</li><li>Small</li></ul>\r\n"
                 "  <img src=pic" +
                 id + ".gif width=10 height=20 alt=\"Feature " + id + "\">\r\n</div>\r\n";
-        tags += 19;
+        tags += 20;
     }
     page += "</body>\r\n</html>\r\n";
     *tagCount = tags + 2;
@@ -55,10 +62,12 @@ private:
     int m_tags = 0;
 };
 
-// The view lays out lazily; both measurements include the complete layout the view needs to show
-// the text and scroll through it.
-void layOutCompletely(SourceView& view) {
-    benchmark::DoNotOptimize(view.document()->documentLayout()->documentSize());
+// The view lays a text out lazily, a screen at a time, after a load and after a scan alike. With
+// the second argument 1 a measurement includes the complete layout the view needs to scroll
+// through the whole page; with 0 it ends when the call returns, which is what the user waits for.
+void finish(benchmark::State& state, SourceView& view) {
+    if (state.range(1) == 1)
+        benchmark::DoNotOptimize(view.document()->documentLayout()->documentSize());
 }
 
 void BM_LoadPage(benchmark::State& state) {
@@ -68,7 +77,7 @@ void BM_LoadPage(benchmark::State& state) {
     view.show();
     for (auto _ : state) {
         view.loadFile(page.path());
-        layOutCompletely(view);
+        finish(state, view);
     }
     state.SetComplexityN(state.range(0));
     state.counters["tags"] = page.tags();
@@ -82,28 +91,26 @@ void BM_ColorHTMLSource(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         view.loadFile(page.path());
-        layOutCompletely(view);
+        benchmark::DoNotOptimize(view.document()->documentLayout()->documentSize());
         state.ResumeTiming();
 
         ColorHTMLSource(view);
-        layOutCompletely(view);
+        finish(state, view);
     }
     state.SetComplexityN(state.range(0));
     state.counters["tags"] = page.tags();
 }
 
-BENCHMARK(BM_LoadPage)
-    ->Arg(512)
-    ->Arg(1024)
-    ->Arg(2048)
-    ->Unit(benchmark::kMillisecond)
-    ->Complexity(benchmark::oN);
-BENCHMARK(BM_ColorHTMLSource)
-    ->Arg(512)
-    ->Arg(1024)
-    ->Arg(2048)
-    ->Unit(benchmark::kMillisecond)
-    ->Complexity(benchmark::oN);
+// Page sizes in kilobytes, with and without the complete layout.
+void pageSizes(benchmark::internal::Benchmark* benchmark) {
+    benchmark->ArgsProduct({{512, 1024, 2048}, {0, 1}})
+        ->ArgNames({"kB", "layout"})
+        ->Unit(benchmark::kMillisecond)
+        ->MeasureProcessCPUTime();
+}
+
+BENCHMARK(BM_LoadPage)->Apply(pageSizes);
+BENCHMARK(BM_ColorHTMLSource)->Apply(pageSizes);
 
 } // namespace
 } // namespace kestrova

@@ -18,8 +18,10 @@ namespace {
 
 const QByteArray kByteOrderMark = QByteArrayLiteral("\xEF\xBB\xBF");
 
-QColor colourFromBgr(int bgr) {
-    return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
+QTextCharFormat colourFormat(int bgr) {
+    QTextCharFormat format;
+    format.setForeground(QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF));
+    return format;
 }
 
 // A key that types one printable character (not a shortcut, not a movement or editing key).
@@ -59,9 +61,8 @@ int SourceView::selStart() const {
 }
 
 void SourceView::setSelStart(int offset) {
-    QTextCursor cursor = boxCursor();
-    cursor.setPosition(std::clamp(offset, 0, endOffset()));
-    setBoxCursor(cursor);
+    editBoxCursor(
+        [&](QTextCursor& cursor) { cursor.setPosition(std::clamp(offset, 0, endOffset())); });
 }
 
 int SourceView::selLength() const {
@@ -70,26 +71,20 @@ int SourceView::selLength() const {
 }
 
 void SourceView::setSelLength(int length) {
-    QTextCursor cursor = boxCursor();
-    const int start = cursor.selectionStart();
-    cursor.setPosition(start);
-    cursor.setPosition(std::clamp(start + length, start, endOffset()), QTextCursor::KeepAnchor);
-    setBoxCursor(cursor);
+    editBoxCursor([&](QTextCursor& cursor) {
+        const int start = cursor.selectionStart();
+        cursor.setPosition(start);
+        cursor.setPosition(std::clamp(start + length, start, endOffset()), QTextCursor::KeepAnchor);
+    });
 }
 
 void SourceView::setSelColor(int bgr) {
-    QTextCharFormat colour;
-    colour.setForeground(colourFromBgr(bgr));
-    QTextCursor cursor = boxCursor();
     // With nothing selected this sets the colour the next typed character takes.
-    cursor.mergeCharFormat(colour);
-    setBoxCursor(cursor);
+    editBoxCursor([&](QTextCursor& cursor) { cursor.mergeCharFormat(colourFormat(bgr)); });
 }
 
 void SourceView::setSelText(const QString& text) {
-    QTextCursor cursor = boxCursor();
-    cursor.insertText(text);
-    setBoxCursor(cursor);
+    editBoxCursor([&](QTextCursor& cursor) { cursor.insertText(text); });
 }
 
 void SourceView::setFocus() {
@@ -97,29 +92,31 @@ void SourceView::setFocus() {
 }
 
 void SourceView::setRedrawSuspended(bool suspended) {
-    if (suspended == m_suspended)
+    if (suspended == m_scan.has_value())
         return;
+    QTextDocument* page = document();
     if (suspended) {
-        m_scanCursor = textCursor();
-        m_scanCursor.beginEditBlock();
-        m_suspended = true;
-    } else {
-        m_suspended = false;
-        m_scanCursor.endEditBlock();
-        setTextCursor(m_scanCursor);
-        m_scanCursor = QTextCursor();
+        m_scan = Scan{.cursor = textCursor(),
+                      .pageSize = page->pageSize(),
+                      .wasModified = page->isModified()};
+        // A null page size keeps the document from laying out after each colour change.
+        page->setUndoRedoEnabled(false);
+        page->setPageSize(QSizeF(0, 0));
+        m_scan->cursor.beginEditBlock();
+        return;
     }
+    m_scan->cursor.endEditBlock();
+    // Restoring the page size lays the document out afresh, step by step as after a load.
+    page->setPageSize(m_scan->pageSize);
+    page->setUndoRedoEnabled(true);
+    page->setModified(m_scan->wasModified);
+    const QTextCursor cursor = m_scan->cursor;
+    m_scan.reset();
+    setTextCursor(cursor);
 }
 
 QTextCursor SourceView::boxCursor() const {
-    return m_suspended ? m_scanCursor : textCursor();
-}
-
-void SourceView::setBoxCursor(const QTextCursor& cursor) {
-    if (m_suspended)
-        m_scanCursor = cursor;
-    else
-        setTextCursor(cursor);
+    return m_scan ? m_scan->cursor : textCursor();
 }
 
 int SourceView::endOffset() const {

@@ -3,8 +3,10 @@
 #include "editor/htmlcolouring.h"
 #include "editor/richtextbox.h"
 
-#include <QTextCursor>
+#include <optional>
+#include <QSizeF>
 #include <QTextEdit>
+#include <vector>
 
 namespace kestrova {
 
@@ -27,6 +29,9 @@ public:
     void setSelColor(int bgr) override;
     void setSelText(const QString& text) override;
     void setFocus() override;
+    // While suspended, the colours set through the selection show when the suspension ends; they
+    // stay out of the undo history (which a scan clears: the editor scans a text just
+    // loaded) and leave the document's modified flag as it was.
     void setRedrawSuspended(bool suspended) override;
 
     // Replaces the text with the file's contents. Returns false with the reason in *error when
@@ -49,16 +54,30 @@ private:
         bool crlf = false;
     };
 
-    // The cursor the rich-text box operations act on: the view's own, or during a suspended
-    // scan a private one inside a single edit block, so that no step scrolls or lays out.
+    // While a scan runs (redraw suspended) the rich-text box operations act on a cursor of their
+    // own inside one edit block, with the document's layout held back: colouring a page through
+    // its selection, tag by tag, would otherwise lay out and scroll the view at every step.
+    struct Scan {
+        QTextCursor cursor;
+        QSizeF pageSize;
+        bool wasModified = false;
+    };
+
     QTextCursor boxCursor() const;
-    void setBoxCursor(const QTextCursor& cursor);
+    template <typename Edit> void editBoxCursor(Edit edit) {
+        if (m_scan) {
+            edit(m_scan->cursor);
+        } else {
+            QTextCursor cursor = textCursor();
+            edit(cursor);
+            setTextCursor(cursor);
+        }
+    }
     int endOffset() const;
 
     HtmlTypingState m_typing;
     FileSpelling m_spelling;
-    QTextCursor m_scanCursor;
-    bool m_suspended = false;
+    std::optional<Scan> m_scan;
 };
 
 } // namespace kestrova

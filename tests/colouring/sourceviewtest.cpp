@@ -4,6 +4,7 @@
 #include "tests/support/testfiles.h"
 
 #include <gtest/gtest.h>
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -103,6 +104,21 @@ TEST_F(SourceViewTest, ClickingElsewhereKeepsTheTypingState) {
     EXPECT_EQ(view.text(), QStringLiteral("v<p>text <a href="));
     EXPECT_EQ(Letters(view).front(), u'r');
     EXPECT_TRUE(view.typingState().bInValue);
+}
+
+TEST_F(SourceViewTest, ScanIsNeitherAnEditNorUndoable) {
+    view.setText(QStringLiteral("<p class=x>text</p>"));
+    ColorHTMLSource(view);
+
+    EXPECT_FALSE(view.document()->isModified());
+    view.undo();
+    EXPECT_EQ(Letters(view), QStringLiteral("bbbbbbbbbrb....bbbb"));
+
+    // A scan over typed text keeps the view modified, and the view lays itself out again.
+    Type(view, QStringLiteral("<b>"));
+    ColorHTMLSource(view);
+    EXPECT_TRUE(view.document()->isModified());
+    EXPECT_GT(view.document()->documentLayout()->documentSize().width(), 0);
 }
 
 TEST_F(SourceViewTest, NewTextStartsUncolouredWhateverTheCaretColour) {
