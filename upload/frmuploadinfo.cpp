@@ -37,6 +37,7 @@ FrmUploadInfo::FrmUploadInfo(DataFolders folders, PasswordProtector protector, Q
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     m_ui->lstFiles->header()->resizeSection(0, 170);
     WidgetFormWindow::leaveOut(m_ui->txtStatus);
+    m_ui->prgUpload->setFormat(QString()); // no upload under way yet
 
     connect(m_ui->cmdAddFile, &QPushButton::clicked, this, &FrmUploadInfo::cmdAddFile_Click);
     connect(m_ui->cmdAddFolder, &QPushButton::clicked, this, &FrmUploadInfo::cmdAddFolder_Click);
