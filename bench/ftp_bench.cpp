@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <vector>
 
 namespace {
 
@@ -203,7 +204,14 @@ void Run(benchmark::State& state, const DataSet& data, Upload upload) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     curl_global_init(CURL_GLOBAL_DEFAULT);
-    benchmark::Initialize(&argc, argv);
+    // The three ways take turns, so that a change in the machine's load falls on all of them;
+    // arguments given on the command line come later and win.
+    std::vector<char*> arguments(argv, argv + argc);
+    char interleave[] = "--benchmark_enable_random_interleaving=true";
+    char repetitions[] = "--benchmark_repetitions=9";
+    arguments.insert(arguments.begin() + 1, {interleave, repetitions});
+    int count = static_cast<int>(arguments.size());
+    benchmark::Initialize(&count, arguments.data());
     if (!Server().isRunning())
         return 1;
     const DataSet sets[] = {MakeSmallFiles(), MakeLargeFiles()};
@@ -219,7 +227,6 @@ int main(int argc, char** argv) {
             benchmark::RegisterBenchmark(name.c_str(), Run, data, way.upload)
                 ->Unit(benchmark::kMillisecond)
                 ->Iterations(1)
-                ->Repetitions(5)
                 ->ReportAggregatesOnly(true)
                 ->UseRealTime();
         }

@@ -385,7 +385,8 @@ FtpOutcome FtpConnection::store(const QString& localPath, const QString& remoteP
     if (holdsLineBreak(remotePath))
         return lineBreakRefused(remotePath);
     QFile source(localPath);
-    if (!source.open(QIODevice::ReadOnly))
+    // libcurl reads large blocks: a buffer of QFile's own would only copy them once more.
+    if (!source.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return {kLocalFailure,
                 QStringLiteral("Cannot read the file %1: %2.").arg(localPath, source.errorString()),
                 true};
