@@ -106,6 +106,18 @@ TEST_F(SourceViewTest, ClickingElsewhereKeepsTheTypingState) {
     EXPECT_TRUE(view.typingState().bInValue);
 }
 
+TEST_F(SourceViewTest, ScanShowsTheSelectionItStartedWith) {
+    view.setText(QStringLiteral("ab <i>x</i> cd"));
+    view.setSelStart(1);
+    view.setSelLength(4);
+
+    ColorHTMLRange(view, 0, -1);
+
+    EXPECT_EQ(view.textCursor().selectionStart(), 1);
+    EXPECT_EQ(view.textCursor().selectionEnd(), 5);
+    EXPECT_EQ(Letters(view), QStringLiteral("...bbb.bbbb..."));
+}
+
 TEST_F(SourceViewTest, ScanIsNeitherAnEditNorUndoable) {
     view.setText(QStringLiteral("<p class=x>text</p>"));
     ColorHTMLSource(view);
