@@ -4,6 +4,7 @@
 #include "editor/frmmain.h"
 #include "editor/makersettings.h"
 #include "editor/previewview.h"
+#include "editor/sourceview.h"
 #include "generation/salespageproject.h"
 #include "storage/formstate.h"
 #include "tests/wizard/wizardfixture.h"
@@ -609,7 +610,19 @@ TEST_F(WizardTest, GeneratedPageOpensInTheEditor) {
     EXPECT_FALSE(window.isVisible());
     EXPECT_EQ(editor.gCurrentFile, page);
     EXPECT_EQ(editor.windowTitle(), QStringLiteral("Kestrova : ") + page);
+    EXPECT_TRUE(
+        editor.rtbHTMLSource()->text().contains(QStringLiteral("<h1>Notes that find you</h1>")));
     EXPECT_EQ(shownTitle(editor.WebBrowser1()), QStringLiteral("Acme Notes"));
+}
+
+TEST_F(WizardTest, GeneratePageWithoutANameSaysSoAndStillGenerates) {
+    const QString page = m_folder.file(QStringLiteral("index.htm"));
+    dialogs().nextPagePath = page;
+    click("xpcmdEditInEditor");
+    EXPECT_EQ(dialogs().notices,
+              QStringList{QStringLiteral("Please enter a name of the software to save")});
+    EXPECT_EQ(handedOver, QStringList{page});
+    EXPECT_TRUE(QDir(m_folder.file(QStringLiteral("sites"))).isEmpty());
 }
 
 // The editor's commands open one wizard for the whole run, as left or reset.
