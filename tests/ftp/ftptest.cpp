@@ -259,7 +259,7 @@ TEST_F(FtpTest, PutAllStopsAtTheFirstFileThatFails) {
 
 TEST_F(FtpTest, AServerThatGoesAwayMidUploadEndsTheCommandWithAReport) {
     startServer();
-    local.write(QStringLiteral("big.bin"), RandomBytes(64 * 1024 * 1024));
+    local.write(QStringLiteral("big.bin"), QByteArray(64 * 1024 * 1024, 'x'));
     local.write(QStringLiteral("next.htm"), "next");
     auto ftp = connect({}, kPassword, 5);
     QString error;
