@@ -342,7 +342,7 @@ QWidget* frmWizard::buildStep1() {
     return step;
 }
 
-QWidget* frmWizard::buildOpenExistingFrame(QWidget* step) {
+void frmWizard::buildOpenExistingFrame(QWidget* step) {
     FrameLoadSoftware = new QGroupBox(QStringLiteral("Select an existing software..."), step);
     FrameLoadSoftware->setObjectName(QStringLiteral("FrameLoadSoftware"));
     FrameLoadSoftware->setAutoFillBackground(true);
@@ -361,7 +361,6 @@ QWidget* frmWizard::buildOpenExistingFrame(QWidget* step) {
     connect(cancel, &xpcmdbutton::Click, this, &frmWizard::xpcmdLoadCancel_Click);
     FrameLoadSoftware->hide();
     FrameLoadSoftware->raise();
-    return FrameLoadSoftware;
 }
 
 QWidget* frmWizard::buildStep2() {
@@ -677,7 +676,6 @@ QWidget* frmWizard::buildStep10() {
         layout->addWidget(heading);
         QLabel* text = label(section.text, step, section.textName);
         auto* knowMore = button(section.buttonName, QStringLiteral("Know more"), step);
-        knowMore->setProperty(kAddressProperty, section.address);
         connect(knowMore, &xpcmdbutton::Click, this,
                 [this, address = section.address] { openExternally(address); });
         if (section.textOpens) {

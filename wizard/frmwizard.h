@@ -81,7 +81,7 @@ private:
     QWidget* buildStep8();
     QWidget* buildStep9();
     QWidget* buildStep10();
-    QWidget* buildOpenExistingFrame(QWidget* step);
+    void buildOpenExistingFrame(QWidget* step);
     void setUpLists();
 
     void showStepCaption();
