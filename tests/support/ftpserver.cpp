@@ -31,15 +31,6 @@ QString securityArgument(FtpTestServer::Security security) {
     return QStringLiteral("plain");
 }
 
-// The script lies in the checkout's tests/support; when the test's environment does not name
-// the checkout, the folder this file was compiled from does.
-QString scriptPath() {
-    const QString named = sourceFolder() + QStringLiteral("/tests/support/ftpserver.py");
-    if (QFileInfo::exists(named))
-        return named;
-    return QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/ftpserver.py");
-}
-
 } // namespace
 
 FtpTestServer::FtpTestServer(const QString& root) : FtpTestServer(root, Options{}) {}
@@ -47,8 +38,9 @@ FtpTestServer::FtpTestServer(const QString& root) : FtpTestServer(root, Options{
 FtpTestServer::FtpTestServer(const QString& root, Options options)
     : m_certificates(std::make_unique<QTemporaryDir>()), m_process(std::make_unique<QProcess>()) {
     m_process->setProgram(pythonProgram());
-    m_process->setArguments({scriptPath(), QStringLiteral("--root"), root, QStringLiteral("--user"),
-                             options.user, QStringLiteral("--password"), options.password,
+    m_process->setArguments({sourceFolder() + QStringLiteral("/tests/support/ftpserver.py"),
+                             QStringLiteral("--root"), root, QStringLiteral("--user"), options.user,
+                             QStringLiteral("--password"), options.password,
                              QStringLiteral("--security"), securityArgument(options.security),
                              QStringLiteral("--certificates"), m_certificates->path()});
     // The server's log goes to the test's own error output, so a failing test shows it.
