@@ -117,8 +117,8 @@ struct FtpConnection::Request {
     }
 };
 
-FtpConnection::FtpConnection(Settings settings)
-    : m_settings(std::move(settings)), m_errorText(CURL_ERROR_SIZE + 1, '\0') {
+FtpConnection::FtpConnection(Settings settings) : m_settings(std::move(settings)) {
+    static_assert(std::tuple_size_v<decltype(m_errorText)> >= CURL_ERROR_SIZE);
     m_sinceEvents.start();
     static const bool curlReady = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
     if (!curlReady)
@@ -321,7 +321,7 @@ FtpOutcome FtpConnection::outcomeOf(int curlCode) const {
         break;
     }
 
-    QString detail = QString::fromUtf8(m_errorText.constData()).trimmed();
+    QString detail = QString::fromUtf8(m_errorText.data()).trimmed();
     if (detail.isEmpty())
         detail = QString::fromUtf8(curl_easy_strerror(code));
     switch (code) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <functional>
 #include <QByteArray>
 #include <QElapsedTimer>
@@ -71,7 +72,8 @@ private:
     QByteArray m_baseUrl;
     CURL* m_easy = nullptr;
     CURLM* m_multi = nullptr;
-    QByteArray m_errorText;
+    // libcurl's error text of the request under way (CURL_ERROR_SIZE bytes).
+    std::array<char, 256> m_errorText{};
     bool m_connected = false;
     // Once a command has left the login folder, a new control connection would silently start
     // in the login folder again: from then on a lost connection ends every later command.
