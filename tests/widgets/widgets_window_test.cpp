@@ -87,6 +87,8 @@ TEST_F(ToolbarWindow, ADisabledButtonIsGreyAndSilentUntilEnabled) {
 
 TEST_F(ToolbarWindow, TheHoverBoxShowsBehindThePictureAndGoesWhenThePointerLeaves) {
     const QPoint boxCorner = PictureCentre(bar, 1) - QPoint(12 + 3, 12 + 3);
+    // On a real display the pointer itself must be there too, or the bar sees it leave.
+    QCursor::setPos(bar.mapToGlobal(PictureCentre(bar, 1)));
     QTest::mouseMove(&bar, PictureCentre(bar, 1));
     QImage look = bar.grab().toImage();
     EXPECT_EQ(look.pixelColor(boxCorner), QColor(8, 36, 107));
@@ -214,14 +216,21 @@ TEST(WidgetLayout, MeasuresInTwipsAndCountsLayoutPlacedParentsAsTheWindow) {
     EXPECT_FALSE(frameControl->setMeasure(Measure::Height, -15));
     EXPECT_EQ(frame->geometry(), QRect(10, 20, 200, 50));
 
+    // The window is remembered at its first maximised pass; later passes run in any state and
+    // always bring the frame to its designed width plus the window's growth since its design.
     window.showMaximized();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     const WidgetLayoutWindow adapter(&window);
     ASSERT_TRUE(adapter.isMaximised());
     LayoutRegistry registry;
     registry.resizeControls(adapter, {MakeCtlDefinition(frameControl, 0, 1, 0, 0)});
-    const int grownBy = int(std::lround((adapter.width() - 10905) / 15));
-    EXPECT_EQ(frame->geometry(), QRect(10, 20, 200 + grownBy, 50));
+    window.showNormal();
+    window.resize(900, 700);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.width() == 900; }));
+    registry.resizeControls(adapter, {MakeCtlDefinition(frameControl, 0, 1, 0, 0)});
+    // The outer size counts the frame as well.
+    const int outerWidth = window.frameGeometry().width();
+    EXPECT_EQ(frame->geometry(), QRect(10, 20, 200 + outerWidth - 10905 / 15, 50));
 }
 
 } // namespace
