@@ -39,6 +39,7 @@ constexpr QRect kFormatBarRect(0, 40, 719, 30);
 constexpr QRect kBackgroundRect(0, 70, 719, 412);
 constexpr QRect kTabsRect(4, 4, 711, 404);
 constexpr QPoint kHintPos(376, 6);
+constexpr QSize kClientSize(719, 482);
 
 } // namespace
 
@@ -132,6 +133,8 @@ void frmMain::buildControls() {
 
     m_hintShadow->raise();
     m_hint->raise();
+    // The size the window returns to when the user restores it from maximised.
+    resize(kClientSize);
 }
 
 QWidget* frmMain::buildMainToolbar() {
