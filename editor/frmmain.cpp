@@ -321,14 +321,13 @@ void frmMain::closeEvent(QCloseEvent* event) {
     }
 }
 
+// The three views fill their tab pages through Qt layouts and so already follow the tab control;
+// moving them by hand as well would stretch them past their pages.
 void frmMain::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
     ResizeControls(WidgetLayoutWindow(this),
                    {
                        MakeCtlDefinition(LayoutControlOf(m_tabs, this), 0, 1, 0, 1),
-                       MakeCtlDefinition(LayoutControlOf(m_visual, this), 0, 1, 0, 1),
-                       MakeCtlDefinition(LayoutControlOf(m_source, this), 0, 1, 0, 1),
-                       MakeCtlDefinition(LayoutControlOf(m_preview, this), 0, 1, 0, 1),
                        MakeCtlDefinition(LayoutControlOf(m_mainBar, this), 0, 1, 0, 0),
                        MakeCtlDefinition(LayoutControlOf(m_formatBar, this), 0, 1, 0, 0),
                        MakeCtlDefinition(LayoutControlOf(m_background, this), 0, 1, 0, 1),

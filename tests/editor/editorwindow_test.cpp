@@ -141,6 +141,19 @@ TEST_F(EditorWindowTest, StartsOnThePreviewWithTheVisualViewAsCurrentTab) {
     EXPECT_TRUE(window().rtbHTMLSource()->text().isEmpty());
 }
 
+TEST_F(EditorWindowTest, ViewsFitTheirTabsAfterTheWindowGrows) {
+    window().resize(1400, 900);
+    window().setWindowState(Qt::WindowMaximized);
+    QCoreApplication::processEvents();
+    for (QWidget* view : {static_cast<QWidget*>(window().DHTMLEdit1()),
+                          static_cast<QWidget*>(window().rtbHTMLSource()),
+                          static_cast<QWidget*>(window().WebBrowser1())}) {
+        const QRect inTabs(view->mapTo(window().SSTabEditor(), QPoint(0, 0)), view->size());
+        EXPECT_TRUE(window().SSTabEditor()->rect().contains(inTabs))
+            << view->objectName().toStdString();
+    }
+}
+
 TEST_F(EditorWindowTest, ToolbarsCarryTheirItemsInOrder) {
     QStringList formatting;
     for (QAction* action : window().tBarStd()->actions())
