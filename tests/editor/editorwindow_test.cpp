@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <QAction>
 #include <QApplication>
+#include <QDesktopServices>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileInfo>
@@ -51,6 +52,15 @@ public:
     std::optional<QString> chooseLinkAddress(const QString&) override { return link; }
     QString chooseImageFile() override { return {}; }
     std::optional<QSize> chooseTableSize() override { return tableSize; }
+};
+
+// Stands in for the desktop's default browser.
+class OutsideOpener final : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> opened;
+public slots:
+    void open(const QUrl& url) { opened.append(url); }
 };
 
 // The browser works in its own processes: give it time, without sleeping longer than needed.
@@ -266,6 +276,24 @@ TEST_F(EditorWindowTest, AFailedWriteKeepsTheUserOnTheViewThatHoldsTheEdits) {
     EXPECT_TRUE(visualHtml().contains(QStringLiteral("unsaved work")));
 }
 
+TEST_F(EditorWindowTest, OutsideLinksInThePreviewOpenInTheDesktopBrowser) {
+    OutsideOpener opener;
+    QDesktopServices::setUrlHandler(QStringLiteral("https"), &opener, "open");
+    const QString page = openPage("<html><body><a id=\"out\" href=\"https://example.org/buy\">"
+                                  "Buy</a></body></html>");
+    PreviewView* preview = window().WebBrowser1();
+    ASSERT_TRUE(waitFor([&] {
+        return evaluate(preview, QStringLiteral("!!document.getElementById('out')")).toBool();
+    }));
+
+    evaluate(preview, QStringLiteral("document.getElementById('out').click(); true"));
+
+    EXPECT_TRUE(waitFor([&] { return !opener.opened.isEmpty(); }, 10000));
+    EXPECT_EQ(opener.opened.value(0), QUrl(QStringLiteral("https://example.org/buy")));
+    EXPECT_EQ(preview->url(), QUrl::fromLocalFile(page));
+    QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+}
+
 TEST_F(EditorWindowTest, FormattingButtonsChangeTheVisualDocument) {
     openPage();
     selectTab(frmMain::VisualTab);
@@ -373,3 +401,5 @@ TEST_F(EditorWindowTest, SavingSourceEditsOnCloseAsksForANameWhenThePageHasNone)
 
 } // namespace
 } // namespace kestrova
+
+#include "editorwindow_test.moc"
