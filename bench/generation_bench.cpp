@@ -91,6 +91,16 @@ SalesPageProject realisticProject(int questions, int features, int testimonials)
     return p;
 }
 
+void BM_FillRealisticTemplate(benchmark::State& state) {
+    const QByteArray templ = realisticTemplate(40 * 1024);
+    const SalesPageProject project = realisticProject(20, 20, 10);
+    for (auto _ : state) {
+        const QByteArray filled = FillTemplateText(templ, project);
+        benchmark::DoNotOptimize(filled.data());
+    }
+}
+BENCHMARK(BM_FillRealisticTemplate)->Unit(benchmark::kMicrosecond);
+
 void BM_FillAndWriteRealisticPage(benchmark::State& state) {
     QTemporaryDir dir;
     const QByteArray templ = realisticTemplate(40 * 1024);
