@@ -1,6 +1,7 @@
 #include "widgets/officexptoolbar.h"
 
 #include "widgets/bgrcolor.h"
+#include "widgets/eventmasks.h"
 #include "widgets/grayoutpicture.h"
 
 #include <cmath>
@@ -25,16 +26,6 @@ QPointF ToPixels(QPointF twips) {
 }
 QRectF ToPixels(QRectF twips) {
     return {twips.topLeft() / TwipsPerPixel, twips.size() / TwipsPerPixel};
-}
-
-int ButtonMask(Qt::MouseButtons buttons) {
-    return (buttons & Qt::LeftButton ? 1 : 0) | (buttons & Qt::RightButton ? 2 : 0) |
-           (buttons & Qt::MiddleButton ? 4 : 0);
-}
-
-int ShiftMask(Qt::KeyboardModifiers modifiers) {
-    return (modifiers & Qt::ShiftModifier ? 1 : 0) | (modifiers & Qt::ControlModifier ? 2 : 0) |
-           (modifiers & Qt::AltModifier ? 4 : 0);
 }
 
 } // namespace

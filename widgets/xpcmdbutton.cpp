@@ -1,6 +1,7 @@
 #include "widgets/xpcmdbutton.h"
 
 #include "widgets/bgrcolor.h"
+#include "widgets/eventmasks.h"
 
 #include <algorithm>
 #include <QCursor>
@@ -19,16 +20,6 @@ namespace kestrova {
 namespace {
 
 constexpr int LeaveInterval = 10;
-
-int ButtonMask(Qt::MouseButtons buttons) {
-    return (buttons & Qt::LeftButton ? 1 : 0) | (buttons & Qt::RightButton ? 2 : 0) |
-           (buttons & Qt::MiddleButton ? 4 : 0);
-}
-
-int ShiftMask(Qt::KeyboardModifiers modifiers) {
-    return (modifiers & Qt::ShiftModifier ? 1 : 0) | (modifiers & Qt::ControlModifier ? 2 : 0) |
-           (modifiers & Qt::AltModifier ? 4 : 0);
-}
 
 // The skin at the screen's density: the double-size drawing on high-density screens.
 QPixmap Skin(qreal ratio) {
