@@ -10,7 +10,7 @@ int main(int argc, char* argv[]) {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kestrova"));
-    kestrova::frmMain window(kestrova::DataFolders::ofApplication());
+    kestrova::frmMain window(kestrova::DataFolders::ofUser());
     QApplication::setWindowIcon(window.windowIcon());
     window.show();
     return app.exec();

@@ -5,6 +5,7 @@
 #include "editor/tablesizedialog.h"
 
 #include <QColorDialog>
+#include <QDesktopServices>
 #include <QFileDialog>
 #include <QMessageBox>
 
@@ -78,6 +79,20 @@ std::optional<QSize> WidgetEditorDialogs::chooseTableSize() {
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return QSize(dialog.columns(), dialog.rows());
+}
+
+bool WidgetEditorDialogs::askYesNo(const QString& text) {
+    QMessageBox box(QMessageBox::Information, kTitle, text, QMessageBox::Yes | QMessageBox::No,
+                    m_parent);
+    return box.exec() == QMessageBox::Yes;
+}
+
+QString WidgetEditorDialogs::askOpenFileName() {
+    return QFileDialog::getOpenFileName(m_parent, kTitle, QString(), kPageFilter);
+}
+
+void WidgetEditorDialogs::openExternally(const QUrl& address) {
+    QDesktopServices::openUrl(address);
 }
 
 } // namespace kestrova

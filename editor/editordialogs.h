@@ -4,6 +4,7 @@
 #include <QColor>
 #include <QSize>
 #include <QString>
+#include <QUrl>
 
 class QWidget;
 
@@ -36,6 +37,12 @@ public:
     virtual QString chooseImageFile() = 0;
     // Rows (height) and columns (width) of a new table.
     virtual std::optional<QSize> chooseTableSize() = 0;
+    // A Yes/No question with the information icon; true for Yes.
+    virtual bool askYesNo(const QString& text) = 0;
+    // The open dialog for a web page; empty when the user cancels.
+    virtual QString askOpenFileName() = 0;
+    // Hands a file or an address to the desktop, which opens it in its default program.
+    virtual void openExternally(const QUrl& address) = 0;
 };
 
 // The dialogs a person sees, parented to the editor window.
@@ -51,6 +58,9 @@ public:
     std::optional<QString> chooseLinkAddress(const QString& current) override;
     QString chooseImageFile() override;
     std::optional<QSize> chooseTableSize() override;
+    bool askYesNo(const QString& text) override;
+    QString askOpenFileName() override;
+    void openExternally(const QUrl& address) override;
 
 private:
     QWidget* m_parent;

@@ -2,17 +2,22 @@
 
 #include "editor/editordialogs.h"
 #include "editor/formattoolbar.h"
+#include "editor/frmloadfile.h"
 #include "editor/htmlcolouring.h"
 #include "editor/htmleditview.h"
 #include "editor/maintoolbaritems.h"
 #include "editor/makersettings.h"
 #include "editor/previewview.h"
 #include "editor/sourceview.h"
+#include "storage/passwordprotector.h"
+#include "upload/frmuploadinfo.h"
 #include "widgets/officexptoolbar.h"
 #include "widgets/widgetlayout.h"
+#include "wizard/showwizard.h"
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDir>
 #include <QIcon>
 #include <QLabel>
@@ -31,6 +36,10 @@ namespace {
 
 const QString kTitle = QStringLiteral("Kestrova");
 const QString kSaveFirst = QStringLiteral("Please save this file first");
+const QString kClearQuestion =
+    QStringLiteral("This will clear all your work. Are you sure you want to continue?");
+// The document a page opened from the chooser starts from.
+const QString kEmptyDocument = QStringLiteral("<HTML><TITLE></TITLE><BODY></BODY></HTML>");
 
 // The window as designed, in logical pixels: the controls start at these places and the
 // proportional layout moves them from there as the window changes size.
@@ -51,6 +60,7 @@ frmMain::frmMain(DataFolders folders, std::unique_ptr<EditorDialogs> dialogs, QW
     setObjectName(QStringLiteral("frmMain"));
     setWindowIcon(QIcon(QStringLiteral(":/kestrova/editor/icons/kestrova.svg")));
     buildControls();
+    addCommandShortcuts();
     startUp();
 }
 
@@ -281,9 +291,123 @@ void frmMain::insertTable() {
 }
 
 void frmMain::OfficeXPToolbar1_ButtonClick(int index, const QString& key) {
-    // The main commands are dispatched here by key.
     Q_UNUSED(index);
-    Q_UNUSED(key);
+    runMainCommand(key);
+}
+
+void frmMain::addCommandShortcuts() {
+    // The keys a desktop user expects, beside the toolbar: each runs its toolbar command, except
+    // F1, which opens the bundled help page the help command points to.
+    const std::pair<QKeySequence, QString> shortcuts[] = {
+        {QKeySequence::New, QStringLiteral("new")},
+        {QKeySequence::Open, QStringLiteral("open")},
+        {QKeySequence::Save, QStringLiteral("save")},
+        {QKeySequence(Qt::Key_F5), QStringLiteral("preview")},
+    };
+    for (const auto& [keys, command] : shortcuts) {
+        auto* action = new QAction(this);
+        action->setObjectName(QStringLiteral("shortcut_") + command);
+        action->setShortcut(keys);
+        connect(action, &QAction::triggered, this, [this, command] { runMainCommand(command); });
+        addAction(action);
+    }
+    auto* help = new QAction(this);
+    help->setObjectName(QStringLiteral("shortcut_helppage"));
+    help->setShortcut(QKeySequence(Qt::Key_F1));
+    connect(help, &QAction::triggered, this, &frmMain::showHelpPage);
+    addAction(help);
+}
+
+void frmMain::runMainCommand(const QString& key) {
+    if (key == QLatin1String("new"))
+        newPage();
+    else if (key == QLatin1String("open"))
+        openPage();
+    else if (key == QLatin1String("save"))
+        savePage();
+    else if (key == QLatin1String("wizard"))
+        ShowWizard(*this, m_folders, WizardStart::AsLeft);
+    else if (key == QLatin1String("preview"))
+        previewPage();
+    else if (key == QLatin1String("upload"))
+        uploadPage();
+    else if (key == QLatin1String("help"))
+        showHelpBox();
+    else if (key == QLatin1String("promote"))
+        m_dialogs->openExternally(QUrl(maker::promotePage()));
+    else if (key == QLatin1String("more"))
+        m_dialogs->openExternally(QUrl(maker::morePage()));
+}
+
+void frmMain::newPage() {
+    if (!m_dialogs->askYesNo(kClearQuestion))
+        return;
+    gCurrentFile.clear();
+    m_visual->setDocumentHTML(GetStartHTML());
+    ShowWizard(*this, m_folders, WizardStart::NewProject);
+}
+
+void frmMain::openPage() {
+    if (!m_dialogs->askYesNo(kClearQuestion))
+        return;
+    frmLoadFile chooser(this);
+    if (chooser.exec() != QDialog::Accepted)
+        return;
+    const bool wizardData = chooser.wizardDataChosen();
+
+    gCurrentFile.clear();
+    m_visual->setDocumentHTML(kEmptyDocument);
+    m_source->setText(QString());
+    m_tabs->setCurrentIndex(VisualTab);
+
+    if (wizardData)
+        return ShowWizard(*this, m_folders, WizardStart::SavedProject);
+    const QString path = m_dialogs->askOpenFileName();
+    if (path.isEmpty())
+        return;
+    gCurrentFile = path;
+    showFileInTitle(path);
+    m_visual->loadDocument(path);
+}
+
+void frmMain::savePage() {
+    if (gCurrentFile.isEmpty() || isTemporaryPage(gCurrentFile)) {
+        const QString name = m_dialogs->askSaveFileName();
+        if (!name.isEmpty()) {
+            gCurrentFile = name;
+            showFileInTitle(name);
+        }
+    }
+    if (gCurrentTab == VisualTab)
+        SaveHTMLFile();
+    else if (gCurrentTab == SourceTab)
+        SaveRTFFile();
+}
+
+void frmMain::previewPage() {
+    if (gCurrentFile.isEmpty())
+        return m_dialogs->showNotice(QStringLiteral("Please save this file first."));
+    m_dialogs->openExternally(QUrl::fromLocalFile(gCurrentFile));
+}
+
+void frmMain::uploadPage() {
+    FrmUploadInfo upload(m_folders, PasswordProtector(PasswordProtector::defaultKeyFile()), this);
+    upload.AddFilesToList(gCurrentFile + QStringLiteral(".files"));
+    upload.exec();
+}
+
+void frmMain::showHelpBox() {
+    m_dialogs->showNotice(
+        QStringLiteral("Website: ") + maker::siteName() + QStringLiteral("\nAddress: ") +
+        maker::homePage() + QStringLiteral("\n\nFor help on using this software, press F1. ") +
+        QStringLiteral("\n\nNow you will be taken to the website of ") + kTitle +
+        QStringLiteral(", to get the latest information and updates. Please make sure that you "
+                       "are connected to the internet"));
+    m_dialogs->openExternally(QUrl(maker::homePage()));
+}
+
+void frmMain::showHelpPage() {
+    m_dialogs->openExternally(QUrl::fromLocalFile(HelpPagePath()));
 }
 
 bool frmMain::hasUnwrittenEdits() {

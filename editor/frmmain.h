@@ -59,6 +59,9 @@ public:
     FormatToolbar* tBarStd() const { return m_formatBar; }
     QWidget* OfficeXPToolbar1() const { return m_mainBar; }
 
+    // Runs the main toolbar's command with this key; a key without a command does nothing.
+    void runMainCommand(const QString& key);
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -71,6 +74,14 @@ private slots:
 private:
     void buildControls();
     QWidget* buildMainToolbar();
+    void addCommandShortcuts();
+    void newPage();
+    void openPage();
+    void savePage();
+    void previewPage();
+    void uploadPage();
+    void showHelpBox();
+    void showHelpPage();
     void startUp();
     void loadSourceView(const QString& path);
     void showPreviewOf(const QString& path);

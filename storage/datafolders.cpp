@@ -2,6 +2,9 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QStandardPaths>
 
 namespace kestrova {
 
@@ -17,6 +20,50 @@ DataFolders::DataFolders(QString programFolder) : m_programFolder(std::move(prog
 
 DataFolders DataFolders::ofApplication() {
     return DataFolders(QCoreApplication::applicationDirPath());
+}
+
+namespace {
+
+// Copies the files of `from` that `to` does not have yet, keeping the user's own files.
+void seedFolder(const QString& from, const QString& to) {
+    QDirIterator files(from, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString source = files.next();
+        const QString target = to + u'/' + QDir(from).relativeFilePath(source);
+        if (QFileInfo::exists(target))
+            continue;
+        QDir().mkpath(QFileInfo(target).absolutePath());
+        QFile::copy(source, target);
+    }
+}
+
+} // namespace
+
+DataFolders DataFolders::choose(const QString& shippedFolder, bool shippedWritable,
+                                const QString& userFolder) {
+    if (shippedWritable)
+        return DataFolders(shippedFolder);
+    for (const char* folder : {"templates", "sites"})
+        seedFolder(shippedFolder + u'/' + QLatin1String(folder),
+                   userFolder + u'/' + QLatin1String(folder));
+    return DataFolders(userFolder);
+}
+
+DataFolders DataFolders::ofUser() {
+    const QString shipped = ShippedDataFolder();
+    return choose(shipped, QFileInfo(shipped).isWritable(),
+                  QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+}
+
+QString ShippedDataFolder() {
+    const QString beside = QCoreApplication::applicationDirPath();
+    if (QFileInfo::exists(beside + QStringLiteral("/templates")))
+        return beside;
+    return QDir::cleanPath(beside + QStringLiteral("/../share/kestrova"));
+}
+
+QString HelpPagePath() {
+    return ShippedDataFolder() + QStringLiteral("/help/kestrova-help.htm");
 }
 
 QString DataFolders::dataFilePath(QString name) const {

@@ -16,6 +16,14 @@ public:
     explicit DataFolders(QString programFolder);
     // The folder that holds the running executable.
     static DataFolders ofApplication();
+    // Where the program keeps its data: the shipped data folder while the program may write
+    // there (a build, or a copy in the user's own folder); otherwise `userFolder`, seeded with the
+    // shipped templates and sample project the first time, so an installed program works for
+    // every user.
+    static DataFolders choose(const QString& shippedFolder, bool shippedWritable,
+                              const QString& userFolder);
+    // choose() for the running program and the user's data folder.
+    static DataFolders ofUser();
 
     const QString& programFolder() const { return m_programFolder; }
     // The full path of a data-file name, resolved as ResolveDataPath does.
@@ -32,6 +40,12 @@ public:
 private:
     QString m_programFolder;
 };
+
+// The folder with what the program ships (templates, sample project, help page): beside the
+// executable in a build, <prefix>/share/kestrova once installed.
+QString ShippedDataFolder();
+// The bundled help page.
+QString HelpPagePath();
 
 // What a drop-down list of data files shows: the names of the files directly in a folder of the
 // program folder whose names end with `extension` (compared without regard to case), with that

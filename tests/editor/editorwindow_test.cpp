@@ -52,6 +52,9 @@ public:
     std::optional<QString> chooseLinkAddress(const QString&) override { return link; }
     QString chooseImageFile() override { return {}; }
     std::optional<QSize> chooseTableSize() override { return tableSize; }
+    bool askYesNo(const QString&) override { return false; }
+    QString askOpenFileName() override { return {}; }
+    void openExternally(const QUrl&) override {}
 };
 
 // Stands in for the desktop's default browser.

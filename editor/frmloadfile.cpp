@@ -1,0 +1,90 @@
+#include "editor/frmloadfile.h"
+
+#include "widgets/xpcmdbutton.h"
+
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QRadioButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace kestrova {
+
+namespace {
+
+QLabel* explanation(const QString& name, const QString& text, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setWordWrap(true);
+    // Lined up under the option button's text.
+    label->setContentsMargins(20, 0, 0, 0);
+    return label;
+}
+
+xpcmdbutton* flatButton(const QString& name, const QString& caption, QWidget* parent) {
+    auto* button = new xpcmdbutton(parent);
+    button->setObjectName(name);
+    button->setCaption(caption);
+    button->setFixedSize(90, 26);
+    return button;
+}
+
+} // namespace
+
+frmLoadFile::frmLoadFile(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint) {
+    setObjectName(QStringLiteral("frmLoadFile"));
+    setWindowTitle(QStringLiteral("Open File"));
+
+    m_wizardData = new QRadioButton(QStringLiteral("Open an earlier software wizard data."), this);
+    m_wizardData->setObjectName(QStringLiteral("optWizardData"));
+    m_wizardData->setChecked(true);
+    m_htmlFile = new QRadioButton(QStringLiteral("Open an HTML file for editing."), this);
+    m_htmlFile->setObjectName(QStringLiteral("optHTMLFile"));
+
+    QLabel* label3 = explanation(
+        QStringLiteral("Label3"),
+        QStringLiteral("Please note that this will NOT populate the Wizard with the old data."),
+        this);
+    label3->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
+
+    m_open = flatButton(QStringLiteral("xpcmdOpen"), QStringLiteral("Open"), this);
+    m_cancel = flatButton(QStringLiteral("xpcmdCancel"), QStringLiteral("Cancel"), this);
+    connect(m_open, &xpcmdbutton::Click, this, &QDialog::accept);
+    connect(m_cancel, &xpcmdbutton::Click, this, &QDialog::reject);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(m_open);
+    buttons->addWidget(m_cancel);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_wizardData);
+    layout->addWidget(explanation(
+        QStringLiteral("Label1"),
+        QStringLiteral("Select this option if you want to continue working with an earlier wizard "
+                       "data. This will open the wizard with all the data that you were working "
+                       "with."),
+        this));
+    layout->addSpacing(10);
+    layout->addWidget(m_htmlFile);
+    layout->addWidget(explanation(
+        QStringLiteral("Label2"),
+        QStringLiteral("Select this option if you want to open any HTML file for editing."), this));
+    layout->addWidget(label3);
+    layout->addSpacing(10);
+    layout->addLayout(buttons);
+
+    constexpr int kWidth = 420;
+    setFixedSize(kWidth, layout->totalHeightForWidth(kWidth));
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+bool frmLoadFile::wizardDataChosen() const {
+    return m_wizardData->isChecked();
+}
+
+} // namespace kestrova

@@ -1,0 +1,382 @@
+#include "editor/editordialogs.h"
+#include "editor/frmloadfile.h"
+#include "editor/frmmain.h"
+#include "editor/htmleditview.h"
+#include "editor/sourceview.h"
+#include "storage/datafolders.h"
+#include "tests/support/testfiles.h"
+#include "widgets/xpcmdbutton.h"
+#include "wizard/frmwizard.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTimer>
+#include <QTreeWidget>
+
+namespace kestrova {
+namespace {
+
+using test::TestFolder;
+
+const QString kClearQuestion =
+    QStringLiteral("This will clear all your work. Are you sure you want to continue?");
+
+// Answers the editor's questions as the test says and records what the editor asked and opened.
+class RecordingDialogs final : public EditorDialogs {
+public:
+    QStringList notices;
+    QStringList questions;
+    bool answerYes = true;
+    QString saveName;
+    int saveNameQuestions = 0;
+    QString openName;
+    int openNameQuestions = 0;
+    QList<QUrl> opened;
+
+    void showNotice(const QString& text) override { notices.append(text); }
+    CloseAnswer askSaveBeforeClose() override { return CloseAnswer::Discard; }
+    QString askSaveFileName() override {
+        ++saveNameQuestions;
+        return saveName;
+    }
+    std::optional<QColor> chooseBackgroundColor() override { return std::nullopt; }
+    std::optional<FontChoice> chooseFont(const FontChoice&) override { return std::nullopt; }
+    std::optional<QString> chooseLinkAddress(const QString&) override { return std::nullopt; }
+    QString chooseImageFile() override { return {}; }
+    std::optional<QSize> chooseTableSize() override { return std::nullopt; }
+    bool askYesNo(const QString& text) override {
+        questions.append(text);
+        return answerYes;
+    }
+    QString askOpenFileName() override {
+        ++openNameQuestions;
+        return openName;
+    }
+    void openExternally(const QUrl& address) override { opened.append(address); }
+};
+
+bool waitFor(const std::function<bool()>& done, int timeoutMs = 30000) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > timeoutMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
+}
+
+QLineEdit* name(frmWizard& wizard) {
+    return wizard.findChild<QLineEdit*>(QStringLiteral("txtSoftwareName"));
+}
+QGroupBox* loadFrame(frmWizard& wizard) {
+    return wizard.findChild<QGroupBox*>(QStringLiteral("FrameLoadSoftware"));
+}
+
+// Runs `act` once on the next modal window of type T to show, while the command that opened it
+// waits in the window's own event loop; `act` must close the window. Watches while it lives.
+template <typename T> class ModalWatch final {
+public:
+    explicit ModalWatch(std::function<void(T&)> act) {
+        m_timer.setInterval(20);
+        QObject::connect(&m_timer, &QTimer::timeout, [this, act] {
+            auto* window = qobject_cast<T*>(QApplication::activeModalWidget());
+            if (!window)
+                return;
+            m_timer.stop();
+            ++m_shown;
+            act(*window);
+        });
+        m_timer.start();
+    }
+    int shown() const { return m_shown; }
+
+private:
+    QTimer m_timer;
+    int m_shown = 0;
+};
+
+class MainCommandsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_program.makeFolder(QStringLiteral("sites"));
+        m_program.write(QStringLiteral("templates/Mini.htm"), "<html><body>x</body></html>");
+        auto dialogs = std::make_unique<RecordingDialogs>();
+        m_dialogs = dialogs.get();
+        m_window = std::make_unique<frmMain>(DataFolders(m_program.path()), std::move(dialogs));
+        m_window->show();
+        ASSERT_TRUE(waitFor([this] { return !m_window->DHTMLEdit1()->isLoading(); }));
+    }
+
+    frmMain& window() { return *m_window; }
+    RecordingDialogs& dialogs() { return *m_dialogs; }
+    void run(const char* key) { m_window->runMainCommand(QString::fromLatin1(key)); }
+    void waitForVisual() {
+        ASSERT_TRUE(waitFor([this] { return !m_window->DHTMLEdit1()->isLoading(); }));
+    }
+    QString visualHtml() { return m_window->DHTMLEdit1()->documentHtml(); }
+
+    // A named page shown in the editor, as the wizard hands one over.
+    QString
+    openNamedPage(const QByteArray& html = "<html><body><p>Thimbleclock</p></body></html>") {
+        const QString page = m_pages.write(QStringLiteral("page.htm"), html);
+        m_window->OpenGeneratedPage(page);
+        waitForVisual();
+        return page;
+    }
+
+    TestFolder m_program;
+    TestFolder m_pages;
+    RecordingDialogs* m_dialogs = nullptr;
+    std::unique_ptr<frmMain> m_window;
+};
+
+TEST_F(MainCommandsTest, AnsweringNoToNewOrOpenChangesNothing) {
+    const QString page = openNamedPage();
+    dialogs().answerYes = false;
+    ModalWatch<QDialog> noWindowShown([](QDialog& dialog) { dialog.reject(); });
+    for (const char* key : {"new", "open"}) {
+        SCOPED_TRACE(key);
+        run(key);
+        EXPECT_EQ(dialogs().questions.takeLast(), kClearQuestion);
+        EXPECT_EQ(window().gCurrentFile, page);
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(noWindowShown.shown(), 0);
+    EXPECT_TRUE(visualHtml().contains(QLatin1String("Thimbleclock")));
+}
+
+TEST_F(MainCommandsTest, NewClearsThePageAndShowsAnEmptyWizardAtItsFirstStep) {
+    openNamedPage();
+    ModalWatch<frmWizard> watch2([](frmWizard& wizard) {
+        name(wizard)->setText(QStringLiteral("Old work"));
+        wizard.reject();
+    });
+    run("wizard");
+    ASSERT_EQ(watch2.shown(), 1);
+
+    ModalWatch<frmWizard> watch3([](frmWizard& wizard) {
+        EXPECT_EQ(name(wizard)->text(), QString());
+        EXPECT_FALSE(loadFrame(wizard)->isVisible());
+        wizard.reject();
+    });
+    run("new");
+    EXPECT_EQ(watch3.shown(), 1);
+    EXPECT_EQ(dialogs().questions, QStringList{kClearQuestion});
+    EXPECT_EQ(window().gCurrentFile, QString());
+}
+
+TEST_F(MainCommandsTest, TheChooserStartsOnWizardDataAndCancelChangesNothing) {
+    const QString page = openNamedPage();
+    ModalWatch<frmLoadFile> watch4([](frmLoadFile& chooser) {
+        EXPECT_EQ(chooser.windowTitle(), QStringLiteral("Open File"));
+        EXPECT_TRUE(chooser.optWizardData()->isChecked());
+        EXPECT_EQ(chooser.xpcmdOpen()->Caption(), QStringLiteral("Open"));
+        EXPECT_EQ(chooser.xpcmdCancel()->Caption(), QStringLiteral("Cancel"));
+        auto* note = chooser.findChild<QLabel*>(QStringLiteral("Label3"));
+        ASSERT_NE(note, nullptr);
+        EXPECT_EQ(note->text(), QStringLiteral("Please note that this will NOT populate the "
+                                               "Wizard with the old data."));
+        emit chooser.xpcmdCancel()->Click();
+    });
+    run("open");
+    EXPECT_EQ(watch4.shown(), 1);
+    EXPECT_EQ(window().gCurrentFile, page);
+    EXPECT_TRUE(visualHtml().contains(QLatin1String("Thimbleclock")));
+}
+
+TEST_F(MainCommandsTest, ChoosingWizardDataEmptiesTheEditorAndOpensTheWizardToLoadAProject) {
+    openNamedPage();
+    window().SSTabEditor()->setCurrentIndex(frmMain::SourceTab);
+    ModalWatch<frmLoadFile> watch5([](frmLoadFile& chooser) { emit chooser.xpcmdOpen()->Click(); });
+    ModalWatch<frmWizard> watch6([](frmWizard& wizard) {
+        EXPECT_TRUE(loadFrame(wizard)->isVisible());
+        wizard.reject();
+    });
+    run("open");
+    EXPECT_EQ(watch5.shown() + watch6.shown(), 2);
+    EXPECT_EQ(window().SSTabEditor()->currentIndex(), frmMain::VisualTab);
+    EXPECT_EQ(window().rtbHTMLSource()->text(), QString());
+    waitForVisual();
+    EXPECT_FALSE(visualHtml().contains(QLatin1String("Thimbleclock")));
+}
+
+// Picked: the file becomes the page; cancelled: the editor stays emptied, with no file of its own.
+TEST_F(MainCommandsTest, ChoosingAnHtmlFileOpensThePickedFileOrLeavesTheEditorEmptied) {
+    for (const bool picked : {true, false}) {
+        SCOPED_TRACE(picked);
+        openNamedPage();
+        const QString other =
+            m_pages.write(QStringLiteral("other.htm"), "<html><body><p>Brassowl</p></body></html>");
+        dialogs().openName = picked ? other : QString();
+        ModalWatch<frmLoadFile> watch7([](frmLoadFile& chooser) {
+            chooser.optHTMLFile()->setChecked(true);
+            emit chooser.xpcmdOpen()->Click();
+        });
+        run("open");
+        ASSERT_EQ(watch7.shown(), 1);
+        waitForVisual();
+        if (picked) {
+            EXPECT_EQ(window().gCurrentFile, other);
+            EXPECT_EQ(window().windowTitle(),
+                      QStringLiteral("Kestrova : ") + QDir::toNativeSeparators(other));
+            EXPECT_TRUE(visualHtml().contains(QLatin1String("Brassowl")));
+        } else {
+            EXPECT_TRUE(window().gCurrentFile.isEmpty() ||
+                        window().isTemporaryPage(window().gCurrentFile))
+                << window().gCurrentFile.toStdString();
+            EXPECT_FALSE(visualHtml().contains(QLatin1String("Thimbleclock")));
+        }
+    }
+}
+
+TEST_F(MainCommandsTest, SaveWritesANamedPageWithoutAsking) {
+    const QString page = openNamedPage();
+    window().gCurrentTab = frmMain::VisualTab;
+    window().DHTMLEdit1()->setDocumentHTML(QStringLiteral("<p>Edited</p>"));
+    waitForVisual();
+    run("save");
+    EXPECT_EQ(dialogs().saveNameQuestions, 0);
+    EXPECT_TRUE(TestFolder::read(page).contains("Edited"));
+}
+
+struct UnnamedSaveCase {
+    const char* name;
+    bool temporary;  // the page is the temporary page rather than no file at all
+    bool answerName; // the save-as dialog gets a name rather than being cancelled
+    const char* written;
+    const char* notice;
+};
+
+class UnnamedSaveTest : public MainCommandsTest,
+                        public ::testing::WithParamInterface<UnnamedSaveCase> {};
+
+TEST_P(UnnamedSaveTest, SaveAsksForANameAndWritesWhereTheAnswerLeads) {
+    const UnnamedSaveCase& c = GetParam();
+    window().DHTMLEdit1()->setDocumentHTML(QStringLiteral("<p>Unnamed work</p>"));
+    waitForVisual();
+    window().gCurrentFile = c.temporary ? window().temporaryPage() : QString();
+    const QString chosen = m_pages.file(QStringLiteral("chosen.htm"));
+    dialogs().saveName = c.answerName ? chosen : QString();
+
+    run("save");
+    EXPECT_EQ(dialogs().saveNameQuestions, 1);
+    EXPECT_EQ(dialogs().notices,
+              c.notice ? QStringList{QString::fromLatin1(c.notice)} : QStringList());
+    const QString expected = QString::fromLatin1(c.written);
+    EXPECT_EQ(window().gCurrentFile, expected == QLatin1String("chosen") ? chosen
+                                     : expected == QLatin1String("temporary")
+                                         ? window().temporaryPage()
+                                         : QString());
+    if (!window().gCurrentFile.isEmpty()) {
+        EXPECT_TRUE(TestFolder::read(window().gCurrentFile).contains("Unnamed work"));
+    }
+    if (c.answerName) {
+        EXPECT_EQ(window().windowTitle(),
+                  QStringLiteral("Kestrova : ") + QDir::toNativeSeparators(chosen));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, UnnamedSaveTest,
+    ::testing::Values(UnnamedSaveCase{"NoFileNamed", false, true, "chosen", nullptr},
+                      UnnamedSaveCase{"TemporaryNamed", true, true, "chosen", nullptr},
+                      UnnamedSaveCase{"TemporaryCancelled", true, false, "temporary", nullptr},
+                      UnnamedSaveCase{"NoFileCancelled", false, false, "none",
+                                      "Please save this file first"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MainCommandsTest, SaveWithThePreviewTabSelectedLastWritesNothing) {
+    const QString page = openNamedPage();
+    window().SSTabEditor()->setCurrentIndex(frmMain::VisualTab);
+    window().SSTabEditor()->setCurrentIndex(frmMain::PreviewTab);
+    const QByteArray before = TestFolder::read(page);
+    window().DHTMLEdit1()->setDocumentHTML(QStringLiteral("<p>Not to be written</p>"));
+    waitForVisual();
+    run("save");
+    EXPECT_EQ(TestFolder::read(page), before);
+}
+
+TEST_F(MainCommandsTest, PreviewOpensTheWrittenFileOrAsksForASave) {
+    run("preview");
+    EXPECT_EQ(dialogs().notices, QStringList{QStringLiteral("Please save this file first.")});
+    EXPECT_TRUE(dialogs().opened.isEmpty());
+
+    const QString page = openNamedPage();
+    run("preview");
+    EXPECT_EQ(dialogs().opened, (QList<QUrl>{QUrl::fromLocalFile(page)}));
+}
+
+// The upload window is filled from the page's dependency list; without a page, from ".files".
+TEST_F(MainCommandsTest, UploadHandsTheDependencyListToTheUploadWindow) {
+    const QString picture = m_pages.write(QStringLiteral("box.png"), "png");
+    const QString page = openNamedPage();
+    m_pages.write(QStringLiteral("page.htm.files"), (page + "\r\n" + picture + "\r\n").toUtf8());
+    // A list named ".files" alone, in the working folder, is the one the upload gets without a
+    // page.
+    const QString lone = m_pages.write(QStringLiteral("lone.css"), "p{}");
+    m_pages.write(QStringLiteral(".files"), lone.toUtf8() + "\r\n");
+    const QString workingFolder = QDir::currentPath();
+    QDir::setCurrent(m_pages.path());
+
+    for (const bool withPage : {true, false}) {
+        SCOPED_TRACE(withPage);
+        window().gCurrentFile = withPage ? page : QString();
+        QStringList queued;
+        ModalWatch<QDialog> watch8([&queued](QDialog& upload) {
+            auto* list = upload.findChild<QTreeWidget*>(QStringLiteral("lstFiles"));
+            for (int row = 0; list && row < list->topLevelItemCount(); ++row)
+                queued.append(list->topLevelItem(row)->text(1));
+            upload.reject();
+        });
+        run("upload");
+        EXPECT_EQ(watch8.shown(), 1);
+        EXPECT_EQ(queued, (withPage ? QStringList{page, picture} : QStringList{lone}));
+    }
+    QDir::setCurrent(workingFolder);
+}
+
+TEST_F(MainCommandsTest, HelpPromoteAndMoreOpenTheMakersPages) {
+    run("help");
+    ASSERT_EQ(dialogs().notices.size(), 1);
+    const QString box = dialogs().notices.constFirst();
+    EXPECT_TRUE(box.contains(QLatin1String("\n\nFor help on using this software, press F1. \n\n")));
+    EXPECT_TRUE(box.endsWith(QLatin1String(
+        "Now you will be taken to the website of Kestrova, to get the latest information and "
+        "updates. Please make sure that you are connected to the internet")));
+    run("promote");
+    run("more");
+    run("no such key");
+    ASSERT_EQ(dialogs().opened.size(), 3);
+    for (const QUrl& address : dialogs().opened)
+        EXPECT_EQ(address.scheme(), QStringLiteral("https"));
+    EXPECT_NE(dialogs().opened[1], dialogs().opened[2]);
+}
+
+TEST_F(MainCommandsTest, ShortcutsRunTheToolbarCommandsAndF1OpensTheHelpPage) {
+    auto trigger = [this](const char* name) {
+        auto* action = window().findChild<QAction*>(QString::fromLatin1(name));
+        ASSERT_NE(action, nullptr) << name;
+        action->trigger();
+    };
+    EXPECT_EQ(window().findChild<QAction*>(QStringLiteral("shortcut_save"))->shortcut(),
+              QKeySequence(QKeySequence::Save));
+    trigger("shortcut_preview");
+    EXPECT_EQ(dialogs().notices, QStringList{QStringLiteral("Please save this file first.")});
+    trigger("shortcut_helppage");
+    ASSERT_EQ(dialogs().opened.size(), 1);
+    EXPECT_TRUE(
+        dialogs().opened[0].toLocalFile().endsWith(QLatin1String("/help/kestrova-help.htm")));
+}
+
+} // namespace
+} // namespace kestrova
