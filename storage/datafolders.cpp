@@ -50,8 +50,10 @@ DataFolders DataFolders::choose(const QString& shippedFolder, bool shippedWritab
 }
 
 DataFolders DataFolders::ofUser() {
+    // An installed program never writes into its share folder, even when run by root.
     const QString shipped = ShippedDataFolder();
-    return choose(shipped, QFileInfo(shipped).isWritable(),
+    const bool besideProgram = shipped == QCoreApplication::applicationDirPath();
+    return choose(shipped, besideProgram && QFileInfo(shipped).isWritable(),
                   QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
 }
 
