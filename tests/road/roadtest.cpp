@@ -105,6 +105,17 @@ void click(QWidget& window, const char* name) {
     emit button->Click();
 }
 
+// With KESTROVA_ROAD_SCREENSHOTS naming a folder, the road leaves a picture of each window there
+// (docs/screenshots/road-*.png are made this way).
+void screenshot(QWidget& window, const char* name) {
+    const QString folder = qEnvironmentVariable("KESTROVA_ROAD_SCREENSHOTS");
+    if (folder.isEmpty())
+        return;
+    waitFor([] { return false; }, 1500); // let the browser views paint
+    window.grab().save(folder + QStringLiteral("/road-") + QLatin1String(name) +
+                       QStringLiteral(".png"));
+}
+
 void fillTheTenSteps(frmWizard& wizard, const QString& picture) {
     type<QLineEdit>(wizard, "txtSoftwareName", QStringLiteral("Brassowl Clock"));
     type<QLineEdit>(wizard, "txtOneLiner", QStringLiteral("Unmistakably punctual"));
@@ -151,7 +162,8 @@ TEST(RoadOfOnePage, FromNewToTheFilesOnTheServer) {
     auto editorAnswers = std::make_unique<EditorAnswers>();
     EditorAnswers& editorNotices = *editorAnswers;
     frmMain editor(folders, std::move(editorAnswers));
-    editor.show();
+    editor.showNormal();
+    screenshot(editor, "editor");
     // The wizard the editor's commands show, answering its dialogs from the test.
     auto wizardAnswers = std::make_unique<WizardAnswers>();
     wizardAnswers->pagePath = page;
@@ -169,6 +181,7 @@ TEST(RoadOfOnePage, FromNewToTheFilesOnTheServer) {
         wizard.findChild<QComboBox*>(QStringLiteral("cmbTemplates"))
             ->setCurrentText(QStringLiteral("Clarity"));
         click(wizard, "xpcmdMoreTemplates");
+        screenshot(wizard, "wizard");
         previewWritten = QFileInfo::exists(folders.temporaryPage());
         click(wizard, "xpcmdEditInEditor");
     });
@@ -177,6 +190,7 @@ TEST(RoadOfOnePage, FromNewToTheFilesOnTheServer) {
     EXPECT_TRUE(QFileInfo::exists(program.file(QStringLiteral("sites/Brassowl Clock.ini"))));
     EXPECT_TRUE(previewWritten);
     ASSERT_EQ(editor.gCurrentFile, page);
+    screenshot(editor, "generated");
 
     // Edit in the visual view: the one-liner set in italics through the formatting toolbar, then
     // save.
@@ -212,6 +226,7 @@ TEST(RoadOfOnePage, FromNewToTheFilesOnTheServer) {
         upload.findChild<QPushButton*>(QStringLiteral("cmdUploadAll"))->click();
         EXPECT_TRUE(waitFor([&] { return uploadMessages.contains(QStringLiteral("Upload Over")); }))
             << uploadMessages.join(u'|').toStdString();
+        screenshot(upload, "upload");
         upload.reject();
     });
     editor.runMainCommand(QStringLiteral("upload"));
