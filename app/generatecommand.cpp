@@ -24,8 +24,9 @@ the page PAGE, its dependency list PAGE.files, and copies of the product picture
 the template's own files beside the page.
 
 Options:
-  --home HOME          the program folder that holds sites/ and templates/
-                       (default: the folder of kestrova-cli)
+  --home HOME          the folder that holds sites/ and templates/ (default: the one
+                       the program uses: beside kestrova-cli in a build,
+                       ~/.local/share/Kestrova once installed)
   --project NAME       the project HOME/sites/NAME.ini, as saved by the wizard
   --template TEMPLATE  the template HOME/templates/TEMPLATE.htm
   --out PAGE           the page file to write; its folder must exist
@@ -75,7 +76,7 @@ int runGenerate(const QStringList& arguments, QTextStream& out, QTextStream& err
         return failure(err, problem);
 
     const DataFolders folders(parser.isSet(home) ? QFileInfo(parser.value(home)).absoluteFilePath()
-                                                 : DataFolders::ofApplication().programFolder());
+                                                 : DataFolders::ofUser().programFolder());
     const QString projectFile = folders.dataFilePath(projectName + QStringLiteral(".ini"));
     if (!QFileInfo(projectFile).isFile())
         return failure(err, QStringLiteral("the project file %1 does not exist. Save the project "

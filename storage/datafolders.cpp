@@ -18,10 +18,6 @@ QString ResolveDataPath(QString& name) {
 
 DataFolders::DataFolders(QString programFolder) : m_programFolder(std::move(programFolder)) {}
 
-DataFolders DataFolders::ofApplication() {
-    return DataFolders(QCoreApplication::applicationDirPath());
-}
-
 namespace {
 
 // Copies the files of `from` that `to` does not have yet, keeping the user's own files.
@@ -54,7 +50,10 @@ DataFolders DataFolders::ofUser() {
     const QString shipped = ShippedDataFolder();
     const bool besideProgram = shipped == QCoreApplication::applicationDirPath();
     return choose(shipped, besideProgram && QFileInfo(shipped).isWritable(),
-                  QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+                  // Named here rather than after the running program, so that the window and
+                  // kestrova-cli share one folder.
+                  QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+                      QStringLiteral("/Kestrova"));
 }
 
 QString ShippedDataFolder() {

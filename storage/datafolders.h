@@ -14,8 +14,6 @@ QString ResolveDataPath(QString& name);
 class DataFolders final {
 public:
     explicit DataFolders(QString programFolder);
-    // The folder that holds the running executable.
-    static DataFolders ofApplication();
     // Where the program keeps its data: the shipped data folder while the program may write
     // there (a build, or a copy in the user's own folder); otherwise `userFolder`, seeded with the
     // shipped templates and sample project the first time, so an installed program works for
