@@ -127,6 +127,15 @@ protected:
 
     void click(const QString& key) { m_window->tBarStd()->button(key)->trigger(); }
 
+    // The preview takes a new address once its navigation has started, not when it is asked to.
+    bool previewShows(const QUrl& url) {
+        const bool shown = waitFor([&] { return m_window->WebBrowser1()->url() == url; });
+        if (!shown)
+            ADD_FAILURE() << "the preview shows "
+                          << m_window->WebBrowser1()->url().toString().toStdString();
+        return shown;
+    }
+
     QString visualHtml() { return m_window->DHTMLEdit1()->documentHtml(); }
 
     QString temporaryPage() const { return m_program.file(QStringLiteral("~temp.htm")); }
@@ -144,7 +153,7 @@ TEST_F(EditorWindowTest, StartsOnThePreviewWithTheVisualViewAsCurrentTab) {
     EXPECT_EQ(window().gCurrentTab, frmMain::VisualTab);
     EXPECT_TRUE(window().gCurrentFile.isEmpty());
     EXPECT_TRUE(window().tBarStd()->isEnabled());
-    EXPECT_EQ(window().WebBrowser1()->url(), QUrl(maker::startPage()));
+    EXPECT_TRUE(previewShows(QUrl(maker::startPage())));
     const QStringList tabs = {window().SSTabEditor()->tabText(0),
                               window().SSTabEditor()->tabText(1),
                               window().SSTabEditor()->tabText(2)};
@@ -205,7 +214,7 @@ TEST_F(EditorWindowTest, VisualToSourceWithoutAFileGoesThroughTheTemporaryPage) 
     const QByteArray written = TestFolder::read(temporaryPage());
     EXPECT_TRUE(written.contains("<p>Hello from the visual view</p>")) << written.constData();
     EXPECT_EQ(window().rtbHTMLSource()->text(), QString::fromUtf8(written));
-    EXPECT_EQ(window().WebBrowser1()->url(), QUrl::fromLocalFile(temporaryPage()));
+    EXPECT_TRUE(previewShows(QUrl::fromLocalFile(temporaryPage())));
     EXPECT_FALSE(window().tBarStd()->isEnabled());
 }
 
@@ -223,7 +232,7 @@ TEST_F(EditorWindowTest, SourceToVisualWritesTheSourceIntoThePageFile) {
     EXPECT_EQ(TestFolder::read(page), edited.toUtf8());
     EXPECT_TRUE(window().tBarStd()->isEnabled());
     EXPECT_TRUE(visualHtml().contains(QStringLiteral("<h1>Edited in the source</h1>")));
-    EXPECT_EQ(window().WebBrowser1()->url(), QUrl::fromLocalFile(page));
+    EXPECT_TRUE(previewShows(QUrl::fromLocalFile(page)));
 
     selectTab(frmMain::PreviewTab);
     selectTab(frmMain::SourceTab);
@@ -240,7 +249,7 @@ TEST_F(EditorWindowTest, HandOverShowsThePageInEveryViewAndWritesNothing) {
     EXPECT_EQ(window().rtbHTMLSource()->text(), QString::fromUtf8(kPage));
     EXPECT_EQ(window().rtbHTMLSource()->selStart(), 0);
     EXPECT_TRUE(visualHtml().contains(QStringLiteral("Thimbleclock")));
-    EXPECT_EQ(window().WebBrowser1()->url(), QUrl::fromLocalFile(page));
+    EXPECT_TRUE(previewShows(QUrl::fromLocalFile(page)));
     EXPECT_EQ(TestFolder::read(page), kPage);
 }
 
