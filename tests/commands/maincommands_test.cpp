@@ -5,6 +5,7 @@
 #include "editor/sourceview.h"
 #include "storage/datafolders.h"
 #include "tests/support/testfiles.h"
+#include "tests/support/waitfor.h"
 #include "widgets/xpcmdbutton.h"
 #include "wizard/frmwizard.h"
 
@@ -25,6 +26,7 @@
 namespace kestrova {
 namespace {
 
+using test::waitFor;
 using test::TestFolder;
 
 const QString kClearQuestion =
@@ -63,17 +65,6 @@ public:
     }
     void openExternally(const QUrl& address) override { opened.append(address); }
 };
-
-bool waitFor(const std::function<bool()>& done, int timeoutMs = 30000) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
 
 QLineEdit* name(frmWizard& wizard) {
     return wizard.findChild<QLineEdit*>(QStringLiteral("txtSoftwareName"));

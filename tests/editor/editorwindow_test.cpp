@@ -6,6 +6,7 @@
 #include "editor/previewview.h"
 #include "editor/sourceview.h"
 #include "tests/support/testfiles.h"
+#include "tests/support/waitfor.h"
 #include "widgets/officexptoolbar.h"
 
 #include <functional>
@@ -23,6 +24,7 @@
 namespace kestrova {
 namespace {
 
+using test::waitFor;
 using test::TestFolder;
 
 // Answers the window's questions as a test tells it to, and notes what it was asked.
@@ -65,18 +67,6 @@ public:
 public slots:
     void open(const QUrl& url) { opened.append(url); }
 };
-
-// The browser works in its own processes: give it time, without sleeping longer than needed.
-bool waitFor(const std::function<bool()>& done, int timeoutMs = 30000) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
 
 QVariant evaluate(QWebEngineView* view, const QString& script) {
     QVariant result;

@@ -9,6 +9,7 @@
 #include "storage/passwordprotector.h"
 #include "tests/support/ftpserver.h"
 #include "tests/support/testfiles.h"
+#include "tests/support/waitfor.h"
 #include "upload/frmuploadinfo.h"
 #include "widgets/xpcmdbutton.h"
 #include "wizard/frmwizard.h"
@@ -33,19 +34,9 @@
 namespace kestrova {
 namespace {
 
+using test::waitFor;
 using test::FtpTestServer;
 using test::TestFolder;
-
-bool waitFor(const std::function<bool()>& done, int timeoutMs = 60000) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
 
 // The editor's questions: Yes to "new", the page's name stays the one the wizard chose.
 class EditorAnswers final : public EditorDialogs {
