@@ -1,15 +1,18 @@
 // A tab switch of the editor window on a 200 KB page: the view being left writes the page, the
-// next view reads and (for the source view) colours it, and the preview shows it. Timed until the
-// switch returns and, separately, until the browser views have finished loading. Goal: under
-// 300 ms.
+// next view reads and (for the source view) colours it, and the preview shows it. Timed three
+// ways: until the switch returns (the window answers again), until the view switched to shows the
+// page (the source view coloured and laid out to its end, or the visual view loaded), and until
+// the hidden preview has loaded it too. Goal: under 300 ms.
 
 #include "editor/frmmain.h"
 #include "editor/htmleditview.h"
 #include "editor/previewview.h"
+#include "editor/sourceview.h"
+#include "tests/support/waitfor.h"
 
 #include <benchmark/benchmark.h>
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -36,17 +39,6 @@ QByteArray salesPage() {
     return page + "</body></html>\n";
 }
 
-bool waitFor(const std::function<bool()>& done) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > 60000)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
-}
-
 class EditorFixture {
 public:
     EditorFixture() : m_window(kestrova::DataFolders(m_folder.path())) {
@@ -60,7 +52,8 @@ public:
         m_window.show();
         m_window.OpenGeneratedPage(page);
         switchTo(frmMain::VisualTab);
-        waitUntilShown();
+        waitUntilViewShown(frmMain::VisualTab);
+        waitUntilPreviewShown();
     }
 
     // The switch itself: the window is busy until it returns.
@@ -70,11 +63,17 @@ public:
         m_window.SSTabEditor()->setCurrentIndex(tab);
     }
 
-    // The browser views finish in the background: the next view and the preview show the page.
-    bool waitUntilShown() {
-        return waitFor([&] {
-            return !m_window.DHTMLEdit1()->isLoading() && (m_previewLoaded || !m_previewReloads);
-        });
+    // The source view lays a long page out bit by bit while the window goes on; asking for the
+    // document's size finishes that at once.
+    bool waitUntilViewShown(int tab) {
+        if (tab == frmMain::PreviewTab)
+            return waitUntilPreviewShown();
+        m_window.rtbHTMLSource()->document()->documentLayout()->documentSize();
+        return kestrova::test::waitFor([&] { return !m_window.DHTMLEdit1()->isLoading(); });
+    }
+
+    bool waitUntilPreviewShown() {
+        return kestrova::test::waitFor([&] { return m_previewLoaded || !m_previewReloads; });
     }
 
 private:
@@ -87,45 +86,59 @@ private:
 // Lives in main(), inside the application's lifetime.
 EditorFixture* g_editor = nullptr;
 
-// untilShown: time until the views have loaded too, not only until the switch returns.
-void timeSwitch(benchmark::State& state, int from, int to, bool untilShown) {
+enum class Until { SwitchReturns, ViewShown, PreviewShown };
+
+void timeSwitch(benchmark::State& state, int from, int to) {
+    const auto until = static_cast<Until>(state.range(0));
     EditorFixture& editor = *g_editor;
     for (auto _ : state) {
         state.PauseTiming();
         editor.switchTo(from);
-        editor.waitUntilShown();
+        editor.waitUntilViewShown(from);
+        editor.waitUntilPreviewShown();
         state.ResumeTiming();
         editor.switchTo(to);
-        if (!untilShown)
+        if (until == Until::SwitchReturns)
             state.PauseTiming();
-        if (!editor.waitUntilShown())
-            state.SkipWithError("the views did not finish loading");
-        if (!untilShown)
+        if (!editor.waitUntilViewShown(to))
+            state.SkipWithError("the view did not finish loading");
+        if (until == Until::ViewShown)
+            state.PauseTiming();
+        if (!editor.waitUntilPreviewShown())
+            state.SkipWithError("the preview did not finish loading");
+        if (until != Until::PreviewShown)
             state.ResumeTiming();
     }
 }
 
-void BM_VisualToSource(benchmark::State& state) {
-    timeSwitch(state, frmMain::VisualTab, frmMain::SourceTab, state.range(0) != 0);
+// The browser's timings wander on a shared machine, so each figure is the median of 15 switches.
+void switchArguments(benchmark::internal::Benchmark* benchmark, int lastUntil) {
+    benchmark->ArgName("until")
+        ->DenseRange(0, lastUntil)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1)
+        ->Repetitions(15)
+        ->ReportAggregatesOnly(true)
+        ->UseRealTime();
 }
-BENCHMARK(BM_VisualToSource)
-    ->ArgName("untilShown")
-    ->Arg(0)
-    ->Arg(1)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(10)
-    ->UseRealTime();
 
-void BM_SourceToVisual(benchmark::State& state) {
-    timeSwitch(state, frmMain::SourceTab, frmMain::VisualTab, state.range(0) != 0);
+void untilPreviewToo(benchmark::internal::Benchmark* benchmark) {
+    switchArguments(benchmark, 2);
 }
-BENCHMARK(BM_SourceToVisual)
-    ->ArgName("untilShown")
-    ->Arg(0)
-    ->Arg(1)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(10)
-    ->UseRealTime();
+
+// The preview is the view switched to: it is shown once it has loaded.
+void untilPreviewShown(benchmark::internal::Benchmark* benchmark) {
+    switchArguments(benchmark, 1);
+}
+
+BENCHMARK_CAPTURE(timeSwitch, VisualToSource, frmMain::VisualTab, frmMain::SourceTab)
+    ->Apply(untilPreviewToo);
+BENCHMARK_CAPTURE(timeSwitch, SourceToVisual, frmMain::SourceTab, frmMain::VisualTab)
+    ->Apply(untilPreviewToo);
+BENCHMARK_CAPTURE(timeSwitch, VisualToPreview, frmMain::VisualTab, frmMain::PreviewTab)
+    ->Apply(untilPreviewShown);
+BENCHMARK_CAPTURE(timeSwitch, SourceToPreview, frmMain::SourceTab, frmMain::PreviewTab)
+    ->Apply(untilPreviewShown);
 
 } // namespace
 

@@ -22,17 +22,17 @@ void WidgetEditorDialogs::showNotice(const QString& text) {
     QMessageBox::information(m_parent, kTitle, text, QMessageBox::Ok);
 }
 
-EditorDialogs::CloseAnswer WidgetEditorDialogs::askSaveBeforeClose() {
+EditorDialogs::ChangesAnswer WidgetEditorDialogs::askSaveChanges(const QString& question) {
     const auto answer = QMessageBox::question(
-        m_parent, kTitle, QStringLiteral("Save changes to the page before closing?"),
-        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
+        m_parent, kTitle, question, QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel,
+        QMessageBox::Save);
     switch (answer) {
     case QMessageBox::Save:
-        return CloseAnswer::Save;
+        return ChangesAnswer::Save;
     case QMessageBox::Discard:
-        return CloseAnswer::Discard;
+        return ChangesAnswer::Discard;
     default:
-        return CloseAnswer::Cancel;
+        return ChangesAnswer::Cancel;
     }
 }
 

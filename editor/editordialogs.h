@@ -21,13 +21,14 @@ struct FontChoice {
 // tests answer them without a person at the screen.
 class EditorDialogs {
 public:
-    enum class CloseAnswer { Save, Discard, Cancel };
+    enum class ChangesAnswer { Save, Discard, Cancel };
 
     virtual ~EditorDialogs() = default;
 
     // An OK box titled with the program's name.
     virtual void showNotice(const QString& text) = 0;
-    virtual CloseAnswer askSaveBeforeClose() = 0;
+    // Save, Discard and Cancel: what becomes of edits not yet written.
+    virtual ChangesAnswer askSaveChanges(const QString& question) = 0;
     // The save-as dialog for a web page; empty when the user cancels.
     virtual QString askSaveFileName() = 0;
     virtual std::optional<QColor> chooseBackgroundColor() = 0;
@@ -51,7 +52,7 @@ public:
     explicit WidgetEditorDialogs(QWidget* parent);
 
     void showNotice(const QString& text) override;
-    CloseAnswer askSaveBeforeClose() override;
+    ChangesAnswer askSaveChanges(const QString& question) override;
     QString askSaveFileName() override;
     std::optional<QColor> chooseBackgroundColor() override;
     std::optional<FontChoice> chooseFont(const FontChoice& current) override;

@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <utility>
 
 // The editor's pictures and welcome page live in a static library; their resources are registered
 // by hand. This must stand outside any namespace.
@@ -128,6 +129,8 @@ void frmMain::buildControls() {
     m_source->setObjectName(QStringLiteral("rtbHTMLSource"));
     m_preview = new PreviewView;
     m_preview->setObjectName(QStringLiteral("WebBrowser1"));
+    connect(m_visual, &HtmlEditView::documentLoaded, this, &frmMain::showPendingPreview);
+    connect(m_preview, &QWebEngineView::loadFinished, m_visual, &HtmlEditView::startPendingLoad);
     const std::pair<QWidget*, QString> tabs[] = {
         {m_visual, QStringLiteral("WYSIWYG Editor View")},
         {m_source, QStringLiteral("HTML Source Code View")},
@@ -179,33 +182,41 @@ void frmMain::startUp() {
 }
 
 void frmMain::SSTabEditor_Click(int tab) {
+    if (tab == VisualTab)
+        m_visual->startPendingLoad();
     const int previousTab = m_shownTab;
     m_shownTab = tab;
     gCurrentTab = static_cast<qint16>(tab);
     if (gCurrentFile.isEmpty())
         gCurrentFile = temporaryPage();
 
-    bool wrote = true;
+    // Once the page is written the preview may start reading it, so that the browser loads it
+    // while this window loads the source view.
     if (previousTab == VisualTab) {
-        wrote = SaveHTMLFile();
-        if (wrote)
+        if (SaveHTMLFile()) {
+            showPreviewOf(gCurrentFile);
             loadSourceView(gCurrentFile);
+        } else {
+            stayOnTab(previousTab);
+        }
     } else if (previousTab == SourceTab) {
-        wrote = SaveRTFFile();
-        if (wrote)
-            m_visual->loadDocument(gCurrentFile);
-    }
-    if (!wrote) {
-        // The view being left could not write its page: going on would show the older file in
-        // the next view and lose the edits there, so the user stays where the edits are.
-        const QSignalBlocker block(m_tabs);
-        m_tabs->setCurrentIndex(previousTab);
-        m_shownTab = previousTab;
-        gCurrentTab = static_cast<qint16>(previousTab);
-    } else if (previousTab != PreviewTab) {
-        showPreviewOf(gCurrentFile);
+        if (SaveRTFFile()) {
+            loadVisualView(gCurrentFile);
+            showPreviewOf(gCurrentFile);
+        } else {
+            stayOnTab(previousTab);
+        }
     }
     m_formatBar->setEnabled(gCurrentTab == VisualTab);
+}
+
+// The view being left could not write its page: going on would show the older file in the next
+// view and lose the edits there, so the user stays where the edits are.
+void frmMain::stayOnTab(int tab) {
+    const QSignalBlocker block(m_tabs);
+    m_tabs->setCurrentIndex(tab);
+    m_shownTab = tab;
+    gCurrentTab = static_cast<qint16>(tab);
 }
 
 bool frmMain::SaveHTMLFile() {
@@ -243,8 +254,11 @@ void frmMain::reportWriteFailure(const QString& reason) {
 }
 
 void frmMain::OpenGeneratedPage(const QString& path) {
+    if (!settleUnwrittenEdits(
+            QStringLiteral("Save changes to the page before opening the generated page?")))
+        return;
     gCurrentFile = path;
-    m_visual->loadDocument(path);
+    loadVisualView(path);
     showPreviewOf(path);
     loadSourceView(path);
     showFileInTitle(path);
@@ -263,8 +277,28 @@ void frmMain::loadSourceView(const QString& path) {
     m_writtenSource = m_source->text();
 }
 
+// Two browser loads at once share the machine, so the view the user looks at goes first and the
+// hidden one follows as soon as it is done.
+void frmMain::loadVisualView(const QString& path) {
+    if (m_tabs->currentIndex() == PreviewTab)
+        m_visual->loadDocumentLater(path);
+    else
+        m_visual->loadDocument(path);
+}
+
 void frmMain::showPreviewOf(const QString& path) {
     m_preview->stopLoading();
+    m_pendingPreview.clear();
+    if (m_visual->isLoading() && m_tabs->currentIndex() != PreviewTab)
+        m_pendingPreview = path;
+    else
+        m_preview->navigate(QUrl::fromLocalFile(path));
+}
+
+void frmMain::showPendingPreview() {
+    if (m_pendingPreview.isEmpty())
+        return;
+    const QString path = std::exchange(m_pendingPreview, QString());
     m_preview->navigate(QUrl::fromLocalFile(path));
 }
 
@@ -421,7 +455,7 @@ bool frmMain::hasUnwrittenEdits() {
     }
 }
 
-bool frmMain::saveBeforeClose() {
+bool frmMain::saveEditingView() {
     if (gCurrentFile.isEmpty() || isTemporaryPage(gCurrentFile)) {
         const QString name = m_dialogs->askSaveFileName();
         if (name.isEmpty())
@@ -432,17 +466,25 @@ bool frmMain::saveBeforeClose() {
     return m_tabs->currentIndex() == VisualTab ? SaveHTMLFile() : SaveRTFFile();
 }
 
-void frmMain::closeEvent(QCloseEvent* event) {
+// Before the views lose edits that no tab switch or save has written, the user keeps them (Save)
+// or lets them go (Discard). False when the user cancels or the edits could not be saved.
+bool frmMain::settleUnwrittenEdits(const QString& question) {
     if (!hasUnwrittenEdits())
-        return event->accept();
-    switch (m_dialogs->askSaveBeforeClose()) {
-    case EditorDialogs::CloseAnswer::Save:
-        return saveBeforeClose() ? event->accept() : event->ignore();
-    case EditorDialogs::CloseAnswer::Discard:
-        return event->accept();
-    case EditorDialogs::CloseAnswer::Cancel:
-        return event->ignore();
+        return true;
+    switch (m_dialogs->askSaveChanges(question)) {
+    case EditorDialogs::ChangesAnswer::Save:
+        return saveEditingView();
+    case EditorDialogs::ChangesAnswer::Discard:
+        return true;
+    case EditorDialogs::ChangesAnswer::Cancel:
+        break;
     }
+    return false;
+}
+
+void frmMain::closeEvent(QCloseEvent* event) {
+    event->setAccepted(
+        settleUnwrittenEdits(QStringLiteral("Save changes to the page before closing?")));
 }
 
 // The three views fill their tab pages through Qt layouts and so already follow the tab control;

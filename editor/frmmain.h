@@ -84,12 +84,16 @@ private:
     void showHelpPage();
     void startUp();
     void loadSourceView(const QString& path);
+    void loadVisualView(const QString& path);
     void showPreviewOf(const QString& path);
+    void showPendingPreview();
     void chooseBackgroundColor();
     void insertTable();
     bool hasUnwrittenEdits();
-    bool saveBeforeClose();
+    bool saveEditingView();
+    bool settleUnwrittenEdits(const QString& question);
     void reportWriteFailure(const QString& reason);
+    void stayOnTab(int tab);
 
     DataFolders m_folders;
     std::unique_ptr<EditorDialogs> m_dialogs;
@@ -102,6 +106,8 @@ private:
     HtmlEditView* m_visual = nullptr;
     SourceView* m_source = nullptr;
     PreviewView* m_preview = nullptr;
+    // The page the hidden preview shows once the visual view has loaded.
+    QString m_pendingPreview;
     // The tab shown now, so a tab change knows which view it leaves.
     int m_shownTab = PreviewTab;
     // The source text as last loaded or written, to tell whether it holds unwritten edits.

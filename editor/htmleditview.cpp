@@ -16,6 +16,7 @@
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
+#include <utility>
 
 namespace kestrova {
 
@@ -76,7 +77,8 @@ HtmlEditView::HtmlEditView(EditorDialogs& dialogs, QWidget* parent)
 
     QWebEngineScript editing;
     editing.setName(QStringLiteral("kestrova-editing"));
-    editing.setInjectionPoint(QWebEngineScript::DocumentReady);
+    // Set before the page is parsed, design mode costs no second layout of the whole page.
+    editing.setInjectionPoint(QWebEngineScript::DocumentCreation);
     editing.setWorldId(kEditorWorld);
     editing.setRunsOnSubFrames(false);
     editing.setSourceCode(QString::fromLatin1(kEditingScript));
@@ -89,13 +91,25 @@ HtmlEditView::HtmlEditView(EditorDialogs& dialogs, QWidget* parent)
 }
 
 void HtmlEditView::setDocumentHTML(const QString& html) {
+    m_pendingLoad.clear();
     m_loading = true;
     setHtml(html, QUrl(QStringLiteral("about:blank")));
 }
 
 void HtmlEditView::loadDocument(const QString& path) {
+    m_pendingLoad.clear();
     m_loading = true;
     setUrl(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
+}
+
+void HtmlEditView::loadDocumentLater(const QString& path) {
+    m_pendingLoad = path;
+    m_loading = true;
+}
+
+void HtmlEditView::startPendingLoad() {
+    if (!m_pendingLoad.isEmpty())
+        loadDocument(std::exchange(m_pendingLoad, QString()));
 }
 
 bool HtmlEditView::saveDocument(const QString& path, QString* error) {
@@ -191,6 +205,7 @@ QVariant HtmlEditView::evaluate(const QString& script) {
 }
 
 void HtmlEditView::waitForLoad() {
+    startPendingLoad();
     if (!m_loading)
         return;
     QEventLoop loop;

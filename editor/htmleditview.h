@@ -20,6 +20,10 @@ public:
     void setDocumentHTML(const QString& html);
     // Replaces the document with the page in the file.
     void loadDocument(const QString& path);
+    // The same, started by startPendingLoad or by the first use of the view, whichever comes
+    // first: a hidden view waits while the view the user looks at loads.
+    void loadDocumentLater(const QString& path);
+    void startPendingLoad();
     // Writes the document as HTML text to the file. False, with the reason, when it cannot.
     bool saveDocument(const QString& path, QString* error);
     // The document as HTML text, with its doctype; empty when it cannot be read.
@@ -35,6 +39,7 @@ public:
 
     // Whether the document holds edits made since it was last loaded or saved.
     bool isModified();
+    // Also while a load waits to start.
     bool isLoading() const { return m_loading; }
 
 signals:
@@ -51,6 +56,7 @@ private:
 
     EditorDialogs& m_dialogs;
     bool m_loading = false;
+    QString m_pendingLoad;
 };
 
 } // namespace kestrova

@@ -11,6 +11,7 @@
 #include <QTextBlock>
 #include <QTextCharFormat>
 #include <QTextDocument>
+#include <utility>
 
 namespace kestrova {
 
@@ -51,6 +52,7 @@ QString SourceView::text() const {
 }
 
 void SourceView::setText(const QString& text) {
+    updateLayoutHold();
     // A new text starts black: setPlainText would otherwise pour the caret's colour over it.
     setCurrentCharFormat(QTextCharFormat());
     setPlainText(text);
@@ -96,23 +98,46 @@ void SourceView::setRedrawSuspended(bool suspended) {
         return;
     QTextDocument* page = document();
     if (suspended) {
-        m_scan = Scan{.cursor = textCursor(),
-                      .pageSize = page->pageSize(),
-                      .wasModified = page->isModified()};
-        // A null page size keeps the document from laying out after each colour change.
+        m_scan = Scan{.cursor = textCursor(), .wasModified = page->isModified()};
         page->setUndoRedoEnabled(false);
-        page->setPageSize(QSizeF(0, 0));
+        updateLayoutHold();
         m_scan->cursor.beginEditBlock();
         return;
     }
     m_scan->cursor.endEditBlock();
-    // Restoring the page size lays the document out afresh, step by step as after a load.
-    page->setPageSize(m_scan->pageSize);
+    const Scan scan = *std::exchange(m_scan, std::nullopt);
+    // Releasing the layout lays the document out afresh, step by step as after a load.
+    updateLayoutHold();
     page->setUndoRedoEnabled(true);
-    page->setModified(m_scan->wasModified);
-    const QTextCursor cursor = m_scan->cursor;
-    m_scan.reset();
-    setTextCursor(cursor);
+    page->setModified(scan.wasModified);
+    setTextCursor(scan.cursor);
+}
+
+// A null page size keeps the document from laying out: during a scan, after each colour change,
+// and while the view is hidden behind another tab, where a long page would otherwise take the
+// window's time from the view the user looks at.
+void SourceView::updateLayoutHold() {
+    const bool hold = m_scan.has_value() || !isVisible();
+    QTextDocument* page = document();
+    if (hold && !m_heldPageSize) {
+        m_heldPageSize = page->pageSize();
+        page->setPageSize(QSizeF(0, 0));
+    } else if (!hold && m_heldPageSize) {
+        // A resize on showing may already have given the page its new size.
+        const QSizeF held = *std::exchange(m_heldPageSize, std::nullopt);
+        if (page->pageSize().isNull())
+            page->setPageSize(held);
+    }
+}
+
+void SourceView::showEvent(QShowEvent* event) {
+    updateLayoutHold();
+    QTextEdit::showEvent(event);
+}
+
+void SourceView::hideEvent(QHideEvent* event) {
+    QTextEdit::hideEvent(event);
+    updateLayoutHold();
 }
 
 QTextCursor SourceView::boxCursor() const {

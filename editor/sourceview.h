@@ -45,6 +45,8 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     // How the loaded file spelled its text, so that saving gives the same bytes back.
@@ -59,7 +61,6 @@ private:
     // its selection, tag by tag, would otherwise lay out and scroll the view at every step.
     struct Scan {
         QTextCursor cursor;
-        QSizeF pageSize;
         bool wasModified = false;
     };
 
@@ -74,10 +75,13 @@ private:
         }
     }
     int endOffset() const;
+    void updateLayoutHold();
 
     HtmlTypingState m_typing;
     FileSpelling m_spelling;
     std::optional<Scan> m_scan;
+    // The page size the document had before its layout was held back.
+    std::optional<QSizeF> m_heldPageSize;
 };
 
 } // namespace kestrova

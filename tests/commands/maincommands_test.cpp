@@ -26,8 +26,8 @@
 namespace kestrova {
 namespace {
 
-using test::waitFor;
 using test::TestFolder;
+using test::waitFor;
 
 const QString kClearQuestion =
     QStringLiteral("This will clear all your work. Are you sure you want to continue?");
@@ -45,7 +45,7 @@ public:
     QList<QUrl> opened;
 
     void showNotice(const QString& text) override { notices.append(text); }
-    CloseAnswer askSaveBeforeClose() override { return CloseAnswer::Discard; }
+    ChangesAnswer askSaveChanges(const QString&) override { return ChangesAnswer::Discard; }
     QString askSaveFileName() override {
         ++saveNameQuestions;
         return saveName;

@@ -17,6 +17,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QWebEngineScript>
@@ -24,15 +25,15 @@
 namespace kestrova {
 namespace {
 
-using test::waitFor;
 using test::TestFolder;
+using test::waitFor;
 
 // Answers the window's questions as a test tells it to, and notes what it was asked.
 class ScriptedDialogs final : public EditorDialogs {
 public:
     QStringList notices;
-    int closeQuestions = 0;
-    CloseAnswer closeAnswer = CloseAnswer::Cancel;
+    QStringList changesQuestions;
+    ChangesAnswer changesAnswer = ChangesAnswer::Cancel;
     QString saveName;
     int saveNameQuestions = 0;
     std::optional<QColor> background;
@@ -41,9 +42,9 @@ public:
     std::optional<QSize> tableSize;
 
     void showNotice(const QString& text) override { notices.append(text); }
-    CloseAnswer askSaveBeforeClose() override {
-        ++closeQuestions;
-        return closeAnswer;
+    ChangesAnswer askSaveChanges(const QString& question) override {
+        changesQuestions.append(question);
+        return changesAnswer;
     }
     QString askSaveFileName() override {
         ++saveNameQuestions;
@@ -127,6 +128,14 @@ protected:
     }
 
     QString visualHtml() { return m_window->DHTMLEdit1()->documentHtml(); }
+
+    bool previewHolds(const QString& text) {
+        return waitFor([&] {
+            return evaluate(m_window->WebBrowser1(), QStringLiteral("document.body.innerText"))
+                .toString()
+                .contains(text);
+        });
+    }
 
     QString temporaryPage() const { return m_program.file(QStringLiteral("~temp.htm")); }
 
@@ -243,6 +252,33 @@ TEST_F(EditorWindowTest, HandOverShowsThePageInEveryViewAndWritesNothing) {
     EXPECT_EQ(TestFolder::read(page), kPage);
 }
 
+// A hidden browser view loads after the view switched to, or as soon as something uses it.
+TEST_F(EditorWindowTest, HiddenViewsCatchUpWithTheViewSwitchedTo) {
+    openPage();
+    selectTab(frmMain::SourceTab);
+    window().rtbHTMLSource()->setText(QStringLiteral("<html><body><h1>First</h1></body></html>"));
+    selectTab(frmMain::VisualTab);
+    EXPECT_TRUE(previewHolds(QStringLiteral("First")));
+
+    selectTab(frmMain::SourceTab);
+    window().rtbHTMLSource()->setText(QStringLiteral("<html><body><h1>Second</h1></body></html>"));
+    selectTab(frmMain::PreviewTab);
+    EXPECT_TRUE(visualHtml().contains(QStringLiteral("<h1>Second</h1>")));
+    EXPECT_TRUE(previewHolds(QStringLiteral("Second")));
+}
+
+TEST_F(EditorWindowTest, ASourceLoadedWhileHiddenIsLaidOutWhenShown) {
+    openPage();
+    selectTab(frmMain::SourceTab);
+    selectTab(frmMain::PreviewTab);
+    openPage("<html><body>\n" + QByteArray("<p>line</p>\n").repeated(500) + "</body></html>\n");
+
+    selectTab(frmMain::SourceTab);
+
+    const QScrollBar* scrollBar = window().rtbHTMLSource()->verticalScrollBar();
+    EXPECT_TRUE(waitFor([&] { return scrollBar->maximum() > 0; }));
+}
+
 TEST_F(EditorWindowTest, SaveRoutinesWithoutAFileAskToSaveFirst) {
     EXPECT_FALSE(window().SaveHTMLFile());
     EXPECT_FALSE(window().SaveRTFFile());
@@ -350,38 +386,63 @@ TEST_F(EditorWindowTest, ClosingWithoutEditsAsksNothing) {
     openPage();
     selectTab(frmMain::VisualTab);
     EXPECT_TRUE(window().close());
-    EXPECT_EQ(dialogs().closeQuestions, 0);
+    EXPECT_TRUE(dialogs().changesQuestions.isEmpty());
 }
 
-struct CloseCase {
+struct ChangesCase {
     const char* name;
-    EditorDialogs::CloseAnswer answer;
-    bool closes;
+    EditorDialogs::ChangesAnswer answer;
+    bool goesOn;
     bool written;
 };
 
-class EditorWindowCloseTest : public EditorWindowTest,
-                              public ::testing::WithParamInterface<CloseCase> {};
+// Closing the window and taking a page from the wizard ask before unwritten edits are lost.
+class EditorWindowChangesTest : public EditorWindowTest,
+                                public ::testing::WithParamInterface<ChangesCase> {
+protected:
+    QString pageWithVisualEdit() {
+        const QString page = openPage();
+        selectTab(frmMain::VisualTab);
+        selectWord();
+        click(QStringLiteral("italic"));
+        dialogs().changesAnswer = GetParam().answer;
+        return page;
+    }
 
-TEST_P(EditorWindowCloseTest, ClosingWithVisualEditsAsks) {
-    const QString page = openPage();
-    selectTab(frmMain::VisualTab);
-    selectWord();
-    click(QStringLiteral("italic"));
-    dialogs().closeAnswer = GetParam().answer;
+    void expectAnsweredOnce(const QString& question, const QString& page) {
+        EXPECT_EQ(dialogs().changesQuestions, QStringList(question));
+        EXPECT_EQ(TestFolder::read(page).contains("<i>Thimbleclock</i>"), GetParam().written);
+        EXPECT_EQ(dialogs().saveNameQuestions, 0) << "the page has a name";
+    }
+};
 
-    EXPECT_EQ(window().close(), GetParam().closes);
+TEST_P(EditorWindowChangesTest, ClosingWithVisualEditsAsks) {
+    const QString page = pageWithVisualEdit();
 
-    EXPECT_EQ(dialogs().closeQuestions, 1);
-    EXPECT_EQ(TestFolder::read(page).contains("<i>Thimbleclock</i>"), GetParam().written);
-    EXPECT_EQ(dialogs().saveNameQuestions, 0) << "the page has a name";
+    EXPECT_EQ(window().close(), GetParam().goesOn);
+
+    expectAnsweredOnce(QStringLiteral("Save changes to the page before closing?"), page);
+}
+
+TEST_P(EditorWindowChangesTest, HandingOverAPageWithVisualEditsAsks) {
+    const QString page = pageWithVisualEdit();
+    const QString generated = m_pages.write(QStringLiteral("site/generated.htm"),
+                                            "<html><body><p>Generated</p></body></html>");
+
+    window().OpenGeneratedPage(generated);
+
+    expectAnsweredOnce(
+        QStringLiteral("Save changes to the page before opening the generated page?"), page);
+    EXPECT_EQ(window().gCurrentFile, GetParam().goesOn ? generated : page);
+    EXPECT_EQ(visualHtml().contains(QStringLiteral("<i>Thimbleclock</i>")), !GetParam().goesOn)
+        << "a cancelled hand-over keeps the edits in the view";
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Answers, EditorWindowCloseTest,
-    ::testing::Values(CloseCase{"Save", EditorDialogs::CloseAnswer::Save, true, true},
-                      CloseCase{"Discard", EditorDialogs::CloseAnswer::Discard, true, false},
-                      CloseCase{"Cancel", EditorDialogs::CloseAnswer::Cancel, false, false}),
+    Answers, EditorWindowChangesTest,
+    ::testing::Values(ChangesCase{"Save", EditorDialogs::ChangesAnswer::Save, true, true},
+                      ChangesCase{"Discard", EditorDialogs::ChangesAnswer::Discard, true, false},
+                      ChangesCase{"Cancel", EditorDialogs::ChangesAnswer::Cancel, false, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EditorWindowTest, SavingSourceEditsOnCloseAsksForANameWhenThePageHasNone) {
@@ -389,7 +450,7 @@ TEST_F(EditorWindowTest, SavingSourceEditsOnCloseAsksForANameWhenThePageHasNone)
     selectTab(frmMain::SourceTab);
     ASSERT_EQ(window().gCurrentFile, temporaryPage());
     window().rtbHTMLSource()->setText(QStringLiteral("<p>typed</p>"));
-    dialogs().closeAnswer = EditorDialogs::CloseAnswer::Save;
+    dialogs().changesAnswer = EditorDialogs::ChangesAnswer::Save;
 
     EXPECT_FALSE(window().close()) << "a cancelled name keeps the window open";
     EXPECT_EQ(dialogs().saveNameQuestions, 1);

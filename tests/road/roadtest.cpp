@@ -34,16 +34,16 @@
 namespace kestrova {
 namespace {
 
-using test::waitFor;
 using test::FtpTestServer;
 using test::TestFolder;
+using test::waitFor;
 
 // The editor's questions: Yes to "new", the page's name stays the one the wizard chose.
 class EditorAnswers final : public EditorDialogs {
 public:
     QStringList notices;
     void showNotice(const QString& text) override { notices.append(text); }
-    CloseAnswer askSaveBeforeClose() override { return CloseAnswer::Discard; }
+    ChangesAnswer askSaveChanges(const QString&) override { return ChangesAnswer::Discard; }
     QString askSaveFileName() override { return {}; }
     std::optional<QColor> chooseBackgroundColor() override { return std::nullopt; }
     std::optional<FontChoice> chooseFont(const FontChoice&) override { return std::nullopt; }
