@@ -95,7 +95,11 @@ void frmMain::buildControls() {
 
     // The hint beside the main toolbar: a grey copy two pixels down and right gives it a shadow.
     const QString hint = QStringLiteral("\u00AB Start by selecting an option from here");
-    QFont hintFont(QStringLiteral("Serif"), 14, QFont::Bold);
+    // The hint was drawn for Times New Roman's narrow letters; a wider serif would run it past
+    // the window's designed width. Linux desktops map the name to its metric twin.
+    QFont hintFont(QStringLiteral("Times New Roman"), 14, QFont::Bold);
+    hintFont.setFamilies({QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif"),
+                          QStringLiteral("Serif")});
     hintFont.setStyleHint(QFont::Serif);
     m_hintShadow = new QLabel(hint, client);
     m_hintShadow->setObjectName(QStringLiteral("Label2"));

@@ -175,6 +175,16 @@ TEST_F(EditorWindowTest, ViewsFitTheirTabsAfterTheWindowGrows) {
     }
 }
 
+// Without a window manager the window keeps its designed size, which must hold the whole hint.
+TEST_F(EditorWindowTest, TheHintAndTheTabsFitTheWindowAtItsDesignedSize) {
+    for (const char* name : {"Label1", "Label2", "SSTabEditor"}) {
+        const auto* control = window().findChild<QWidget*>(QString::fromLatin1(name));
+        ASSERT_NE(control, nullptr) << name;
+        const QRect inWindow(control->mapTo(&window(), QPoint(0, 0)), control->size());
+        EXPECT_TRUE(window().rect().contains(inWindow)) << name;
+    }
+}
+
 TEST_F(EditorWindowTest, ToolbarsCarryTheirItemsInOrder) {
     QStringList formatting;
     for (QAction* action : window().tBarStd()->actions())
