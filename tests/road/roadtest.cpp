@@ -5,6 +5,7 @@
 #include "editor/formattoolbar.h"
 #include "editor/frmmain.h"
 #include "editor/htmleditview.h"
+#include "editor/sourceview.h"
 #include "storage/datafolders.h"
 #include "storage/passwordprotector.h"
 #include "tests/support/ftpserver.h"
@@ -200,9 +201,14 @@ TEST(RoadOfOnePage, FromNewToTheFilesOnTheServer) {
     ASSERT_TRUE(waitFor(
         [&] { return italic.match(editor.DHTMLEdit1()->documentHtml()).hasMatch(); }, 10000))
         << editor.DHTMLEdit1()->documentHtml().toStdString();
+    screenshot(editor, "visual");
     editor.runMainCommand(QStringLiteral("save"));
     EXPECT_TRUE(editorNotices.notices.isEmpty()) << editorNotices.notices.join(u'|').toStdString();
     EXPECT_TRUE(italic.match(QString::fromUtf8(TestFolder::read(page))).hasMatch());
+    // The source view shows the saved page.
+    editor.SSTabEditor()->setCurrentIndex(frmMain::SourceTab);
+    EXPECT_TRUE(italic.match(editor.rtbHTMLSource()->text()).hasMatch());
+    screenshot(editor, "source");
 
     // upload: the window filled from the page's dependency list, sent with Upload All.
     QStringList uploadMessages;
