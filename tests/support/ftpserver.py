@@ -2,6 +2,7 @@
 """A small FTP server for the tests: pyftpdlib on 127.0.0.1, passive mode only.
 
 Prints "PORT <number>" on its first output line once it accepts connections.
+Ends when its standard input closes, so a test that crashes does not leave it running.
 The folder "refused" under the root (when a test makes it) takes no writes: listing and
 reading only, so tests can show a server that refuses an upload or a new folder.
 """
@@ -13,6 +14,7 @@ import random
 import subprocess
 import sys
 import tempfile
+import threading
 
 from pyftpdlib.authorizers import DummyAuthorizer
 from pyftpdlib.handlers import FTPHandler
@@ -107,7 +109,19 @@ def listen(handler):
     raise SystemExit("no free port from 20000 to 32767")
 
 
+def end_with_standard_input():
+    """The test holds the server's standard input open; the pipe closes when the test ends,
+    however it ends. A server left behind would also hold the test's error output open."""
+
+    def watch():
+        sys.stdin.read()
+        os._exit(0)
+
+    threading.Thread(target=watch, daemon=True).start()
+
+
 def main():
+    end_with_standard_input()
     parser = argparse.ArgumentParser()
     parser.add_argument("--root", required=True)
     parser.add_argument("--user", required=True)
