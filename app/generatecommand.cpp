@@ -5,6 +5,8 @@
 #include "generation/salespageproject.h"
 #include "storage/datafolders.h"
 #include "storage/formstate.h"
+#include "storage/inidocument.h"
+#include "storage/inistore.h"
 #include "storage/passwordprotector.h"
 
 #include <QCommandLineParser>
@@ -96,12 +98,21 @@ int runGenerate(const QStringList& arguments, QTextStream& out, QTextStream& err
 
     SalesPageProject loaded;
     ProjectForm form(loaded);
-    LoadFormState(folders, projectName + QStringLiteral(".ini"), form,
-                  PasswordProtector(PasswordProtector::defaultKeyFile()));
+    if (const QString problem =
+            LoadFormState(folders, projectName + QStringLiteral(".ini"), form,
+                          PasswordProtector(PasswordProtector::defaultKeyFile()));
+        !problem.isEmpty()) {
+        // A file that is no project at all would make an empty page.
+        if (!IniDocument::unreadableReason(ReadTextFile(projectFile)).isEmpty())
+            return failure(err, problem);
+        err << "kestrova-cli: warning: " << problem << '\n';
+    }
     const GenerationResult result =
         GenerateTemplateBasedPage(folders, loaded, templateName, pagePath, loaded.txtProductImage);
     if (!result.written())
         return failure(err, result.message);
+    if (!result.warning.isEmpty())
+        err << "kestrova-cli: warning: " << result.warning << '\n';
     out << QStringLiteral("Wrote %1 and its dependency list %2 (%3 files listed).\n")
                .arg(QDir::toNativeSeparators(pagePath), QDir::toNativeSeparators(result.listPath))
                .arg(result.fileCount);

@@ -1,12 +1,13 @@
 #include "editor/sourceview.h"
 
+#include "storage/atomicfile.h"
+
 #include <algorithm>
 #include <QColor>
 #include <QFile>
 #include <QFontDatabase>
 #include <QKeyEvent>
 #include <QPalette>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QTextBlock>
 #include <QTextCharFormat>
@@ -189,13 +190,7 @@ bool SourceView::saveFile(const QString& path, QString* error) const {
             bytes.prepend(kByteOrderMark);
     }
 
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    return true;
+    return WriteFileAtomically(path, bytes, error);
 }
 
 void SourceView::keyPressEvent(QKeyEvent* event) {

@@ -2,14 +2,17 @@
 
 #include "generation/salespageproject.h"
 #include "generation/templateengine.h"
+#include "storage/atomicfile.h"
 #include "storage/datafolders.h"
 
+#include <memory>
 #include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QLocale>
-#include <QSaveFile>
+#include <vector>
 
 namespace kestrova {
 
@@ -50,23 +53,97 @@ private:
     int m_count = 0;
 };
 
-// Copies over an existing target through a file beside it. A copy onto itself (a preview in the
-// program folder with the picture already there) leaves the file alone. A failed copy is passed
-// over: the page still lists the file, as the template or picture it names is the page's own.
-void copyBeside(const QString& source, const QString& target) {
-    const QFileInfo from(source);
-    const QFileInfo to(target);
-    if (to.exists() && from.canonicalFilePath() == to.canonicalFilePath())
-        return;
-    QFile in(source);
-    QSaveFile out(target);
-    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly))
-        return;
-    char buffer[64 * 1024];
-    for (qint64 n; (n = in.read(buffer, sizeof buffer)) > 0;)
-        if (out.write(buffer, n) != n)
-            return;
-    out.commit();
+// What the user is told when a file of the page cannot be written.
+QString notWritten(const QString& what, const QString& path, const QString& reason) {
+    return QStringLiteral("Cannot write %1 %2: %3. Free some space, or choose a folder that exists "
+                          "and that you may write to.")
+        .arg(what, QDir::toNativeSeparators(path), reason);
+}
+
+// The files of one page, each made whole beside its target before any is put in place, so a full
+// disk or a refused write leaves every old file as it was.
+class PageFiles final {
+public:
+    bool add(const QString& path, QByteArrayView bytes, const QString& what) {
+        auto file = std::make_unique<AtomicFile>(path);
+        if (!file->open() || !file->write(bytes) || !file->finish())
+            return failed(what, path, file->errorString());
+        m_files.push_back({std::move(file), path, what});
+        return true;
+    }
+
+    // A copy of `source` at `target`, never more readable than the source. A copy onto itself (a
+    // preview in the program folder with the picture already there) leaves the file alone, and a
+    // source that cannot be read is passed over: the page still lists the file, as the template
+    // or picture it names is the page's own.
+    bool addCopy(const QString& source, const QString& target) {
+        const QFileInfo from(source);
+        const QFileInfo to(target);
+        if (to.exists() && from.canonicalFilePath() == to.canonicalFilePath())
+            return true;
+        QFile in(source);
+        if (!in.open(QIODevice::ReadOnly))
+            return true;
+        const QString what = QStringLiteral("the copy");
+        auto file = std::make_unique<AtomicFile>(target);
+        file->limitPermissions(in.permissions());
+        if (!file->open())
+            return failed(what, target, file->errorString());
+        char buffer[64 * 1024];
+        for (qint64 n; (n = in.read(buffer, sizeof buffer)) > 0;)
+            if (!file->write(QByteArrayView(buffer, n)))
+                return failed(what, target, file->errorString());
+        if (in.error() != QFileDevice::NoError)
+            return failed(what, target, in.errorString());
+        if (!file->finish())
+            return failed(what, target, file->errorString());
+        m_files.push_back({std::move(file), target, what});
+        return true;
+    }
+
+    // Puts every file in place, in the order added.
+    bool commit() {
+        for (Staged& staged : m_files)
+            if (!staged.file->commit())
+                return failed(staged.what, staged.path, staged.file->errorString());
+        return true;
+    }
+
+    QString message() const { return m_message; }
+
+private:
+    struct Staged {
+        std::unique_ptr<AtomicFile> file;
+        QString path;
+        QString what;
+    };
+
+    bool failed(const QString& what, const QString& path, const QString& reason) {
+        m_message = notWritten(what, path, reason);
+        return false;
+    }
+
+    std::vector<Staged> m_files;
+    QString m_message;
+};
+
+// Anyone who may write to the page's folder can plant files and links beside the page.
+QString sharedFolderWarning(const QString& folder) {
+    const QFileInfo info(folder);
+    if (!(info.permissions() & (QFileDevice::WriteGroup | QFileDevice::WriteOther)))
+        return {};
+    return QStringLiteral("The folder %1 can be written by other users, who could change the page "
+                          "and its files before they are uploaded. Keep pages in a folder of "
+                          "your own.")
+        .arg(QDir::toNativeSeparators(folder));
+}
+
+// Only a real picture goes online as the product picture: a project file naming any other file
+// (a private key, say) must not make the program copy and publish it.
+bool isPicture(const QString& path) {
+    QImageReader reader(path);
+    reader.setDecideFormatFromContent(true);
+    return reader.canRead();
 }
 
 } // namespace
@@ -85,62 +162,68 @@ GenerationResult GenerateTemplateBasedPage(const DataFolders& folders,
     const QString productImage = folders.userFilePath(sProductImage);
     SalesPageProject resolved = project;
     resolved.txtProductImage = folders.userFilePath(project.txtProductImage);
-    const QByteArray page = FillTemplate(folders.templateFile(sTemplateName), resolved);
+    bool tooLarge = false;
+    const QByteArray page = FillTemplate(folders.templateFile(sTemplateName), resolved, &tooLarge);
 
-    result.listPath = sDestinationPath + QStringLiteral(".files");
-    QSaveFile list(result.listPath);
-    if (!list.open(QIODevice::WriteOnly)) {
-        result.status = GenerationResult::Status::ListNotWritable;
-        result.message = QStringLiteral("Cannot create the dependency list %1: %2. Choose a folder "
-                                        "that exists and that you may write to.")
-                             .arg(QDir::toNativeSeparators(result.listPath), list.errorString());
+    if (tooLarge) {
+        result.status = GenerationResult::Status::PageTooLarge;
+        result.message = QStringLiteral("The page would be larger than %1 MB, so it was not "
+                                        "written. Shorten the lists or the template's repeated "
+                                        "blocks.")
+                             .arg(kPageSizeLimit / (1024 * 1024));
+        return result;
+    }
+    if (!productImage.isEmpty() && QFileInfo(productImage).isFile() && !isPicture(productImage)) {
+        result.status = GenerationResult::Status::PictureRefused;
+        result.message = QStringLiteral("The product picture %1 is not a picture (PNG, JPEG, GIF, "
+                                        "WebP or SVG), so the page was not written. Choose a "
+                                        "picture file for the product.")
+                             .arg(QDir::toNativeSeparators(productImage));
         return result;
     }
 
-    QSaveFile pageFile(sDestinationPath);
-    if (!pageFile.open(QIODevice::WriteOnly) || pageFile.write(page) != page.size() ||
-        !pageFile.commit()) {
-        list.cancelWriting();
+    result.listPath = sDestinationPath + QStringLiteral(".files");
+    PageFiles files;
+    if (!files.add(sDestinationPath, page, QStringLiteral("the page"))) {
         result.status = GenerationResult::Status::PageNotWritable;
-        result.message =
-            QStringLiteral("Cannot write the page %1: %2. Choose a folder that "
-                           "exists and that you may write to.")
-                .arg(QDir::toNativeSeparators(sDestinationPath), pageFile.errorString());
+        result.message = files.message();
         return result;
     }
 
     DependencyList lines(sDestinationPath);
     lines.addFile(sDestinationPath);
-    const QString folder = GetParentFolderPath(sDestinationPath);
-    if (!productImage.isEmpty() && !folder.isEmpty()) {
+    const QString folder = QFileInfo(sDestinationPath).absolutePath();
+    bool copied = true;
+    if (!productImage.isEmpty()) {
         const QString name = GetFileName(productImage);
         if (!name.isEmpty()) {
-            copyBeside(productImage, folder + u'/' + name);
+            copied = files.addCopy(productImage, folder + u'/' + name);
             lines.addFile(folder + u'/' + name);
         }
     }
-    if (!folder.isEmpty()) {
-        const QDir templates(folders.templatesFolder());
-        const QString prefix = sTemplateName + u'_';
-        const QStringList files = templates.entryList(QDir::Files | QDir::Hidden | QDir::System,
-                                                      QDir::Name | QDir::IgnoreCase);
-        for (const QString& file : files) {
-            if (!file.startsWith(prefix, Qt::CaseInsensitive))
-                continue;
-            copyBeside(templates.filePath(file), folder + u'/' + file);
-            lines.addFile(folder + u'/' + file);
-        }
+    const QDir templates(folders.templatesFolder());
+    const QString prefix = sTemplateName + u'_';
+    const QStringList templateFiles = templates.entryList(QDir::Files | QDir::Hidden | QDir::System,
+                                                          QDir::Name | QDir::IgnoreCase);
+    for (const QString& file : templateFiles) {
+        if (!copied || !file.startsWith(prefix, Qt::CaseInsensitive))
+            continue;
+        copied = files.addCopy(templates.filePath(file), folder + u'/' + file);
+        lines.addFile(folder + u'/' + file);
     }
-
-    const QByteArray text = lines.finish();
-    if (list.write(text) != text.size() || !list.commit()) {
-        result.status = GenerationResult::Status::ListNotWritable;
-        result.message = QStringLiteral("The page %1 was written, but its dependency list %2 "
-                                        "could not be: %3.")
-                             .arg(QDir::toNativeSeparators(sDestinationPath),
-                                  QDir::toNativeSeparators(result.listPath), list.errorString());
+    if (!copied) {
+        result.status = GenerationResult::Status::PageNotWritable;
+        result.message = files.message();
         return result;
     }
+    // The list goes in place last: it names only files that are there.
+    if (!files.add(result.listPath, lines.finish(), QStringLiteral("the dependency list")) ||
+        !files.commit()) {
+        result.status = GenerationResult::Status::ListNotWritable;
+        result.message = files.message();
+        return result;
+    }
+    result.warning = sharedFolderWarning(folder);
     result.fileCount = lines.count();
     return result;
 }

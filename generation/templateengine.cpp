@@ -29,6 +29,14 @@ qsizetype indexOfIgnoringCase(QByteArrayView text, QByteArrayView needle) {
     return -1;
 }
 
+// Thrown where the page under way would pass kPageSizeLimit; caught where the filling starts.
+struct PageTooLarge {};
+
+void checkSize(qsizetype size) {
+    if (size > kPageSizeLimit)
+        throw PageTooLarge{};
+}
+
 // Every occurrence, left to right, in one pass; the inserted text is not searched again.
 void replaceAll(QByteArray& text, QByteArrayView from, QByteArrayView to) {
     if (from.isEmpty())
@@ -42,6 +50,7 @@ void replaceAll(QByteArray& text, QByteArrayView from, QByteArrayView to) {
     while (at >= 0) {
         result.append(QByteArrayView(text).sliced(done, at - done));
         result.append(to);
+        checkSize(result.size());
         done = at + from.size();
         at = text.indexOf(from, done);
     }
@@ -120,6 +129,7 @@ QByteArray testimonials(const QByteArray& block, const QList<QStringList>& entri
         replaceAll(copy, name, asTyped(entries[i].value(0)));
         replaceAll(copy, contact, asTyped(entries[i].value(1)));
         filled += copy;
+        checkSize(filled.size());
     }
     return filled;
 }
@@ -133,6 +143,7 @@ QByteArray twoColumnEntries(const QByteArray& block, const QList<QStringList>& e
         replaceAll(copy, first, withBreaks(entry.value(0)));
         replaceAll(copy, second, withBreaks(entry.value(1)));
         filled += copy;
+        checkSize(filled.size());
     }
     return filled;
 }
@@ -155,36 +166,7 @@ QByteArray demoBlock(const Blocks& blocks, const SalesPageProject& project) {
     return copy;
 }
 
-} // namespace
-
-QByteArray GetTemplateBlock(QByteArrayView name, const QByteArray& text) {
-    const QByteArray start = '<' + name.toByteArray() + '>';
-    const QByteArray end = "</" + name.toByteArray() + '>';
-    const qsizetype startAt = indexOfIgnoringCase(text, start);
-    if (startAt < 0)
-        return {};
-    const qsizetype endAt = indexOfIgnoringCase(text, end);
-    const qsizetype innerAt = startAt + start.size();
-    if (endAt < innerAt)
-        return {};
-    return text.sliced(innerAt, endAt - innerAt);
-}
-
-QString GetFileName(const QString& path) {
-    const QFileInfo file(path);
-    return file.isFile() ? file.fileName() : QString();
-}
-
-QString GetParentFolderPath(const QString& path) {
-    const QFileInfo file(path);
-    return file.isFile() ? file.absolutePath() : QString();
-}
-
-QByteArray FillTemplate(const QString& templatePath, const SalesPageProject& project) {
-    return FillTemplateText(ReadTextFile(templatePath), project);
-}
-
-QByteArray FillTemplateText(QByteArray page, const SalesPageProject& project) {
+QByteArray fill(QByteArray page, const SalesPageProject& project) {
     const SalesPageProject& p = project;
     const Blocks blocks = cutBlocks(page);
 
@@ -240,6 +222,48 @@ QByteArray FillTemplateText(QByteArray page, const SalesPageProject& project) {
 
     replaceAll(page, "<VELLORAN_DATA_COPYRIGHT>", asTyped(p.txtCopyRightInfo));
     return page;
+}
+
+} // namespace
+
+QByteArray GetTemplateBlock(QByteArrayView name, const QByteArray& text) {
+    const QByteArray start = '<' + name.toByteArray() + '>';
+    const QByteArray end = "</" + name.toByteArray() + '>';
+    const qsizetype startAt = indexOfIgnoringCase(text, start);
+    if (startAt < 0)
+        return {};
+    const qsizetype endAt = indexOfIgnoringCase(text, end);
+    const qsizetype innerAt = startAt + start.size();
+    if (endAt < innerAt)
+        return {};
+    return text.sliced(innerAt, endAt - innerAt);
+}
+
+QString GetFileName(const QString& path) {
+    const QFileInfo file(path);
+    return file.isFile() ? file.fileName() : QString();
+}
+
+QString GetParentFolderPath(const QString& path) {
+    const QFileInfo file(path);
+    return file.isFile() ? file.absolutePath() : QString();
+}
+
+QByteArray FillTemplate(const QString& templatePath, const SalesPageProject& project,
+                        bool* tooLarge) {
+    return FillTemplateText(ReadTextFile(templatePath), project, tooLarge);
+}
+
+QByteArray FillTemplateText(QByteArray page, const SalesPageProject& project, bool* tooLarge) {
+    if (tooLarge)
+        *tooLarge = false;
+    try {
+        return fill(std::move(page), project);
+    } catch (const PageTooLarge&) {
+        if (tooLarge)
+            *tooLarge = true;
+        return {};
+    }
 }
 
 } // namespace kestrova

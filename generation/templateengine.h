@@ -12,9 +12,15 @@ struct SalesPageProject;
 // replaced by exact text replacement in a fixed order, and conditional and repeated blocks
 // (<VELLORAN_DATA_FAQ>...</VELLORAN_DATA_FAQ>) are filled or emptied, their markers kept. The
 // template is handled byte for byte; the project's texts go in as UTF-8. A template that cannot be
-// read gives the empty page.
-QByteArray FillTemplate(const QString& templatePath, const SalesPageProject& project);
-QByteArray FillTemplateText(QByteArray page, const SalesPageProject& project);
+// read gives the empty page. A page that would grow past kPageSizeLimit (a large block repeated
+// over a long list) is not made: the result is the empty page and *tooLarge is set.
+QByteArray FillTemplate(const QString& templatePath, const SalesPageProject& project,
+                        bool* tooLarge = nullptr);
+QByteArray FillTemplateText(QByteArray page, const SalesPageProject& project,
+                            bool* tooLarge = nullptr);
+
+// Far above any real sales page, far below what would exhaust the memory.
+constexpr qsizetype kPageSizeLimit = 64 * 1024 * 1024;
 
 // The text between the first start marker <name> and the first end marker </name> (both found
 // without regard to case); empty when either is missing or the end comes first.

@@ -3,10 +3,12 @@
 #include "storage/datafolders.h"
 #include "storage/formwindow.h"
 #include "storage/inidocument.h"
+#include "storage/inistore.h"
 #include "storage/passwordprotector.h"
 
 #include <cmath>
 #include <optional>
+#include <QDir>
 #include <QRegularExpression>
 
 namespace kestrova {
@@ -43,34 +45,31 @@ std::optional<int> leadingCount(QString text) {
     return int(value);
 }
 
-// One list's rows from its section; false when the load must stop here. Rows read before an error
-// are kept.
-bool loadList(const IniDocument& doc, const QString& name, FormWindow& window) {
+// One list's rows from its section; what could not be loaded, for the user, or the empty text.
+// A list without a section is an empty list.
+QString loadList(const IniDocument& doc, const QString& name, FormWindow& window) {
     const QString size = doc.value(name, kSizeKey);
-    if (size.isEmpty()) // splits into no parts: there is no row count to read
-        return false;
+    if (size.isEmpty())
+        return {};
     const QStringList parts = size.split(u'x');
     const std::optional<int> rows = leadingCount(parts[0]);
     const std::optional<int> columns = parts.size() == 2 ? leadingCount(parts[1]) : 1;
     if (!rows || !columns)
-        return false;
+        return QStringLiteral("the list %1 (its size \"%2\" cannot be read)").arg(name, size);
     const QStringList headers = window.headers(name);
     QList<FormWindow::Row> loaded;
-    bool complete = true;
-    for (int i = 1; i <= *rows && complete; ++i) {
-        if (headers.isEmpty()) {
-            complete = false;
-            break;
-        }
+    bool cellsLeftOut = false;
+    for (int i = 1; i <= *rows && !headers.isEmpty(); ++i) {
         FormWindow::Row row{UnescapeLineBreaks(doc.value(name, itemKey(name, headers[0], i)))};
         for (int j = 1; j < *columns; ++j) {
-            if (j >= headers.size()) { // no such column to hold the sub-item
-                complete = false;
-                break;
-            }
-            const QString value = doc.value(name, subItemKey(name, headers[j - 1], i, j));
+            // A column the list does not have can hold nothing; only a value in it is lost.
+            const QString value = doc.value(name, subItemKey(name, headers.value(j - 1), i, j));
             if (value.isEmpty())
                 continue;
+            if (j >= headers.size()) {
+                cellsLeftOut = true;
+                continue;
+            }
             while (row.size() <= j)
                 row.append(QString());
             row[j] = UnescapeLineBreaks(value);
@@ -78,7 +77,10 @@ bool loadList(const IniDocument& doc, const QString& name, FormWindow& window) {
         loaded.append(row);
     }
     window.setRows(name, loaded);
-    return complete;
+    return cellsLeftOut ? QStringLiteral("the columns of the list %1 beyond its %2")
+                              .arg(name)
+                              .arg(headers.size())
+                        : QString();
 }
 
 } // namespace
@@ -95,17 +97,25 @@ QString UnescapeLineBreaks(const QString& text) {
 }
 
 bool SaveFormState(const DataFolders& folders, QString fileName, const FormWindow& window,
-                   const PasswordProtector& protector) {
+                   const PasswordProtector& protector, QString* notice) {
     const QString path = folders.dataFilePath(std::move(fileName));
     IniDocument doc = IniDocument::load(path);
+    bool complete = true;
+    QString keyNotice;
     for (const FormWindow::Control& control : window.controls()) {
         switch (control.kind) {
         case FormWindow::Kind::TextBox:
             doc.setValue(kTextSection, control.name, EscapeLineBreaks(window.text(control.name)));
             break;
-        case FormWindow::Kind::MaskedBox:
-            doc.setValue(kTextSection, control.name, protector.protect(window.text(control.name)));
+        case FormWindow::Kind::MaskedBox: {
+            // Without a usable key the old value stays: never an empty or plain password.
+            const QString sealed = protector.protect(window.text(control.name), &keyNotice);
+            if (sealed.isEmpty())
+                complete = false;
+            else
+                doc.setValue(kTextSection, control.name, sealed);
             break;
+        }
         case FormWindow::Kind::ListView: {
             const QStringList headers = window.headers(control.name);
             const QList<FormWindow::Row> rows = window.rows(control.name);
@@ -123,12 +133,32 @@ bool SaveFormState(const DataFolders& folders, QString fileName, const FormWindo
         }
         }
     }
-    return doc.save(path);
+    QString error;
+    const bool saved = doc.save(path, &error);
+    if (notice) {
+        QStringList parts;
+        if (!saved)
+            parts << QStringLiteral("%1 could not be saved: %2. Free some space or check that "
+                                    "the folder can be written, then save again.")
+                         .arg(QDir::toNativeSeparators(path), error);
+        if (!keyNotice.isEmpty())
+            parts << keyNotice;
+        *notice = parts.join(u'\n');
+    }
+    return saved && complete;
 }
 
-void LoadFormState(const DataFolders& folders, QString fileName, FormWindow& window,
-                   const PasswordProtector& protector) {
-    const IniDocument doc = IniDocument::load(folders.dataFilePath(std::move(fileName)));
+QString LoadFormState(const DataFolders& folders, QString fileName, FormWindow& window,
+                      const PasswordProtector& protector) {
+    const QString path = folders.dataFilePath(std::move(fileName));
+    const QByteArray bytes = ReadTextFile(path);
+    if (const QString reason = IniDocument::unreadableReason(bytes); !reason.isEmpty())
+        return QStringLiteral("%1 cannot be read: %2. Open it in a text editor and save it as "
+                              "UTF-8 text with ordinary line ends.")
+            .arg(QDir::toNativeSeparators(path), reason);
+    const IniDocument doc = IniDocument::fromBytes(bytes);
+    QStringList leftOut;
+    QString keyNotice;
     for (const FormWindow::Control& control : window.controls()) {
         switch (control.kind) {
         case FormWindow::Kind::TextBox:
@@ -139,17 +169,25 @@ void LoadFormState(const DataFolders& folders, QString fileName, FormWindow& win
             window.setText(control.name, QString());
             const QString stored = doc.value(kTextSection, control.name);
             window.setText(control.name, PasswordProtector::isProtected(stored)
-                                             ? protector.unprotect(stored)
+                                             ? protector.unprotect(stored, &keyNotice)
                                              : UnescapeLineBreaks(stored));
             break;
         }
         case FormWindow::Kind::ListView:
             window.setRows(control.name, {});
-            if (!loadList(doc, control.name, window))
-                return;
+            if (const QString problem = loadList(doc, control.name, window); !problem.isEmpty())
+                leftOut << problem;
             break;
         }
     }
+    QStringList parts;
+    if (!leftOut.isEmpty())
+        parts << QStringLiteral("Some of %1 could not be loaded: %2. Check those entries and save "
+                                "again.")
+                     .arg(QDir::toNativeSeparators(path), leftOut.join(QStringLiteral("; ")));
+    if (!keyNotice.isEmpty())
+        parts << keyNotice;
+    return parts.join(u'\n');
 }
 
 } // namespace kestrova

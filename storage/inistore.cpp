@@ -1,9 +1,9 @@
 #include "storage/inistore.h"
 
+#include "storage/atomicfile.h"
 #include "storage/inidocument.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 namespace kestrova {
 
@@ -26,12 +26,7 @@ QByteArray ReadTextFile(const QString& path) {
 }
 
 bool WriteTextFile(const QByteArray& text, const QString& path, QString* error) {
-    QSaveFile out(path);
-    const bool written =
-        out.open(QIODevice::WriteOnly) && out.write(text) == text.size() && out.commit();
-    if (!written && error)
-        *error = out.errorString();
-    return written;
+    return WriteFileAtomically(path, text, error);
 }
 
 } // namespace kestrova

@@ -1,9 +1,10 @@
 #include "storage/passwordprotector.h"
 
+#include "storage/atomicfile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <sodium.h>
 
@@ -12,10 +13,17 @@ namespace kestrova {
 namespace {
 
 const QString kPrefix = QStringLiteral("kvsb1:");
+constexpr QFileDevice::Permissions kOthersMayTouch =
+    QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+    QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
 
 bool sodiumReady() {
     static const bool ready = sodium_init() >= 0;
     return ready;
+}
+
+QString native(const QString& path) {
+    return QDir::toNativeSeparators(path);
 }
 
 } // namespace
@@ -31,56 +39,128 @@ bool PasswordProtector::isProtected(const QString& stored) {
     return stored.startsWith(kPrefix);
 }
 
-QByteArray PasswordProtector::key(bool create) const {
-    QFile existing(m_keyFile);
-    if (existing.open(QIODevice::ReadOnly)) {
-        const QByteArray bytes = existing.readAll();
-        return bytes.size() == crypto_secretbox_KEYBYTES ? bytes : QByteArray();
-    }
-    if (!create || !sodiumReady() || !QDir().mkpath(QFileInfo(m_keyFile).absolutePath()))
+PasswordProtector::Key PasswordProtector::readKey() const {
+    const QFileInfo info(m_keyFile);
+    if (info.isSymLink())
+        return {KeyState::Refused,
+                {},
+                QStringLiteral("The password key %1 is a symbolic link, which Kestrova does not "
+                               "follow. Remove the link; a new key is made when a password is "
+                               "next saved.")
+                    .arg(native(m_keyFile))};
+    if (!info.exists())
         return {};
-    QByteArray fresh(crypto_secretbox_KEYBYTES, Qt::Uninitialized);
-    crypto_secretbox_keygen(reinterpret_cast<unsigned char*>(fresh.data()));
-    QSaveFile out(m_keyFile);
-    if (!out.open(QIODevice::WriteOnly) ||
-        !out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) ||
-        out.write(fresh) != fresh.size() || !out.commit())
-        return {};
-    return fresh;
+    if (!info.isDir() && (info.permissions() & kOthersMayTouch))
+        return {KeyState::Refused,
+                {},
+                QStringLiteral("The password key %1 can be read or changed by other users. Make "
+                               "it private (chmod 600 %1) or remove it.")
+                    .arg(native(m_keyFile))};
+    if (info.isDir())
+        return {KeyState::Unusable, {}, QStringLiteral("a folder stands in its place")};
+    QFile file(m_keyFile);
+    if (!file.open(QIODevice::ReadOnly))
+        return {KeyState::Unusable, {}, file.errorString()};
+    const QByteArray bytes = file.read(crypto_secretbox_KEYBYTES + 1);
+    if (bytes.size() != crypto_secretbox_KEYBYTES)
+        return {KeyState::Unusable,
+                {},
+                QStringLiteral("it holds %1 bytes instead of %2")
+                    .arg(bytes.size())
+                    .arg(crypto_secretbox_KEYBYTES)};
+    return {KeyState::Usable, bytes, {}};
 }
 
-QString PasswordProtector::protect(const QString& plain) const {
-    const QByteArray secret = key(true);
-    if (secret.isEmpty())
+PasswordProtector::Key PasswordProtector::makeKey(QString* failure) const {
+    const QString folder = QFileInfo(m_keyFile).absolutePath();
+    QString reason;
+    if (QFileInfo(m_keyFile).isDir() && !QDir().rmdir(m_keyFile))
+        reason = QStringLiteral("a folder that is not empty stands in its place");
+    else if (!sodiumReady())
+        reason = QStringLiteral("the random number source could not be started");
+    else if (!QDir().mkpath(folder))
+        reason = QStringLiteral("the folder %1 cannot be made").arg(native(folder));
+    QByteArray fresh(crypto_secretbox_KEYBYTES, Qt::Uninitialized);
+    if (reason.isEmpty()) {
+        crypto_secretbox_keygen(reinterpret_cast<unsigned char*>(fresh.data()));
+        WriteFileAtomically(m_keyFile, fresh, &reason,
+                            QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                QFileDevice::ReadUser | QFileDevice::WriteUser);
+    }
+    if (!reason.isEmpty()) {
+        *failure = QStringLiteral("The password key %1 could not be made: %2. The password was not "
+                                  "saved; free some space or check the folder, then save again.")
+                       .arg(native(m_keyFile), reason);
+        return {KeyState::Unusable, {}, reason};
+    }
+    return {KeyState::Usable, fresh, {}};
+}
+
+QString PasswordProtector::protect(const QString& plain, QString* notice) const {
+    QString message;
+    Key key = readKey();
+    if (key.state == KeyState::Refused) {
+        message = key.problem;
+    } else if (key.state != KeyState::Usable) {
+        const Key fresh = makeKey(&message);
+        if (fresh.state == KeyState::Usable && key.state == KeyState::Unusable)
+            message = QStringLiteral("The password key %1 could not be used (%2), so a new key "
+                                     "was made. Passwords saved with the old key cannot be read "
+                                     "any more: enter them again where they are asked for.")
+                          .arg(native(m_keyFile), key.problem);
+        key = fresh;
+    }
+    if (notice)
+        *notice = message;
+    if (key.state != KeyState::Usable)
         return {};
-    const QByteArray message = plain.toUtf8();
-    QByteArray sealed(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES + message.size(),
+    const QByteArray text = plain.toUtf8();
+    QByteArray sealed(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES + text.size(),
                       Qt::Uninitialized);
     auto* nonce = reinterpret_cast<unsigned char*>(sealed.data());
     randombytes_buf(nonce, crypto_secretbox_NONCEBYTES);
     crypto_secretbox_easy(nonce + crypto_secretbox_NONCEBYTES,
-                          reinterpret_cast<const unsigned char*>(message.constData()),
-                          message.size(), nonce,
-                          reinterpret_cast<const unsigned char*>(secret.constData()));
+                          reinterpret_cast<const unsigned char*>(text.constData()), text.size(),
+                          nonce, reinterpret_cast<const unsigned char*>(key.bytes.constData()));
+    sodium_memzero(key.bytes.data(), key.bytes.size());
     return kPrefix + QString::fromLatin1(sealed.toBase64());
 }
 
-QString PasswordProtector::unprotect(const QString& stored) const {
+QString PasswordProtector::unprotect(const QString& stored, QString* notice) const {
     if (!isProtected(stored))
         return stored;
     const QByteArray sealed = QByteArray::fromBase64(stored.sliced(kPrefix.size()).toLatin1());
-    const QByteArray secret = key(false);
+    Key key = readKey();
     const qsizetype overhead = crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES;
-    if (secret.isEmpty() || sealed.size() < overhead || !sodiumReady())
-        return {};
-    QByteArray message(sealed.size() - overhead, Qt::Uninitialized);
-    const auto* nonce = reinterpret_cast<const unsigned char*>(sealed.constData());
-    if (crypto_secretbox_open_easy(reinterpret_cast<unsigned char*>(message.data()),
-                                   nonce + crypto_secretbox_NONCEBYTES,
-                                   sealed.size() - crypto_secretbox_NONCEBYTES, nonce,
-                                   reinterpret_cast<const unsigned char*>(secret.constData())) != 0)
-        return {};
-    return QString::fromUtf8(message);
+    QString message;
+    QByteArray text;
+    bool opened = false;
+    if (key.state == KeyState::Refused) {
+        message = key.problem;
+    } else if (key.state != KeyState::Usable) {
+        message = QStringLiteral("The saved password cannot be read: the password key %1 is "
+                                 "missing or cannot be used. Enter the password again.")
+                      .arg(native(m_keyFile));
+    } else if (sealed.size() >= overhead && sodiumReady()) {
+        text.resize(sealed.size() - overhead);
+        const auto* nonce = reinterpret_cast<const unsigned char*>(sealed.constData());
+        opened =
+            crypto_secretbox_open_easy(
+                reinterpret_cast<unsigned char*>(text.data()), nonce + crypto_secretbox_NONCEBYTES,
+                sealed.size() - crypto_secretbox_NONCEBYTES, nonce,
+                reinterpret_cast<const unsigned char*>(key.bytes.constData())) == 0;
+    }
+    if (key.state == KeyState::Usable && !opened)
+        message = QStringLiteral("The saved password was sealed with another password key and "
+                                 "cannot be read. Enter the password again.");
+    if (!key.bytes.isEmpty())
+        sodium_memzero(key.bytes.data(), key.bytes.size());
+    if (notice)
+        *notice = message;
+    const QString plain = opened ? QString::fromUtf8(text) : QString();
+    if (!text.isEmpty())
+        sodium_memzero(text.data(), text.size());
+    return plain;
 }
 
 } // namespace kestrova

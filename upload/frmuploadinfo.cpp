@@ -49,14 +49,15 @@ FrmUploadInfo::FrmUploadInfo(DataFolders folders, PasswordProtector protector, Q
     connect(m_ui->cmdCancel, &QPushButton::clicked, this, &FrmUploadInfo::reject);
 
     WidgetFormWindow form(this);
-    LoadFormState(m_folders, kSettingsFile, form, m_protector);
+    const QString loadProblem = LoadFormState(m_folders, kSettingsFile, form, m_protector);
     // The file keeps names and paths only: restored rows come back unticked.
     for (int i = 0; i < m_ui->lstFiles->topLevelItemCount(); ++i) {
         QTreeWidgetItem* item = m_ui->lstFiles->topLevelItem(i);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(0, Qt::Unchecked);
     }
-    m_ui->txtStatus->clear();
+    // What could not be loaded (a password to enter again, say) waits in the status box.
+    m_ui->txtStatus->setPlainText(loadProblem);
 
     adjustSize();
     if (const QScreen* screen = parent ? parent->screen() : this->screen())
@@ -72,12 +73,13 @@ void FrmUploadInfo::setMessageSink(MessageSink sink) {
 void FrmUploadInfo::done(int result) {
     if (m_uploading) // the upload owns the window until it ends
         return;
-    if (!SaveFormState(m_folders, kSettingsFile, WidgetFormWindow(this), m_protector))
+    QString notice;
+    if (!SaveFormState(m_folders, kSettingsFile, WidgetFormWindow(this), m_protector, &notice))
         message(QMessageBox::Warning,
-                QStringLiteral("The upload settings could not be saved in %1. Check that the "
-                               "folder exists and can be written; they are asked for again next "
-                               "time.")
-                    .arg(QDir::toNativeSeparators(m_folders.dataFilePath(kSettingsFile))));
+                QStringLiteral("The upload settings could not all be saved in %1.\n%2")
+                    .arg(QDir::toNativeSeparators(m_folders.dataFilePath(kSettingsFile)), notice));
+    else if (!notice.isEmpty())
+        message(QMessageBox::Information, notice);
     QDialog::done(result);
 }
 

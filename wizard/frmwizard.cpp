@@ -755,14 +755,16 @@ void frmWizard::saveProject() {
         return;
     }
     const QString fileName = txtSoftwareName->text() + QStringLiteral(".ini");
-    const bool saved = SaveFormState(m_folders, fileName, *m_form, m_protector);
+    QString notice;
+    const bool saved = SaveFormState(m_folders, fileName, *m_form, m_protector, &notice);
     // A missing "sites" folder is reported by the refresh below; any other failure here.
     if (!saved && QFileInfo(m_folders.sitesFolder()).isDir())
         m_dialogs->showNotice(
-            QStringLiteral("Cannot save the project as %1. Choose a software name that can be a "
-                           "file name (without \"/\"), and check that you may write to %2.")
+            QStringLiteral("Cannot save the project as %1 (%3). Choose a software name that can "
+                           "be a file name (without \"/\"), free some space, and check that you "
+                           "may write to %2.")
                 .arg(QDir::toNativeSeparators(m_folders.dataFilePath(fileName)),
-                     QDir::toNativeSeparators(m_folders.sitesFolder())));
+                     QDir::toNativeSeparators(m_folders.sitesFolder()), notice));
     FillListFromFolder(m_folders, QStringLiteral("sites"), QStringLiteral(".ini"),
                        cmbExistingSoftware, *m_dialogs);
 }
@@ -790,8 +792,11 @@ void frmWizard::xpcmdLoadLoad_Click() {
         cmbExistingSoftware->setFocus();
         return;
     }
-    LoadFormState(m_folders, chosen + QStringLiteral(".ini"), *m_form, m_protector);
+    const QString problem =
+        LoadFormState(m_folders, chosen + QStringLiteral(".ini"), *m_form, m_protector);
     FrameLoadSoftware->hide();
+    if (!problem.isEmpty())
+        m_dialogs->showNotice(problem);
     setWindowTitle(QStringLiteral("Wizard :: Step 1 of %1 for %2")
                        .arg(StepCount)
                        .arg(txtSoftwareName->text()));
@@ -827,6 +832,8 @@ bool frmWizard::GenerateTemplateBasedPage(const QString& destination) {
         txtProductImage->text());
     if (!result.written())
         m_dialogs->showNotice(result.message);
+    else if (!result.warning.isEmpty() && destination != m_folders.temporaryPage())
+        m_dialogs->showNotice(result.warning);
     return result.written();
 }
 

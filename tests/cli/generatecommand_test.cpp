@@ -9,6 +9,7 @@ namespace kestrova {
 namespace {
 
 using test::TestFolder;
+using test::TinyPng;
 
 struct CliRun {
     int status;
@@ -32,7 +33,7 @@ protected:
                    "[lvwTestimonial]\r\nSIZE=0x3\r\n[lvwFeatures]\r\nSIZE=0x2\r\n"
                    "[lvwFAQ]\r\nSIZE=1x2\r\nlvwFAQ_Frequently Asked Question_1=Offline?\r\n"
                    "lvwFAQ_Frequently Asked Question_1_1=Yes.\r\n");
-        home.write("sites/shot.png", "PNG");
+        home.write("sites/shot.png", TinyPng());
         home.write("templates/Blue.htm",
                    "<title><VELLORAN_DATA_SOFTWARENAME></title><VELLORAN_DATA_FAQ>"
                    "<p><VELLORAN_DATA_FAQ_QUESTION> <VELLORAN_DATA_FAQ_ANSWER></p>"
@@ -59,7 +60,7 @@ TEST_F(GenerateCommand, WritesThePageItsListAndCopies) {
               "<title>Acme Notes</title><VELLORAN_DATA_FAQ><p>Offline? Yes.</p>"
               "</VELLORAN_DATA_FAQ>");
     EXPECT_TRUE(TestFolder::read(page + ".files").endsWith(":: Total files to upload : 3\r\n"));
-    EXPECT_EQ(TestFolder::read(web.file("shot.png")), "PNG");
+    EXPECT_EQ(TestFolder::read(web.file("shot.png")), TinyPng());
     EXPECT_EQ(TestFolder::read(web.file("Blue_style.css")), "css");
 }
 

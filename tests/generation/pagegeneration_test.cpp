@@ -1,10 +1,13 @@
 #include "generation/pagegeneration.h"
 #include "generation/salespageproject.h"
 #include "storage/datafolders.h"
+#include "tests/support/smallfilesystem.h"
 #include "tests/support/testfiles.h"
 
 #include <gtest/gtest.h>
 #include <QDate>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 
@@ -12,6 +15,7 @@ namespace kestrova {
 namespace {
 
 using test::TestFolder;
+using test::TinyPng;
 
 class PageGeneration : public testing::Test {
 protected:
@@ -48,7 +52,7 @@ protected:
 };
 
 TEST_F(PageGeneration, WritesThePageCopiesAndTheirList) {
-    const QString picture = web.write("in/shot.png", "PNG");
+    const QString picture = web.write("in/shot.png", TinyPng());
     const QString page = web.file("out/index.htm");
     web.makeFolder("out");
     const GenerationResult result = generate("Blue", page, picture);
@@ -68,7 +72,7 @@ TEST_F(PageGeneration, WritesThePageCopiesAndTheirList) {
                       .toUtf8() +
                   "\r\n\r\n:: Total files to upload : 5\r\n");
     EXPECT_EQ(TestFolder::read(f + "/Blue_logo.gif"), "Blue_logo.gif");
-    EXPECT_EQ(TestFolder::read(f + "/shot.png"), "PNG");
+    EXPECT_EQ(TestFolder::read(f + "/shot.png"), TinyPng());
     EXPECT_FALSE(QFileInfo::exists(f + "/BlueSky.htm"));
 }
 
@@ -92,17 +96,17 @@ TEST_F(PageGeneration, GeneratingAgainOverwritesEverything) {
 }
 
 TEST_F(PageGeneration, RelativePicturePathLiesInTheProgramFolder) {
-    program.write("sites/shot.png", "PNG");
+    program.write("sites/shot.png", TinyPng());
     const QString page = web.file("index.htm");
     ASSERT_TRUE(generate("Blue", page, "sites/shot.png").written());
     EXPECT_TRUE(TestFolder::read(page).contains("src=\"shot.png\""));
-    EXPECT_EQ(TestFolder::read(web.file("shot.png")), "PNG");
+    EXPECT_EQ(TestFolder::read(web.file("shot.png")), TinyPng());
 }
 
 TEST_F(PageGeneration, PreviewIntoTheProgramFolderLeavesAPictureThereIntact) {
-    const QString picture = program.write("shot.png", "PNG");
+    const QString picture = program.write("shot.png", TinyPng());
     ASSERT_TRUE(generate("Blue", folders.temporaryPage(), picture).written());
-    EXPECT_EQ(TestFolder::read(picture), "PNG");
+    EXPECT_EQ(TestFolder::read(picture), TinyPng());
     EXPECT_TRUE(QFileInfo::exists(program.file("~temp.htm.files")));
     EXPECT_EQ(TestFolder::read(program.file("Blue_logo.gif")), "Blue_logo.gif");
 }
@@ -117,8 +121,8 @@ TEST_F(PageGeneration, NoTemplateWritesNothing) {
 
 TEST_F(PageGeneration, MissingFolderWritesNothingAndSaysWhy) {
     const GenerationResult result = generate("Blue", web.file("nowhere/index.htm"));
-    EXPECT_EQ(result.status, GenerationResult::Status::ListNotWritable);
-    EXPECT_TRUE(result.message.contains(web.file("nowhere/index.htm.files")));
+    EXPECT_EQ(result.status, GenerationResult::Status::PageNotWritable);
+    EXPECT_TRUE(result.message.contains(web.file("nowhere/index.htm")));
     EXPECT_FALSE(QFileInfo::exists(web.file("nowhere")));
 }
 
@@ -137,6 +141,76 @@ TEST_F(PageGeneration, MissingTemplateFileWritesAnEmptyPage) {
     ASSERT_TRUE(generate("Gone", page).written());
     EXPECT_EQ(TestFolder::read(page), QByteArray());
     EXPECT_TRUE(QFileInfo::exists(page + ".files"));
+}
+
+// The files that an earlier generation left in `folder`, with their bytes.
+QMap<QString, QByteArray> contentsOf(const QString& folder) {
+    QMap<QString, QByteArray> files;
+    for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden))
+        if (name != "filler")
+            files.insert(name, TestFolder::read(folder + '/' + name));
+    return files;
+}
+
+TEST_F(PageGeneration, FullDiskKeepsEveryOldFileAndSaysWhy) {
+    test::SmallFileSystem disk;
+    if (!disk.mounted())
+        GTEST_SKIP() << disk.reason().toStdString();
+    const QString page = disk.file("index.htm");
+    ASSERT_TRUE(generate("Blue", page).written());
+    const QMap<QString, QByteArray> before = contentsOf(disk.path());
+    disk.fill();
+
+    project.txtSoftwareName = "Second";
+    const GenerationResult result = generate("Blue", page);
+    EXPECT_FALSE(result.written());
+    EXPECT_TRUE(result.message.contains("No space left on device")) << result.message.toStdString();
+    EXPECT_EQ(contentsOf(disk.path()), before);
+}
+
+TEST_F(PageGeneration, PlantedLinksAreReplacedNotWrittenThrough) {
+    const QString victim = program.write("victim.txt", "keep me");
+    for (const char* name : {"index.htm", "index.htm.files", "Blue_logo.gif"})
+        ASSERT_TRUE(QFile::link(victim, web.file(name)));
+    ASSERT_TRUE(generate("Blue", web.file("index.htm")).written());
+    EXPECT_EQ(TestFolder::read(victim), "keep me");
+    for (const char* name : {"index.htm", "index.htm.files", "Blue_logo.gif"})
+        EXPECT_FALSE(QFileInfo(web.file(name)).isSymLink()) << name;
+    EXPECT_EQ(TestFolder::read(web.file("Blue_logo.gif")), "Blue_logo.gif");
+}
+
+TEST_F(PageGeneration, PrivatePictureStaysPrivateAndAFileThatIsNoPictureIsRefused) {
+    const QString picture = program.write("shot.png", TinyPng());
+    ASSERT_TRUE(QFile::setPermissions(picture, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    ASSERT_TRUE(generate("Blue", web.file("index.htm"), picture).written());
+    EXPECT_EQ(QFile::permissions(web.file("shot.png")) & 0x0077, 0);
+
+    TestFolder other;
+    const QString key = program.write("id_rsa", "-----BEGIN OPENSSH PRIVATE KEY-----\n");
+    const GenerationResult refused = generate("Blue", other.file("index.htm"), key);
+    EXPECT_EQ(refused.status, GenerationResult::Status::PictureRefused);
+    EXPECT_TRUE(refused.message.contains(key)) << refused.message.toStdString();
+    EXPECT_TRUE(QDir(other.path()).isEmpty());
+}
+
+TEST_F(PageGeneration, PageThatWouldGrowWithoutBoundIsNotWritten) {
+    program.write("templates/Huge.htm",
+                  "<VELLORAN_DATA_FAQ>" + QByteArray(1024 * 1024, 'x') + "</VELLORAN_DATA_FAQ>");
+    for (int i = 0; i < 100; ++i)
+        project.lvwFAQ.append(QStringList{"q", "a"});
+    const GenerationResult result = generate("Huge", web.file("index.htm"));
+    EXPECT_EQ(result.status, GenerationResult::Status::PageTooLarge);
+    EXPECT_TRUE(QDir(web.path()).isEmpty());
+}
+
+TEST_F(PageGeneration, FolderOthersMayWriteToIsNamedInAWarning) {
+    const QString shared = web.makeFolder("shared");
+    ASSERT_TRUE(generate("Blue", web.file("index.htm")).written());
+    EXPECT_EQ(generate("Blue", web.file("index.htm")).warning, "");
+    QFile::setPermissions(shared, QFile::permissions(shared) | QFileDevice::WriteOther);
+    const GenerationResult result = generate("Blue", shared + "/index.htm");
+    ASSERT_TRUE(result.written());
+    EXPECT_TRUE(result.warning.contains(shared)) << result.warning.toStdString();
 }
 
 } // namespace

@@ -94,8 +94,8 @@ protected:
     void save(const QString& name, const FormWindow& window) {
         ASSERT_TRUE(SaveFormState(folders, name, window, protector));
     }
-    void load(const QString& name, FormWindow& window) {
-        LoadFormState(folders, name, window, protector);
+    QString load(const QString& name, FormWindow& window) {
+        return LoadFormState(folders, name, window, protector);
     }
 
     TestFolder dir;
@@ -156,7 +156,7 @@ struct SizeCase {
     const char* size;
     int rows;
     int columns; // columns read back for the first row
-    bool loadGoesOn;
+    bool reported;
 };
 
 class FormStateSize : public FormState, public testing::WithParamInterface<SizeCase> {};
@@ -168,23 +168,64 @@ TEST_P(FormStateSize, ReadsTheRowAndColumnCount) {
                                  "L_Q_3=q3\r\nL_Q_3_1=a3\r\n");
     FakeWindow window;
     window.list("L", {"Q", "A"}, {{"stale"}}).box("after", "kept");
-    load("p.ini", window);
+    const QString problem = load("p.ini", window);
     const QList<FormWindow::Row> rows = window.rows("L");
     ASSERT_EQ(rows.size(), c.rows) << c.size;
     if (c.rows > 0) {
         EXPECT_EQ(rows[0].size(), c.columns) << c.size;
     }
-    EXPECT_EQ(window.text("after"), c.loadGoesOn ? "stored" : "kept") << c.size;
+    // Whatever the list holds, the controls after it are loaded; a size that cannot be read is
+    // reported with the list's name.
+    EXPECT_EQ(window.text("after"), "stored") << c.size;
+    EXPECT_EQ(problem.contains("the list L"), c.reported) << problem.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FormStateSize,
-                         testing::Values(SizeCase{"2x2", 2, 2, true}, SizeCase{"3", 3, 1, true},
-                                         SizeCase{"2x3x4", 2, 1, true}, SizeCase{"0x2", 0, 0, true},
-                                         SizeCase{" 1 x 2", 1, 2, true},
-                                         SizeCase{"1.5x2", 2, 2, true}, // halves to even
-                                         SizeCase{"2.5x2", 2, 2, true},
-                                         SizeCase{"abcx2", 0, 0, true}, SizeCase{"", 0, 0, false},
-                                         SizeCase{"40000x2", 0, 0, false}));
+                         testing::Values(SizeCase{"2x2", 2, 2, false}, SizeCase{"3", 3, 1, false},
+                                         SizeCase{"2x3x4", 2, 1, false},
+                                         SizeCase{"0x2", 0, 0, false},
+                                         SizeCase{" 1 x 2", 1, 2, false},
+                                         SizeCase{"1.5x2", 2, 2, false}, // halves to even
+                                         SizeCase{"2.5x2", 2, 2, false},
+                                         SizeCase{"abcx2", 0, 0, false}, SizeCase{"", 0, 0, false},
+                                         SizeCase{"40000x2", 0, 0, true}));
+
+TEST_F(FormState, ColumnsBeyondTheListAreLeftOutOnlyWhenTheyHoldSomething) {
+    const QByteArray list = "[L]\r\nSIZE=1x4\r\nL_Q_1=q1\r\nL_Q_1_1=a1\r\nL_A_1_2=\r\n";
+    dir.write("sites/empty.ini", list + "L__1_3=\r\n[TEXT]\r\nafter=stored\r\n");
+    dir.write("sites/full.ini", list + "L__1_3=lost\r\n[TEXT]\r\nafter=stored\r\n");
+    for (const char* file : {"empty.ini", "full.ini"}) {
+        FakeWindow window;
+        window.list("L", {"Q", "A"}).box("after", "kept");
+        const QString problem = load(file, window);
+        EXPECT_EQ(window.rows("L"), QList<FormWindow::Row>({{"q1", "a1"}})) << file;
+        EXPECT_EQ(window.text("after"), "stored") << file;
+        EXPECT_EQ(problem.contains("columns of the list L"), QByteArray(file) == "full.ini")
+            << problem.toStdString();
+    }
+}
+
+TEST_F(FormState, FileThatIsNoTextChangesNothingAndIsReported) {
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } files[] = {
+        {"binary", QByteArray("\x7f"
+                              "ELF\x02\x01\x00\x00[TEXT]\r\nafter=x\r\n",
+                              23)},
+        {"utf16", QByteArray("\xff\xfe[\0T\0E\0X\0T\0]\0\r\0\n\0", 20)},
+        {"cr only", "[TEXT]\rafter=x\r"},
+    };
+    for (const auto& file : files) {
+        dir.write("sites/p.ini", file.bytes);
+        FakeWindow window;
+        window.box("after", "kept").list("L", {"Q"}, {{"row"}});
+        const QString problem = load("p.ini", window);
+        EXPECT_TRUE(problem.contains("cannot be read")) << file.name;
+        EXPECT_EQ(window.text("after"), "kept") << file.name;
+        EXPECT_EQ(window.rows("L").size(), 1) << file.name;
+    }
+}
 
 TEST_F(FormState, ShorterListKeepsOldKeysButLoadsItsOwnCount) {
     FakeWindow five;
@@ -206,13 +247,13 @@ TEST_F(FormState, OtherHeadersFindNoItemKeys) {
     EXPECT_EQ(window.rows("lvwFAQ"), QList<FormWindow::Row>({{""}, {""}}));
 }
 
-TEST_F(FormState, MissingFileEmptiesUpToTheFirstListAndStops) {
+TEST_F(FormState, MissingFileEmptiesEveryControlWithoutComplaint) {
     FakeWindow window;
-    window.box("before", "typed").list("L", {"Q"}, {{"row"}}).box("after", "kept");
-    load("none.ini", window);
+    window.box("before", "typed").list("L", {"Q"}, {{"row"}}).box("after", "typed");
+    EXPECT_EQ(load("none.ini", window), "");
     EXPECT_EQ(window.text("before"), "");
     EXPECT_TRUE(window.rows("L").isEmpty());
-    EXPECT_EQ(window.text("after"), "kept");
+    EXPECT_EQ(window.text("after"), "");
 }
 
 TEST_F(FormState, MaskedBoxIsStoredOnlyInProtectedForm) {
@@ -228,9 +269,12 @@ TEST_F(FormState, MaskedBoxIsStoredOnlyInProtectedForm) {
     load(":ftpinfo.ini", back);
     EXPECT_EQ(back.text("txtPassword"), "s3cret pass");
 
-    // Another user's key cannot open it: the box comes back empty rather than garbled.
-    LoadFormState(folders, ":ftpinfo.ini", back, PasswordProtector(dir.file("other.key")));
+    // Another user's key cannot open it: the box comes back empty rather than garbled, and the
+    // user is asked for the password again.
+    const QString problem =
+        LoadFormState(folders, ":ftpinfo.ini", back, PasswordProtector(dir.file("other.key")));
     EXPECT_EQ(back.text("txtPassword"), "");
+    EXPECT_TRUE(problem.contains("Enter the password again")) << problem.toStdString();
 }
 
 TEST_F(FormState, PlainPasswordOfAnOlderFileIsReadThenProtected) {

@@ -98,6 +98,23 @@ TEST(IniDocumentTest, WholeDocumentGivesTheSameBytesAsValueByValueWrites) {
     EXPECT_EQ(TestFolder::read(whole), TestFolder::read(oneByOne));
 }
 
+TEST(IniDocumentTest, OlderWindowsFileKeepsItsAccentsAndUntouchedLines) {
+    TestFolder folder;
+    // Windows-1252: é, the euro sign and curly quotes; one line in UTF-8 beside them.
+    const QByteArray file = "; caf\xE9 notes\r\n[TEXT]\r\ntxtA=caf\xE9\r\n"
+                            "txtB=\x80 5 \x93quoted\x94\r\ntxtC=na\xC3\xAFve\r\n";
+    const QString path = folder.write("old.ini", file);
+    EXPECT_EQ(ReadIniValue("TEXT", "txtA", path), QString::fromUtf8("café"));
+    EXPECT_EQ(ReadIniValue("TEXT", "txtB", path), QString::fromUtf8("€ 5 “quoted”"));
+    EXPECT_EQ(ReadIniValue("TEXT", "txtC", path), QString::fromUtf8("naïve"));
+
+    // Writing one key, or a key with the value it has, leaves every other byte as it was.
+    ASSERT_TRUE(WriteIniValue("TEXT", "txtB", QString::fromUtf8("€ 5 “quoted”"), path));
+    ASSERT_TRUE(WriteIniValue("TEXT", "txtC", QString::fromUtf8("déjà"), path));
+    EXPECT_EQ(TestFolder::read(path), "; caf\xE9 notes\r\n[TEXT]\r\ntxtA=caf\xE9\r\n"
+                                      "txtB=\x80 5 \x93quoted\x94\r\ntxtC=d\xC3\xA9j\xC3\xA0\r\n");
+}
+
 TEST(TextFile, ReadsAndWritesBytesUnchanged) {
     TestFolder folder;
     const QByteArray bytes("caf\xe9 \xff\r\nline\n", 14); // not UTF-8: passed through as it is

@@ -38,6 +38,11 @@ QByteArray TestFolder::read(const QString& path) {
     return in.readAll();
 }
 
+QByteArray TinyPng() {
+    return QByteArray::fromBase64("iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNk"
+                                  "YPhfDwAChwGA60e6kgAAAABJRU5ErkJggg==");
+}
+
 QString sourceFolder() {
     return qEnvironmentVariable("KESTROVA_SOURCE_DIR", QStringLiteral(KESTROVA_CHECKOUT));
 }

@@ -30,6 +30,9 @@ private:
     QTemporaryDir m_dir;
 };
 
+// A real picture file's bytes (a 1 x 1 PNG), for where the program checks that a picture is one.
+QByteArray TinyPng();
+
 // The checkout's own folder, for tests that read shipped files (templates, samples).
 QString sourceFolder();
 

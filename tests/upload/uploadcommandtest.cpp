@@ -60,7 +60,7 @@ TEST_F(UploadCommand, SendsAGeneratedPageWithEverythingItsListNames) {
                                      home.file("shot.png").toUtf8() +
                                      "\r\n[lvwTestimonial]\r\nSIZE=0x3\r\n[lvwFeatures]\r\n"
                                      "SIZE=0x2\r\n[lvwFAQ]\r\nSIZE=0x2\r\n");
-    home.write("shot.png", "PNG");
+    home.write("shot.png", test::TinyPng());
     home.write("templates/Blue.htm", "<title><VELLORAN_DATA_SOFTWARENAME></title>");
     home.write("templates/Blue_style.css", "css");
     const QString page = web.file("index.htm");

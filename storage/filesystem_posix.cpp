@@ -1,0 +1,34 @@
+#include "storage/filesystem.h"
+
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace kestrova {
+
+QString SyncToDisk(int handle) {
+    return fsync(handle) == 0 ? QString() : QString::fromLocal8Bit(std::strerror(errno));
+}
+
+QFileDevice::Permissions NewFilePermissions() {
+    const mode_t mask = umask(0);
+    umask(mask);
+    const mode_t mode = 0666 & ~mask;
+    QFileDevice::Permissions permissions;
+    const struct {
+        mode_t bit;
+        QFileDevice::Permissions flags;
+    } bits[] = {{S_IRUSR, QFileDevice::ReadOwner | QFileDevice::ReadUser},
+                {S_IWUSR, QFileDevice::WriteOwner | QFileDevice::WriteUser},
+                {S_IRGRP, QFileDevice::ReadGroup},
+                {S_IWGRP, QFileDevice::WriteGroup},
+                {S_IROTH, QFileDevice::ReadOther},
+                {S_IWOTH, QFileDevice::WriteOther}};
+    for (const auto& bit : bits)
+        if (mode & bit.bit)
+            permissions |= bit.flags;
+    return permissions;
+}
+
+} // namespace kestrova
