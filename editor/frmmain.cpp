@@ -257,15 +257,16 @@ void frmMain::reportWriteFailure(const QString& reason) {
                               .arg(QDir::toNativeSeparators(gCurrentFile), reason));
 }
 
-void frmMain::OpenGeneratedPage(const QString& path) {
+bool frmMain::OpenGeneratedPage(const QString& path) {
     if (!settleUnwrittenEdits(
             QStringLiteral("Save changes to the page before opening the generated page?")))
-        return;
+        return false;
     gCurrentFile = path;
     loadVisualView(path);
     showPreviewOf(path);
     loadSourceView(path);
     showFileInTitle(path);
+    return true;
 }
 
 void frmMain::loadSourceView(const QString& path) {

@@ -50,7 +50,8 @@ public:
 
     // Takes over a page the wizard has just generated: every view shows it and it becomes the
     // current file. The selected tab stays and nothing is written.
-    void OpenGeneratedPage(const QString& path);
+    // False when the user chose to stay with the unwritten edits of the page shown.
+    bool OpenGeneratedPage(const QString& path);
 
     HtmlEditView* DHTMLEdit1() const { return m_visual; }
     SourceView* rtbHTMLSource() const { return m_source; }

@@ -866,8 +866,8 @@ void frmWizard::xpcmdEditInEditor_Click() {
     const QString page = txtGeneratedPage->text().trimmed();
     if (!GenerateTemplateBasedPage(page))
         return;
-    if (m_handOver)
-        m_handOver(page);
+    if (m_handOver && !m_handOver(page))
+        return;
     hide();
 }
 

@@ -33,7 +33,8 @@ class frmWizard final : public QDialog {
 public:
     static constexpr int StepCount = 10;
     // Receives the full path of a page just generated, for the editor to show.
-    using PageHandOver = std::function<void(const QString& path)>;
+    // False when the editor kept its own page (the user cancelled): the wizard stays open.
+    using PageHandOver = std::function<bool(const QString& path)>;
 
     // `dialogs` answers every notice and file dialog; null gives the ones a person sees.
     frmWizard(DataFolders folders, PasswordProtector protector, PageHandOver handOver,

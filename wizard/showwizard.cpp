@@ -10,7 +10,8 @@ void ShowWizard(frmMain& editor, const DataFolders& folders, WizardStart start) 
     if (!wizard)
         wizard = new frmWizard(
             folders, PasswordProtector(PasswordProtector::defaultKeyFile()),
-            [&editor](const QString& page) { editor.OpenGeneratedPage(page); }, nullptr, &editor);
+            [&editor](const QString& page) { return editor.OpenGeneratedPage(page); }, nullptr,
+            &editor);
     if (start != WizardStart::AsLeft) {
         wizard->ClearAll();
         if (start == WizardStart::SavedProject)

@@ -162,7 +162,7 @@ TEST(RoadOfOnePage, FromNewToTheFilesOnTheServer) {
     WizardAnswers& wizardNotices = *wizardAnswers;
     new frmWizard(
         folders, PasswordProtector(program.file(QStringLiteral("key"))),
-        [&editor](const QString& path) { editor.OpenGeneratedPage(path); },
+        [&editor](const QString& path) { return editor.OpenGeneratedPage(path); },
         std::move(wizardAnswers), &editor);
 
     // new → the ten steps → save → template preview → Generate Page.

@@ -565,7 +565,7 @@ TEST_F(WizardTest, GeneratePageThatWritesNothingStopsBeforeTheHandOver) {
         {"no template", true, QStringLiteral("page.htm"),
          QStringLiteral("Please select a template")},
         {"missing folder", false, QStringLiteral("no/such/folder/page.htm"),
-         QStringLiteral("Cannot create the dependency list")},
+         QStringLiteral("Cannot write the page")},
     };
     for (const Case& c : cases) {
         TestFolder folder;
@@ -581,7 +581,11 @@ TEST_F(WizardTest, GeneratePageThatWritesNothingStopsBeforeTheHandOver) {
         QStringList pages;
         frmWizard window(
             here, PasswordProtector(folder.file(QStringLiteral("key"))),
-            [&](const QString& path) { pages.append(path); }, std::move(dialogs));
+            [&](const QString& path) {
+                pages.append(path);
+                return true;
+            },
+            std::move(dialogs));
         window.findChild<QLineEdit*>(QStringLiteral("txtSoftwareName"))->setText("Acme");
         window.show();
         emit window.findChild<xpcmdbutton*>(QStringLiteral("xpcmdEditInEditor"))->Click();
@@ -601,7 +605,8 @@ TEST_F(WizardTest, GeneratedPageOpensInTheEditor) {
     dialogs->nextPagePath = page;
     frmWizard window(
         folders(), PasswordProtector(m_folder.file(QStringLiteral("key"))),
-        [&](const QString& path) { editor.OpenGeneratedPage(path); }, std::move(dialogs), &editor);
+        [&](const QString& path) { return editor.OpenGeneratedPage(path); }, std::move(dialogs),
+        &editor);
     window.findChild<QLineEdit*>(QStringLiteral("txtSoftwareName"))->setText("Acme Notes");
     window.findChild<QLineEdit*>(QStringLiteral("txtOneLiner"))->setText("Notes that find you");
     window.show();
@@ -613,6 +618,17 @@ TEST_F(WizardTest, GeneratedPageOpensInTheEditor) {
     EXPECT_TRUE(
         editor.rtbHTMLSource()->text().contains(QStringLiteral("<h1>Notes that find you</h1>")));
     EXPECT_EQ(shownTitle(editor.WebBrowser1()), QStringLiteral("Acme Notes"));
+}
+
+TEST_F(WizardTest, HandOverCancelledInTheEditorKeepsTheWizardOpen) {
+    const QString page = m_folder.file(QStringLiteral("index.htm"));
+    dialogs().nextPagePath = page;
+    handOverAccepted = false;
+    wizard().show();
+    click("xpcmdEditInEditor");
+    EXPECT_EQ(handedOver, QStringList{page});
+    EXPECT_TRUE(wizard().isVisible());
+    EXPECT_TRUE(QFile::exists(page));
 }
 
 TEST_F(WizardTest, GeneratePageWithoutANameSaysSoAndStillGenerates) {

@@ -54,7 +54,11 @@ protected:
             m_dialogs = dialogs.get();
             m_wizard = std::make_unique<frmWizard>(
                 folders(), PasswordProtector(m_folder.file(QStringLiteral("key"))),
-                [this](const QString& page) { handedOver.append(page); }, std::move(dialogs));
+                [this](const QString& page) {
+                    handedOver.append(page);
+                    return handOverAccepted;
+                },
+                std::move(dialogs));
         }
         return *m_wizard;
     }
@@ -108,6 +112,7 @@ protected:
 
     TestFolder m_folder;
     QStringList handedOver;
+    bool handOverAccepted = true; // false: the editor kept its page, as on Cancel
 
 private:
     RecordingDialogs* m_dialogs = nullptr;
