@@ -29,6 +29,11 @@ int main(int argc, char* argv[]) {
     QTextStream out(stdout);
     QTextStream err(stderr);
 
+    // A name in another encoding would silently become another name: refuse it instead.
+    for (int i = 1; i < argc; ++i)
+        if (const QString problem = kestrova::cli::encodingProblem(argv[i]); !problem.isEmpty())
+            return kestrova::cli::failure(err, problem);
+
     QStringList arguments = QCoreApplication::arguments();
     const QString command = arguments.value(1);
     if (command.isEmpty() || command == u"help" || command == u"--help" || command == u"-h") {

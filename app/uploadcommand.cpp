@@ -30,7 +30,7 @@ Sends files and folders to an FTP server over one connection, as the upload wind
 Options:
   --server HOST     the server: a host name (plain FTP), ftpes://HOST (FTP with
                     explicit TLS) or ftps://HOST (implicit TLS)
-  --port N          the server's port, from 1 to 32767 (default: 0, the standard port)
+  --port N          the server's port, from 1 to 65535 (default: 0, the standard port)
   --user USER       the user name to log in with
   --remote-dir DIR  the server folder to upload into (default: the login folder)
   --cacert FILE     a PEM file of an extra certificate authority to trust over TLS
@@ -48,6 +48,10 @@ const QString kUploadingFile = QStringLiteral("Uploading File : \r\n");
 
 QString sizeText(qint64 bytes) {
     return QLocale::c().formattedDataSize(bytes);
+}
+
+QString filesWord(int count) {
+    return count == 1 ? QStringLiteral("file") : QStringLiteral("files");
 }
 
 // The queue that the PATH arguments make, or the reason there is none.
@@ -93,7 +97,7 @@ int runUpload(const QStringList& arguments, QTextStream& out, QTextStream& err) 
                 err, QStringLiteral("--%1 is required").arg(required->names().first()), command);
     if (parser.positionalArguments().isEmpty())
         return usageError(err, QStringLiteral("give at least one PATH to upload"), command);
-    const std::optional<qint16> portNumber = ParseServerPort(parser.value(port));
+    const std::optional<int> portNumber = ParseServerPort(parser.value(port));
     if (!portNumber)
         return failure(
             err, QStringLiteral("--port %1: %2").arg(parser.value(port), ServerPortMessage()));
@@ -108,6 +112,7 @@ int runUpload(const QStringList& arguments, QTextStream& out, QTextStream& err) 
         !problem.isEmpty())
         return failure(err, problem);
 
+    keepSecretsOutOfCoreDumps();
     std::optional<QString> password;
     if (qEnvironmentVariableIsSet(qPrintable(kPasswordVariable)))
         password = qEnvironmentVariable(qPrintable(kPasswordVariable));
@@ -147,12 +152,20 @@ int runUpload(const QStringList& arguments, QTextStream& out, QTextStream& err) 
                                   .arg(progress.fileCount)
                                   .arg(sizeText(progress.bytesSent), sizeText(progress.byteCount));
                    }});
-    if (const QString error = job.run(queue); !error.isEmpty())
+    const QString error = job.run(queue);
+    forgetSecret(*password);
+    if (!error.isEmpty()) {
+        out << QStringLiteral("Sent %1 of %2 %3 (%4 of %5) before the upload stopped.\n")
+                   .arg(sent.filesArrived)
+                   .arg(sent.fileCount)
+                   .arg(filesWord(sent.fileCount), sizeText(sent.bytesArrived),
+                        sizeText(sent.byteCount));
         return failure(err, QStringLiteral("the upload did not complete: see the error report "
                                            "above, correct the cause and run the command again."));
-    out << QStringLiteral("Sent %1 files, %2.\nUpload Over\n")
-               .arg(sent.fileCount)
-               .arg(sizeText(sent.byteCount));
+    }
+    out << QStringLiteral("Sent %1 %2, %3.\nUpload Over\n")
+               .arg(sent.filesArrived)
+               .arg(filesWord(sent.filesArrived), sizeText(sent.bytesArrived));
     return kSuccess;
 }
 

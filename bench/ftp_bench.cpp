@@ -89,8 +89,7 @@ void RemoveRemote(const QString& name) {
 void UploadWithFtpClass(const DataSet& data, const QString& remote) {
     FTP ftp;
     QString error;
-    ftp.FTPInit(QStringLiteral("127.0.0.1"), kUser, kPassword, 0,
-                static_cast<qint16>(Server().port()), {}, error);
+    ftp.FTPInit(QStringLiteral("127.0.0.1"), kUser, kPassword, 0, Server().port(), {}, error);
     ftp.FTPCreateRemoteFolder(remote, error);
     ftp.FTPChangeRemoteFolder(remote, error);
     for (const QString& sub : SubFolders(data.folder)) {

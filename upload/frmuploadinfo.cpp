@@ -152,7 +152,7 @@ void FrmUploadInfo::cmdUploadCheck_Click() {
 }
 
 std::optional<QString> FrmUploadInfo::upload(bool tickedOnly) {
-    const std::optional<qint16> port = ParseServerPort(m_ui->txtServerPort->text());
+    const std::optional<int> port = ParseServerPort(m_ui->txtServerPort->text());
     if (!port) {
         message(QMessageBox::Warning, ServerPortMessage());
         m_ui->txtServerPort->setFocus();

@@ -4,6 +4,7 @@
 #include "upload/ftplisting.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace kestrova {
 
@@ -90,13 +91,17 @@ void FTP::setProgressSink(ProgressSink progress) {
     m_progress = std::move(progress);
 }
 
+void FTP::setArrivalSink(ArrivalSink arrived) {
+    m_arrived = std::move(arrived);
+}
+
 void FTP::showStatus(const QString& line) const {
     if (m_status)
         m_status(line);
 }
 
 bool FTP::FTPInit(const QString& sUrl, const QString& sUserName, const QString& sPassword,
-                  qint16 iTimeOut, qint16 iRemotePort, const QString& sProxy, QString& sError) {
+                  qint16 iTimeOut, int iRemotePort, const QString& sProxy, QString& sError) {
     const ParsedAddress address = ParseAddress(sUrl);
     FtpConnection::Settings settings;
     settings.host = address.host;
@@ -104,16 +109,28 @@ bool FTP::FTPInit(const QString& sUrl, const QString& sUserName, const QString& 
     settings.user = sUserName;
     settings.password = sPassword;
     settings.timeoutSeconds = iTimeOut > 0 ? iTimeOut : 300;
+    settings.greetingSeconds = std::min<int>(kGreetingSeconds, settings.timeoutSeconds);
     settings.port = iRemotePort;
     settings.proxy = sProxy;
     settings.certificateAuthorityFile = m_certificateAuthorityFile;
     m_connection.reset();
-    if (iRemotePort < 0) {
+    if (iRemotePort < 0 || iRemotePort > 65535) {
         sError = ErrorReport(QStringLiteral("Error initializing FTP connection."),
                              QStringLiteral("FTPInitError"),
-                             QStringLiteral("The port must be a number from 1 to 32767, or 0 for "
+                             QStringLiteral("The port must be a number from 1 to 65535, or 0 for "
                                             "the standard port."));
         return false;
+    }
+    for (const auto& [text, what] : {std::pair{&sUserName, QStringLiteral("user name")},
+                                     std::pair{&sPassword, QStringLiteral("password")}}) {
+        if (text->contains(u'\r') || text->contains(u'\n') || text->contains(QChar(0))) {
+            sError = ErrorReport(QStringLiteral("Error initializing FTP connection."),
+                                 QStringLiteral("FTPInitError"),
+                                 QStringLiteral("The %1 holds a line break, which no FTP server "
+                                                "takes. Type it again without one.")
+                                     .arg(what));
+            return false;
+        }
     }
     auto connection = std::make_unique<Connection>(std::move(settings));
     if (!connection->link.isUsable()) {
@@ -167,8 +184,11 @@ bool FTP::FTPPut(const QString& sLocalFolder, const QString& sFileName, const QS
     const FtpOutcome outcome = m_connection
                                    ? m_connection->link.store(localPath, remotePath, m_progress)
                                    : notInitialised();
-    if (outcome.succeeded())
+    if (outcome.succeeded()) {
+        if (m_arrived)
+            m_arrived(localPath, QFileInfo(localPath).size());
         return true;
+    }
     sError = FailureReport(outcome, QStringLiteral("Error during FTP Put operation."),
                            QStringLiteral("FTPPut"));
     return false;

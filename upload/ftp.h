@@ -18,11 +18,14 @@ class FTP final {
 public:
     // The code of a command that the server refused with an error reply of its own.
     static constexpr int kServerErrorReply = 12003;
+    static constexpr int kGreetingSeconds = 30;
 
     // Each status line replaces the whole text of the caller's status box.
     using StatusSink = std::function<void(const QString& line)>;
     // Bytes of the file under way sent so far, and its size.
     using ProgressSink = std::function<void(qint64 sent, qint64 total)>;
+    // A file that arrived whole on the server (its size confirmed), with its size.
+    using ArrivalSink = std::function<void(const QString& localPath, qint64 size)>;
 
     explicit FTP(StatusSink status = {});
     ~FTP();
@@ -30,9 +33,12 @@ public:
     FTP& operator=(const FTP&) = delete;
 
     // sUrl is a host name (plain FTP), or an address beginning with "ftpes://" (explicit TLS) or
-    // "ftps://" (implicit TLS). iTimeOut 0 means 300 seconds; iRemotePort 0 the standard port.
+    // "ftps://" (implicit TLS). iTimeOut 0 means 300 seconds; the server must greet and answer
+    // the login within kGreetingSeconds (or iTimeOut, when shorter). iRemotePort is from 0 (the
+    // standard port) to 65535. A user name or password holding a line break is refused: it would
+    // reach the server as a command of its own.
     bool FTPInit(const QString& sUrl, const QString& sUserName, const QString& sPassword,
-                 qint16 iTimeOut, qint16 iRemotePort, const QString& sProxy, QString& sError);
+                 qint16 iTimeOut, int iRemotePort, const QString& sProxy, QString& sError);
     // An empty sFTPFolder keeps the current folder.
     bool FTPChangeRemoteFolder(const QString& sFTPFolder, QString& sError);
     // A folder the server refuses to make (above all one that exists) counts as made.
@@ -55,6 +61,7 @@ public:
     // system's.
     void setCertificateAuthorityFile(const QString& path);
     void setProgressSink(ProgressSink progress);
+    void setArrivalSink(ArrivalSink arrived);
 
 private:
     struct Connection;
@@ -67,6 +74,7 @@ private:
     std::unique_ptr<Connection> m_connection;
     StatusSink m_status;
     ProgressSink m_progress;
+    ArrivalSink m_arrived;
     QString m_certificateAuthorityFile;
 };
 

@@ -111,8 +111,8 @@ struct FtpConnection::Request {
 
     static size_t header(char* data, size_t size, size_t count, void* self) {
         const size_t bytes = size * count;
-        static_cast<FtpConnection*>(self)->takeReplyLine(
-            QByteArray(data, static_cast<qsizetype>(bytes)));
+        static_cast<FtpConnection*>(self)->m_replies.takeLine(
+            QByteArrayView(data, static_cast<qsizetype>(bytes)));
         return bytes;
     }
 };
@@ -161,7 +161,9 @@ FtpConnection::FtpConnection(Settings settings) : m_settings(std::move(settings)
     // commands made current, and paths reach the server as given ("./name" stays "./name").
     curl_easy_setopt(m_easy, CURLOPT_FTP_FILEMETHOD, static_cast<long>(CURLFTPMETHOD_NOCWD));
     curl_easy_setopt(m_easy, CURLOPT_PATH_AS_IS, 1L);
-    curl_easy_setopt(m_easy, CURLOPT_CONNECTTIMEOUT, timeout);
+    // libcurl's connect phase takes in the greeting and the login: a server that accepts and
+    // then says nothing is given up on soon.
+    curl_easy_setopt(m_easy, CURLOPT_CONNECTTIMEOUT, long(m_settings.greetingSeconds));
     curl_easy_setopt(m_easy, CURLOPT_SERVER_RESPONSE_TIMEOUT, timeout);
     curl_easy_setopt(m_easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(m_easy, CURLOPT_LOW_SPEED_TIME, timeout);
@@ -208,39 +210,12 @@ QByteArray FtpConnection::urlOf(const QString& remotePath) const {
     return m_baseUrl + '/' + QUrl::toPercentEncoding(remotePath, "/");
 }
 
-void FtpConnection::takeReplyLine(const QByteArray& line) {
-    const QString text = QString::fromUtf8(line).trimmed();
-    const auto isCode = [](const QString& t) {
-        return t.size() >= 3 && t[0].isDigit() && t[1].isDigit() && t[2].isDigit();
-    };
-    if (!m_openReply.isEmpty()) {
-        m_openReply += QStringLiteral("\r\n") + text;
-        if (isCode(text) && text.left(3) == m_openReply.left(3) &&
-            (text.size() == 3 || text[3] == QLatin1Char(' '))) {
-            m_replies.append(m_openReply);
-            m_lastReplyCode = text.left(3).toInt();
-            m_openReply.clear();
-        }
-        return;
-    }
-    if (!isCode(text))
-        return;
-    if (text.size() > 3 && text[3] == QLatin1Char('-')) {
-        m_openReply = text;
-        return;
-    }
-    m_replies.append(text);
-    m_lastReplyCode = text.left(3).toInt();
-}
-
 FtpOutcome FtpConnection::run(Request& request) {
     if (!m_easy)
         return {kLocalFailure, QStringLiteral("The FTP connection cannot be set up."), true};
     if (m_folderLost)
         return outcomeOf(CURLE_ABORTED_BY_CALLBACK);
     m_replies.clear();
-    m_openReply.clear();
-    m_lastReplyCode = 0;
     m_errorText.fill('\0');
     request.connection = this;
 
@@ -300,7 +275,14 @@ FtpOutcome FtpConnection::run(Request& request) {
 
 FtpOutcome FtpConnection::outcomeOf(int curlCode) const {
     const auto code = static_cast<CURLcode>(curlCode);
-    const QString lastReply = m_replies.isEmpty() ? QString() : m_replies.constLast();
+    const QString lastReply =
+        m_replies.replies().isEmpty() ? QString() : m_replies.replies().constLast();
+    // A reply that never ended cannot be taken for a success, whatever libcurl made of it.
+    if (m_replies.replyOpen())
+        return {FTP::kServerErrorReply,
+                QStringLiteral("The server's last reply never ended, so the command cannot be "
+                               "taken as done. Try again; if it happens again, ask the server's "
+                               "administrator.")};
     switch (code) {
     case CURLE_OK:
     case CURLE_UPLOAD_FAILED:
@@ -312,7 +294,7 @@ FtpOutcome FtpConnection::outcomeOf(int curlCode) const {
     case CURLE_FTP_COULDNT_RETR_FILE:
     case CURLE_FTP_COULDNT_SET_TYPE:
         // The server answered the command itself with an error reply.
-        if (m_lastReplyCode >= 400)
+        if (m_replies.lastCode() >= 400)
             return {FTP::kServerErrorReply, lastReply};
         if (code == CURLE_OK)
             return {};
@@ -321,7 +303,8 @@ FtpOutcome FtpConnection::outcomeOf(int curlCode) const {
         break;
     }
 
-    QString detail = QString::fromUtf8(m_errorText.data()).trimmed();
+    // libcurl's text can quote the server, whose control characters are shown, not obeyed.
+    QString detail = WithControlsEscaped(QString::fromUtf8(m_errorText.data()).trimmed());
     if (detail.isEmpty())
         detail = QString::fromUtf8(curl_easy_strerror(code));
     switch (code) {
@@ -344,6 +327,10 @@ FtpOutcome FtpConnection::outcomeOf(int curlCode) const {
                                          "name and password.")
                               .arg(lastReply.isEmpty() ? detail : lastReply)};
     case CURLE_OPERATION_TIMEDOUT:
+        if (!m_connected)
+            return {curlCode, QStringLiteral("The server %1 does not answer. Check the server "
+                                             "name and port, or try again later.")
+                                  .arg(m_settings.host)};
         return {curlCode,
                 QStringLiteral("The server stopped answering: %1. Try again later.").arg(detail)};
     case CURLE_PEER_FAILED_VERIFICATION:
@@ -395,16 +382,23 @@ FtpOutcome FtpConnection::store(const QString& localPath, const QString& remoteP
     request.source = &source;
     request.sourceSize = source.size();
     request.progress = &progress;
-    const bool overTls = m_settings.security != Security::Plain;
-    if (overTls)
-        request.postQuote = {"*SIZE " + remotePath.toUtf8()};
+    request.postQuote = {"*SIZE " + remotePath.toUtf8()};
     const FtpOutcome outcome = run(request);
-    if (!outcome.succeeded() || !overTls)
-        return outcome;
 
-    // Over TLS a transfer can end early while both sides report success: trust only the size
-    // that the server reports for the stored file.
-    const QString sizeReply = m_replies.isEmpty() ? QString() : m_replies.constLast();
+    // A transfer can end early while both sides report success (a server that ran out of room,
+    // TLS cut short): trust only the size that the server reports for the stored file. A server
+    // that has no SIZE command leaves its word on the transfer as the only one there is.
+    const QStringList& replies = m_replies.replies();
+    const QString sizeReply = replies.isEmpty() ? QString() : replies.constLast();
+    // The transfer's own last reply: 226 (or 250) once the server holds the whole file.
+    const QString transferReply = replies.size() >= 2 ? replies[replies.size() - 2] : QString();
+    const bool arrived = transferReply.startsWith(QLatin1String("226")) ||
+                         transferReply.startsWith(QLatin1String("250"));
+    if (arrived &&
+        (sizeReply.startsWith(QLatin1String("500")) || sizeReply.startsWith(QLatin1String("502"))))
+        return {};
+    if (!outcome.succeeded())
+        return outcome;
     bool isNumber = false;
     const qint64 stored = sizeReply.startsWith(QLatin1String("213 "))
                               ? sizeReply.mid(4).trimmed().toLongLong(&isNumber)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "upload/ftpreply.h"
+
 #include <array>
 #include <functional>
 #include <QByteArray>
@@ -34,7 +36,8 @@ public:
         QString user;
         QString password;
         int timeoutSeconds = 300;
-        int port = 0; // 0: the host's own or the standard port
+        int greetingSeconds = 30; // connecting, the greeting and the login
+        int port = 0;             // 0: the host's own or the standard port
         QString proxy;
         QString certificateAuthorityFile;
     };
@@ -66,7 +69,6 @@ private:
     FtpOutcome run(Request& request);
     FtpOutcome outcomeOf(int curlCode) const;
     QByteArray urlOf(const QString& remotePath) const;
-    void takeReplyLine(const QByteArray& line);
 
     Settings m_settings;
     QByteArray m_baseUrl;
@@ -79,10 +81,8 @@ private:
     // in the login folder again: from then on a lost connection ends every later command.
     bool m_awayFromLoginFolder = false;
     bool m_folderLost = false;
-    // Final replies of the request under way, each with its continuation lines.
-    QStringList m_replies;
-    QString m_openReply;
-    int m_lastReplyCode = 0;
+    // The replies of the request under way.
+    FtpReplyReader m_replies;
     QElapsedTimer m_sinceEvents;
 };
 

@@ -41,17 +41,19 @@ void measureFolder(const QString& folder, QSet<QString>& walking, UploadProgress
 
 } // namespace
 
-std::optional<qint16> ParseServerPort(const QString& text) {
+std::optional<int> ParseServerPort(const QString& text) {
+    if (text.trimmed().isEmpty())
+        return 0;
     bool ok = false;
     const int port = text.trimmed().toInt(&ok);
-    if (!ok || port < 0 || port > 32767)
+    if (!ok || port < 0 || port > 65535)
         return std::nullopt;
-    return qint16(port);
+    return port;
 }
 
 QString ServerPortMessage() {
     return QStringLiteral(
-        "Please enter a port number from 1 to 32767, or 0 for the standard port.");
+        "Please enter a port number from 1 to 65535, or 0 for the standard port.");
 }
 
 UploadJob::UploadJob(UploadServer server, Reporter reporter)
@@ -78,13 +80,13 @@ QString UploadJob::run(const QStringList& paths) {
     m_lastError.clear();
     m_lastShown.clear();
     m_progress = measure(paths);
-    m_bytesBeforeFile = 0;
     m_currentFileSize = 0;
     if (m_reporter.progress)
         m_reporter.progress(m_progress);
 
     m_ftp = std::make_unique<FTP>([this](const QString& line) { onStatus(line); });
     m_ftp->setProgressSink([this](qint64 sent, qint64) { onBytes(sent); });
+    m_ftp->setArrivalSink([this](const QString&, qint64 size) { onArrived(size); });
     if (!m_server.certificateAuthorityFile.isEmpty())
         m_ftp->setCertificateAuthorityFile(m_server.certificateAuthorityFile);
 
@@ -107,11 +109,10 @@ QString UploadJob::run(const QStringList& paths) {
     // A folder's failed file shows only when a later subfolder meets it; never leave it unsaid.
     if (!m_lastError.isEmpty() && m_lastError != m_lastShown)
         showError();
-    if (m_lastError.isEmpty() && m_reporter.progress) {
-        m_progress.fileNumber = m_progress.fileCount;
-        m_progress.bytesSent = m_progress.byteCount;
+    // The bar ends at what arrived: all of it, or what came before a failure.
+    m_progress.bytesSent = m_progress.bytesArrived;
+    if (m_reporter.progress)
         m_reporter.progress(m_progress);
-    }
     return m_lastError;
 }
 
@@ -159,10 +160,9 @@ void UploadJob::showError() {
 
 void UploadJob::onStatus(const QString& line) {
     if (line.startsWith(kUploadingFile)) {
-        m_bytesBeforeFile += m_currentFileSize;
         m_currentFileSize = QFileInfo(line.mid(kUploadingFile.size())).size();
         m_progress.fileNumber = std::min(m_progress.fileNumber + 1, m_progress.fileCount);
-        m_progress.bytesSent = m_bytesBeforeFile;
+        m_progress.bytesSent = m_progress.bytesArrived;
         if (m_reporter.progress)
             m_reporter.progress(m_progress);
     }
@@ -171,9 +171,14 @@ void UploadJob::onStatus(const QString& line) {
 }
 
 void UploadJob::onBytes(qint64 sent) {
-    m_progress.bytesSent = m_bytesBeforeFile + std::clamp<qint64>(sent, 0, m_currentFileSize);
+    m_progress.bytesSent = m_progress.bytesArrived + std::clamp<qint64>(sent, 0, m_currentFileSize);
     if (m_reporter.progress)
         m_reporter.progress(m_progress);
+}
+
+void UploadJob::onArrived(qint64 size) {
+    ++m_progress.filesArrived;
+    m_progress.bytesArrived += size;
 }
 
 } // namespace kestrova

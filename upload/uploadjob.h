@@ -14,15 +14,16 @@ class FTP;
 // Where and as whom an upload goes.
 struct UploadServer {
     QString address; // a host name, "ftpes://host" or "ftps://host"
-    qint16 port = 0; // 0: the standard port
+    int port = 0;    // 0: the standard port
     QString user;
     QString password;
     QString remoteFolder;
     QString certificateAuthorityFile; // an extra authority to trust over TLS, or empty
 };
 
-// The number in a port box: a whole number from 0 to 32767, blanks around it allowed.
-std::optional<qint16> ParseServerPort(const QString& text);
+// The number in a port box: a whole number from 0 to 65535, blanks around it allowed; an empty
+// box is 0, the standard port.
+std::optional<int> ParseServerPort(const QString& text);
 // What the user is told when the port box holds no such number.
 QString ServerPortMessage();
 
@@ -33,6 +34,9 @@ struct UploadProgress {
     int fileCount = 0;
     qint64 bytesSent = 0;
     qint64 byteCount = 0;
+    // What arrived whole on the server so far: after a failure, no more than this was sent.
+    int filesArrived = 0;
+    qint64 bytesArrived = 0;
 };
 
 // One upload of a queue over one FTP connection, shared by the upload window and the command line.
@@ -68,6 +72,7 @@ private:
     void showError();
     void onStatus(const QString& line);
     void onBytes(qint64 sent);
+    void onArrived(qint64 size);
 
     UploadServer m_server;
     Reporter m_reporter;
@@ -75,7 +80,6 @@ private:
     QString m_lastError;
     QString m_lastShown; // the report the caller saw last
     UploadProgress m_progress;
-    qint64 m_bytesBeforeFile = 0;
     qint64 m_currentFileSize = 0;
 };
 

@@ -81,11 +81,19 @@ TEST_F(GenerateCommand, RefusesWhatItCannotDoAndWritesNothing) {
         QString project, templ, page, message;
     };
     const QString page = web.file("index.htm");
+    home.write("sites/Binary.ini", QByteArray("\x7f"
+                                              "ELF\x02\x01\x01\x00\x00\x00",
+                                              10));
     const QList<Case> cases{
         {"missing project", "Nobody", "Blue", page, home.file("sites/Nobody.ini")},
         {"missing template", "Acme Notes", "Red", page, home.file("templates/Red.htm")},
         {"missing folder", "Acme Notes", "Blue", web.file("none/index.htm"), web.file("none")},
-        {"project with a folder", "../Acme Notes", "Blue", page, "without \"/\" or \"..\""},
+        {"project with a folder", "../Acme Notes", "Blue", page, "without \"/\", \"..\""},
+        {"project in the program folder", ":ftpinfo", "Blue", page, "or a leading \":\""},
+        {"project that is no text", "Binary", "Blue", page, "Binary.ini cannot be read"},
+        // The page's name fits, its list's does not: not even the page is written.
+        {"name too long for the list", "Acme Notes", "Blue",
+         web.file("index" + QString(245, u'x') + ".htm"), "Cannot write the page"},
         {"project dot-dot", "..", "Blue", page, "plain name inside sites"},
         {"template with a folder", "Acme Notes", "x/Blue", page, "plain name inside templates"},
     };
@@ -96,6 +104,20 @@ TEST_F(GenerateCommand, RefusesWhatItCannotDoAndWritesNothing) {
         EXPECT_TRUE(run.err.contains(c.message)) << c.label << ": " << run.err.toStdString();
         EXPECT_TRUE(run.out.isEmpty()) << c.label;
     }
+    EXPECT_TRUE(QDir(web.path()).isEmpty());
+}
+
+TEST_F(GenerateCommand, NameInAnotherEncodingIsRefusedNotChanged) {
+    // The shell passes the bytes as they are: "caf\xE9.htm" in Latin-1.
+    QProcess process;
+    process.setWorkingDirectory(web.path());
+    process.start("/bin/sh", {"-c",
+                              "exec \"$0\" generate --home \"$1\" --project 'Acme Notes' "
+                              "--template Blue --out \"$(printf 'caf\\351.htm')\"",
+                              QStringLiteral(KESTROVA_CLI), home.path()});
+    ASSERT_TRUE(process.waitForFinished(30000));
+    EXPECT_EQ(process.exitCode(), 2);
+    EXPECT_TRUE(process.readAllStandardError().contains("is not UTF-8 text"));
     EXPECT_TRUE(QDir(web.path()).isEmpty());
 }
 

@@ -5,20 +5,17 @@
 #include "upload/ftpconnection.h"
 #include "upload/ftplisting.h"
 
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QRandomGenerator>
-#include <sys/socket.h>
-#include <unistd.h>
 
 namespace kestrova::test {
 namespace {
 
 using Security = FtpTestServer::Security;
+using Mode = FtpTestServer::Mode;
 
 const QString kPassword = QStringLiteral("Pa55-w0rd-never-shown");
 
@@ -38,9 +35,10 @@ QStringList ReportLines(const QString& report) {
 // the test makes, which must never show the password.
 class FtpTest : public testing::Test {
 protected:
-    void startServer(Security security = Security::Plain) {
+    void startServer(Security security = Security::Plain, Mode mode = Mode::Normal) {
         m_server = std::make_unique<FtpTestServer>(
-            remote.path(), FtpTestServer::Options{.password = kPassword, .security = security});
+            remote.path(),
+            FtpTestServer::Options{.password = kPassword, .security = security, .mode = mode});
         ASSERT_TRUE(m_server->isRunning());
     }
 
@@ -49,8 +47,7 @@ protected:
         auto ftp = std::make_unique<FTP>([this](const QString& line) { statusLines << line; });
         QString error;
         EXPECT_TRUE(ftp->FTPInit(scheme + QStringLiteral("127.0.0.1"), QStringLiteral("tester"),
-                                 password, timeout, static_cast<qint16>(m_server->port()), {},
-                                 error))
+                                 password, timeout, m_server->port(), {}, error))
             << error.toStdString();
         return ftp;
     }
@@ -332,8 +329,8 @@ TEST_F(FtpTest, SecureUploadsArriveWhole) {
         ftp->setCertificateAuthorityFile(m_server->certificateAuthorityFile());
         QString error;
         ASSERT_TRUE(ftp->FTPInit(QLatin1String(c.scheme) + QStringLiteral("127.0.0.1"),
-                                 QStringLiteral("tester"), kPassword, 0,
-                                 static_cast<qint16>(m_server->port()), {}, error));
+                                 QStringLiteral("tester"), kPassword, 0, m_server->port(), {},
+                                 error));
         ASSERT_TRUE(ftp->FTPCreateRemoteFolder(QStringLiteral("www"), error));
         ASSERT_TRUE(ftp->FTPChangeRemoteFolder(QStringLiteral("www"), error));
         for (int round = 0; round < 3; ++round) {
@@ -380,49 +377,63 @@ TEST_F(FtpTest, ALostConnectionNeverSendsFilesToTheLoginFolder) {
     EXPECT_FALSE(QFile::exists(remoteFile(QStringLiteral("page.htm"))));
 }
 
-// A listening socket that never answers: the connection opens, no greeting ever comes.
-class SilentServer final {
-public:
-    SilentServer() {
-        m_socket = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        // The port must fit the 16-bit port setting.
-        for (int port = 20000 + QRandomGenerator::global()->bounded(10000); port < 32768; ++port) {
-            address.sin_port = htons(static_cast<uint16_t>(port));
-            if (::bind(m_socket, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-                ::listen(m_socket, 4) == 0) {
-                m_port = port;
-                break;
-            }
-        }
-    }
-    ~SilentServer() { ::close(m_socket); }
-    int port() const { return m_port; }
-
-private:
-    int m_socket = -1;
-    int m_port = 0;
+// Servers that misbehave as real ones do: each case is one mode of the test server, a command
+// that meets it, and the report that must come of it.
+struct MisbehaviourCase {
+    const char* name;
+    Mode mode;
+    bool succeeds;
+    const char* report; // part of the first report line, for a failure
 };
 
-TEST(FtpTimeLimit, AServerThatNeverAnswersEndsTheCommandAtTheTimeLimit) {
-    SilentServer server;
-    ASSERT_NE(server.port(), 0);
-    FTP ftp;
-    QString error;
-    ASSERT_TRUE(ftp.FTPInit(QStringLiteral("127.0.0.1"), QStringLiteral("tester"), kPassword, 2,
-                            static_cast<qint16>(server.port()), {}, error));
+class FtpMisbehaviour : public FtpTest, public testing::WithParamInterface<MisbehaviourCase> {};
+
+TEST_P(FtpMisbehaviour, NothingIsReportedAsDoneThatWasNot) {
+    const MisbehaviourCase& c = GetParam();
+    startServer(Security::Plain, c.mode);
+    local.write(QStringLiteral("page.htm"), RandomBytes(10240));
+    remote.makeFolder(QStringLiteral("www"));
+    // A short time limit keeps the silent server's case quick; the greeting's own limit is
+    // the shorter of the two.
+    const std::unique_ptr<FTP> ftp = connect({}, kPassword, 3);
     QElapsedTimer clock;
     clock.start();
-    EXPECT_FALSE(ftp.FTPChangeRemoteFolder(QStringLiteral("www"), error));
-    EXPECT_GE(clock.elapsed(), 1500);
+    QString error;
+    const bool done = ftp->FTPChangeRemoteFolder(QStringLiteral("www"), error) &&
+                      ftp->FTPPut(local.path() + u'/', QStringLiteral("page.htm"), {}, error);
+    EXPECT_EQ(done, c.succeeds) << error.toStdString();
     EXPECT_LT(clock.elapsed(), 10000);
-    EXPECT_TRUE(ReportLines(error)[0].startsWith(QStringLiteral("Error Msg: The server stopped "
-                                                                "answering")))
-        << error.toStdString();
-    ftp.FTPClose();
-    EXPECT_LT(clock.elapsed(), 10000);
+    if (!c.succeeds) {
+        EXPECT_TRUE(seen(error).contains(QLatin1String(c.report))) << error.toStdString();
+        // Nothing landed where it did not belong: not in the login folder, not cut short.
+        EXPECT_FALSE(QFileInfo::exists(remoteFile(QStringLiteral("page.htm"))));
+    } else {
+        EXPECT_EQ(TestFolder::read(remoteFile(QStringLiteral("www/page.htm"))),
+                  TestFolder::read(local.file(QStringLiteral("page.htm"))));
+    }
+    ftp->FTPClose();
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, FtpMisbehaviour,
+                         testing::Values(MisbehaviourCase{"silent", Mode::Silent, false,
+                                                          "The server 127.0.0.1 does not answer"},
+                                         MisbehaviourCase{"short_store", Mode::ShortStore, false,
+                                                          "kept only 1000 of the 10240 bytes"},
+                                         MisbehaviourCase{"mixed_cwd", Mode::MixedCwd, false,
+                                                          "550 No such directory."},
+                                         MisbehaviourCase{"no_size", Mode::NoSize, true, ""}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(FtpInit, ALineBreakInTheLoginNeverReachesTheServer) {
+    for (const auto& [user, password] :
+         {std::pair{QStringLiteral("tester\r\nDELE index.htm"), kPassword},
+          std::pair{QStringLiteral("tester"), kPassword + QStringLiteral("\nDELE index.htm")}}) {
+        FTP ftp;
+        QString error;
+        EXPECT_FALSE(ftp.FTPInit(QStringLiteral("127.0.0.1"), user, password, 0, 21, {}, error));
+        EXPECT_TRUE(error.contains("holds a line break")) << error.toStdString();
+        EXPECT_FALSE(error.contains(kPassword));
+    }
 }
 
 TEST(FtpInit, AnAddressThatIsNoServerNameIsRefused) {

@@ -31,6 +31,22 @@ QString securityArgument(FtpTestServer::Security security) {
     return QStringLiteral("plain");
 }
 
+QString modeArgument(FtpTestServer::Mode mode) {
+    switch (mode) {
+    case FtpTestServer::Mode::Silent:
+        return QStringLiteral("silent");
+    case FtpTestServer::Mode::ShortStore:
+        return QStringLiteral("short-store");
+    case FtpTestServer::Mode::MixedCwd:
+        return QStringLiteral("mixed-cwd");
+    case FtpTestServer::Mode::NoSize:
+        return QStringLiteral("no-size");
+    case FtpTestServer::Mode::Normal:
+        break;
+    }
+    return QStringLiteral("normal");
+}
+
 } // namespace
 
 FtpTestServer::FtpTestServer(const QString& root) : FtpTestServer(root, Options{}) {}
@@ -42,6 +58,7 @@ FtpTestServer::FtpTestServer(const QString& root, Options options)
                              QStringLiteral("--root"), root, QStringLiteral("--user"), options.user,
                              QStringLiteral("--password"), options.password,
                              QStringLiteral("--security"), securityArgument(options.security),
+                             QStringLiteral("--mode"), modeArgument(options.mode),
                              QStringLiteral("--certificates"), m_certificates->path()});
     // The server's log goes to the test's own error output, so a failing test shows it.
     m_process->setProcessChannelMode(QProcess::ForwardedErrorChannel);

@@ -8,8 +8,8 @@ class QTemporaryDir;
 
 namespace kestrova::test {
 
-// A real FTP server (Debian's python3-pyftpdlib) on 127.0.0.1 and a free port from 20000 to 32767
-// (it fits the program's 16-bit port setting), serving `root`, started by the constructor (which
+// A real FTP server (Debian's python3-pyftpdlib) on 127.0.0.1 and a free port from 40000 to 59999
+// (above the old 16-bit limit of the port box), serving `root`, started by the constructor (which
 // waits until it accepts connections) and stopped by its process id in the destructor. Passive mode
 // only; the user has every right in `root`.
 //
@@ -21,10 +21,13 @@ namespace kestrova::test {
 class FtpTestServer final {
 public:
     enum class Security { Plain, ExplicitTls, ImplicitTls };
+    // How the server misbehaves, as some real servers do (see ftpserver.py).
+    enum class Mode { Normal, Silent, ShortStore, MixedCwd, NoSize };
     struct Options {
         QString user = QStringLiteral("tester");
         QString password = QStringLiteral("secret");
         Security security = Security::Plain;
+        Mode mode = Mode::Normal;
     };
 
     // Two constructors rather than a default argument: a nested struct's member initializers

@@ -5,6 +5,13 @@ Prints "PORT <number>" on its first output line once it accepts connections.
 Ends when its standard input closes, so a test that crashes does not leave it running.
 The folder "refused" under the root (when a test makes it) takes no writes: listing and
 reading only, so tests can show a server that refuses an upload or a new folder.
+
+--mode makes the server misbehave as some real servers do, for the error paths:
+  silent      accepts connections and never greets
+  short-store keeps only the first 1000 bytes of every stored file, yet answers 226
+  mixed-cwd   answers every CWD with "250-CWD ok" and a last line "550 No such directory."
+              and stays in its folder
+  no-size     has no SIZE command
 """
 
 import argparse
@@ -96,17 +103,48 @@ def tls_handlers(certfile, keyfile, implicit):
     return handler
 
 
+SHORT_STORE_BYTES = 1000
+
+
+def misbehaving(handler, mode):
+    """The handler class with the misbehaviour of `mode` added."""
+    if mode == "normal":
+        return handler
+
+    class Misbehaving(handler):
+        def handle(self):
+            if mode != "silent":
+                super().handle()
+
+        def on_file_received(self, file):
+            if mode == "short-store":
+                with open(file, "r+b") as stored:
+                    stored.truncate(SHORT_STORE_BYTES)
+
+        def ftp_CWD(self, path):
+            if mode != "mixed-cwd":
+                return super().ftp_CWD(path)
+            self.push("250-CWD ok\r\n550 No such directory.\r\n")
+
+        def ftp_SIZE(self, path):
+            if mode != "no-size":
+                return super().ftp_SIZE(path)
+            self.respond("502 Command not implemented.")
+
+    return Misbehaving
+
+
 def listen(handler):
-    """A server on a free port that fits the program's port box (at most 32767), which the
-    system's own choice of port (above 32767 on Linux) would not."""
-    ports = list(range(20000, 32768))
+    """A server on a free port above 32767, where many hosts run FTP on a port of their own: the
+    program's port box must reach them."""
+    ports = list(range(40000, 60000))
     random.shuffle(ports)
     for port in ports[:200]:
         try:
             return FTPServer(("127.0.0.1", port), handler)
         except OSError:
             continue
-    raise SystemExit("no free port from 20000 to 32767")
+    raise SystemExit("no free port from 40000 to 59999")
 
 
 def end_with_standard_input():
@@ -128,6 +166,8 @@ def main():
     parser.add_argument("--password", required=True)
     parser.add_argument("--security", choices=["plain", "explicit", "implicit"], default="plain")
     parser.add_argument("--certificates", help="folder for the throwaway certificates")
+    parser.add_argument("--mode", default="normal",
+                        choices=["normal", "silent", "short-store", "mixed-cwd", "no-size"])
     args = parser.parse_args()
 
     authorizer = Authorizer(args.root)
@@ -140,6 +180,7 @@ def main():
         folder = args.certificates or tempfile.mkdtemp(prefix="kestrova-ftp-ca-")
         certfile, keyfile, ca_pem = make_certificates(folder)
         handler = tls_handlers(certfile, keyfile, args.security == "implicit")
+    handler = misbehaving(handler, args.mode)
     handler.authorizer = authorizer
     handler.permit_foreign_addresses = False
     handler.passive_ports = None

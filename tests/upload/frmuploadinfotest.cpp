@@ -311,7 +311,7 @@ TEST_F(UploadWindow, ServerThatGoesAwayMidUploadEndsWithAnErrorAndAnEnabledWindo
 TEST_F(UploadWindow, PortThatIsNoPortNumberStopsTheUploadBeforeItStarts) {
     const auto window = open();
     window->addFileRow(local.file(QStringLiteral("single.txt")));
-    for (const char* port : {"", "http", "40000", "-1", "21.5"}) {
+    for (const char* port : {"http", "65536", "-1", "21.5"}) {
         messages.clear();
         type(*window, "txtServerPort", QString::fromLatin1(port));
         click(*window, "cmdUploadAll");

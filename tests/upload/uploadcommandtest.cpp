@@ -127,7 +127,7 @@ TEST_F(UploadCommand, FailsWithStatusTwoAndAClearMessage) {
         {"bad port",
          {"upload", "--server", "h", "--user", "u", "--port", "70000", "x"},
          kPassword,
-         "Please enter a port number from 1 to 32767, or 0 for the standard port."},
+         "Please enter a port number from 1 to 65535, or 0 for the standard port."},
     };
     for (const Case& c : cases) {
         const CliRun run = cli(c.arguments, c.password);
