@@ -33,9 +33,6 @@ void wipe(std::string& text) {
 std::optional<QString> askPasswordOnTerminal(const QString& prompt) {
     if (!isatty(STDIN_FILENO))
         return std::nullopt;
-    std::fputs(prompt.toLocal8Bit().constData(), stderr);
-    std::fflush(stderr);
-
     const bool canHide = tcgetattr(STDIN_FILENO, &gShownTerminal) == 0;
     struct sigaction restore {
     }, oldInterrupt{}, oldTerminate{}, oldHangUp{};
@@ -50,6 +47,9 @@ std::optional<QString> askPasswordOnTerminal(const QString& prompt) {
         hidden.c_lflag |= ECHONL;
         tcsetattr(STDIN_FILENO, TCSAFLUSH, &hidden);
     }
+    // Asked only once typing is hidden.
+    std::fputs(prompt.toLocal8Bit().constData(), stderr);
+    std::fflush(stderr);
     std::string line;
     bool complete = false;
     for (int c = std::getchar(); c != EOF; c = std::getchar()) {

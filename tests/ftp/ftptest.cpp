@@ -4,6 +4,7 @@
 #include "tests/support/testfiles.h"
 #include "upload/ftpconnection.h"
 #include "upload/ftplisting.h"
+#include "upload/ftpreply.h"
 
 #include <gtest/gtest.h>
 #include <QDir>
@@ -463,6 +464,41 @@ TEST(FtpListing, NamesAreTheListingsLines) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(FileNamesOfListing(c.listing), c.names) << c.listing.toStdString();
+}
+
+TEST(FtpReply, ItsCodeIsItsLastLinesCode) {
+    const struct {
+        const char* label;
+        QList<QByteArray> lines;
+        int code;
+        bool open;
+    } cases[] = {
+        {"one line", {"250 CWD ok.\r\n"}, 250, false},
+        {"several lines",
+         {"230-Welcome\r\n", " to the host\r\n", "230 Logged in.\r\n"},
+         230,
+         false},
+        {"refusal after a hopeful start",
+         {"250-CWD ok\r\n", "550 No such directory.\r\n"},
+         550,
+         false},
+        {"a code inside, not at the end", {"211-Features:\r\n", "211-x\r\n", " MLSD\r\n"}, 0, true},
+        {"never ended", {"250-CWD ok\r\n"}, 0, true},
+        {"no code at all", {"hello\r\n"}, 0, false},
+    };
+    for (const auto& c : cases) {
+        FtpReplyReader reader;
+        for (const QByteArray& line : c.lines)
+            reader.takeLine(line);
+        EXPECT_EQ(reader.lastCode(), c.code) << c.label;
+        EXPECT_EQ(reader.replyOpen(), c.open) << c.label;
+    }
+}
+
+TEST(FtpReply, ControlCharactersFromTheServerAreShownNotObeyed) {
+    FtpReplyReader reader;
+    reader.takeLine("550 \x1b[2J\x1b]0;owned\x07 refused\r\n");
+    EXPECT_EQ(reader.replies().value(0), "550 \\x1b[2J\\x1b]0;owned\\x07 refused");
 }
 
 } // namespace

@@ -1,6 +1,14 @@
 #include "tests/upload/uploadfixture.h"
+#include "upload/uploadjob.h"
 
+#include <csignal>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <QFile>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
 #include <QProcess>
 #include <QProcessEnvironment>
 
@@ -21,10 +29,11 @@ class UploadCommand : public testing::Test, protected test::UploadPlaces {
 protected:
     UploadCommand() { writeSite(); }
 
-    void startServer(FtpTestServer::Security security = FtpTestServer::Security::Plain) {
+    void startServer(FtpTestServer::Security security = FtpTestServer::Security::Plain,
+                     FtpTestServer::Mode mode = FtpTestServer::Mode::Normal) {
         server = std::make_unique<FtpTestServer>(
             serverRoot.path(),
-            FtpTestServer::Options{QStringLiteral("tester"), kPassword, security});
+            FtpTestServer::Options{QStringLiteral("tester"), kPassword, security, mode});
         ASSERT_TRUE(server->isRunning());
     }
 
@@ -135,6 +144,80 @@ TEST_F(UploadCommand, FailsWithStatusTwoAndAClearMessage) {
         EXPECT_TRUE(run.err.contains(c.message)) << c.label << ": " << run.err.toStdString();
     }
     EXPECT_TRUE(serverTree().isEmpty());
+}
+
+TEST_F(UploadCommand, AfterAFailureItCountsOnlyWhatArrived) {
+    startServer(FtpTestServer::Security::Plain, FtpTestServer::Mode::ShortStore);
+    const QString big = local.write("big.bin", QByteArray(10240, 'b'));
+    const CliRun run = cli(upload(QString(), {big}), kPassword);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_TRUE(run.err.contains("kept only 1000 of the 10240 bytes")) << run.err.toStdString();
+    EXPECT_TRUE(run.out.contains("Sent 0 of 1 file (0 bytes of 10.00 KiB) before the upload "
+                                 "stopped."))
+        << run.out.toStdString();
+}
+
+// Reads what the program wrote to its terminal until `text` shows or a few seconds pass.
+bool waitForTerminalText(int terminal, const QByteArray& text) {
+    QByteArray seen;
+    for (int tries = 0; tries < 100 && !seen.contains(text); ++tries) {
+        pollfd ready{terminal, POLLIN, 0};
+        if (::poll(&ready, 1, 100) > 0) {
+            char buffer[256];
+            const ssize_t n = ::read(terminal, buffer, sizeof buffer);
+            if (n > 0)
+                seen.append(buffer, n);
+        }
+    }
+    return seen.contains(text);
+}
+
+TEST(PasswordPrompt, CtrlCShowsTypingAgainAndNoCoreDumpHoldsThePassword) {
+    const QByteArray program = QFile::encodeName(QStringLiteral(KESTROVA_CLI));
+    int terminal = -1;
+    const pid_t child = ::forkpty(&terminal, nullptr, nullptr, nullptr);
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::unsetenv("KESTROVA_FTP_PASSWORD");
+        ::execl(program.constData(), program.constData(), "upload", "--server", "127.0.0.1",
+                "--user", "tester", KESTROVA_CLI, static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ASSERT_TRUE(waitForTerminalText(terminal, "Password for tester"));
+    termios hidden{};
+    ::tcgetattr(terminal, &hidden);
+    EXPECT_FALSE(hidden.c_lflag & ECHO) << "the password is typed unseen";
+    const QByteArray limits =
+        TestFolder::read(QStringLiteral("/proc/%1/limits").arg(child)).simplified();
+    EXPECT_TRUE(limits.contains("Max core file size 0 0")) << limits.toStdString();
+
+    ::write(terminal, "\x03", 1); // Ctrl+C
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT);
+    termios after{};
+    ::tcgetattr(terminal, &after);
+    EXPECT_TRUE(after.c_lflag & ECHO) << "the terminal shows typing again";
+    ::close(terminal);
+}
+
+TEST(ServerPort, TheWholeRangeAndAnEmptyBoxAreAccepted) {
+    const struct {
+        const char* text;
+        std::optional<int> port;
+    } cases[] = {{"", 0},
+                 {"  ", 0},
+                 {"0", 0},
+                 {"21", 21},
+                 {" 2121 ", 2121},
+                 {"40000", 40000},
+                 {"65535", 65535},
+                 {"65536", std::nullopt},
+                 {"-1", std::nullopt},
+                 {"21.5", std::nullopt},
+                 {"ftp", std::nullopt}};
+    for (const auto& c : cases)
+        EXPECT_EQ(ParseServerPort(QString::fromLatin1(c.text)), c.port) << '"' << c.text << '"';
 }
 
 } // namespace
