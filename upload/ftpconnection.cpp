@@ -1,12 +1,12 @@
 #include "upload/ftpconnection.h"
 
+#include "storage/atomicfile.h"
 #include "upload/ftp.h"
 
 #include <curl/curl.h>
 #include <memory>
 #include <QCoreApplication>
 #include <QFile>
-#include <QSaveFile>
 #include <QUrl>
 
 namespace kestrova {
@@ -423,8 +423,8 @@ FtpOutcome FtpConnection::retrieve(const QString& remotePath, const QString& loc
     // A read-only local file is replaced as well.
     if (QFile::exists(localPath))
         QFile::setPermissions(localPath, QFile::permissions(localPath) | QFile::WriteOwner);
-    QSaveFile target(localPath);
-    if (!target.open(QIODevice::WriteOnly))
+    AtomicFile target(localPath);
+    if (!target.open())
         return {
             kLocalFailure,
             QStringLiteral("Cannot write the file %1: %2.").arg(localPath, target.errorString()),
@@ -432,13 +432,11 @@ FtpOutcome FtpConnection::retrieve(const QString& remotePath, const QString& loc
     Request request;
     request.url = urlOf(remotePath);
     request.sink = [&target](const char* data, qint64 size) {
-        return target.write(data, size) == size;
+        return target.write(QByteArrayView(data, size));
     };
     const FtpOutcome outcome = run(request);
-    if (!outcome.succeeded()) {
-        target.cancelWriting();
-        return outcome;
-    }
+    if (!outcome.succeeded())
+        return outcome; // the old file stays; the part that came is removed with `target`
     if (!target.commit())
         return {
             kLocalFailure,
