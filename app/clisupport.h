@@ -8,6 +8,7 @@ namespace kestrova::cli {
 
 constexpr int kSuccess = 0;
 constexpr int kFailure = 2;
+constexpr int kInterrupted = 130; // as a shell reports a command ended by Ctrl+C
 
 // Prints "kestrova-cli: <message>" on standard error and gives the failure status.
 int failure(QTextStream& err, const QString& message);

@@ -1,11 +1,14 @@
 #include "app/uploadcommand.h"
 
 #include "app/clisupport.h"
+#include "app/interruptwatch.h"
 #include "app/terminalpassword.h"
 #include "upload/dependencylist.h"
 #include "upload/uploadjob.h"
+#include "upload/uploadworker.h"
 
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
@@ -19,8 +22,7 @@ const char* const kHelp =
     R"(Usage: kestrova-cli upload --server HOST [--port N] --user USER [--remote-dir DIR]
                           [--cacert FILE] PATH...
 
-Sends files and folders to an FTP server over one connection, as the upload window's
-"Upload All" does. Each PATH is one entry of the queue:
+Sends files and folders to an FTP server, as the upload window's "Upload All" does. Each PATH is one entry of the queue:
   - a file whose name ends in ".files" (a page's dependency list, as written by
     'kestrova-cli generate'): the existing files it names;
   - a folder: its files go into the remote folder and each subfolder becomes a
@@ -34,13 +36,17 @@ Options:
   --user USER       the user name to log in with
   --remote-dir DIR  the server folder to upload into (default: the login folder)
   --cacert FILE     a PEM file of an extra certificate authority to trust over TLS
+  --connections N   send up to N files at once, from 1 to 8 (default: 2; a server
+                    that refuses the extra connections gets the upload over fewer)
   -h, --help        show this help
 
 The password is taken from the environment variable KESTROVA_FTP_PASSWORD, or asked
 for on the terminal without showing it. It is never taken from an argument, where
 other users of the computer could see it.
 
-Exit status: 0 when every file arrived, 2 otherwise.
+Ctrl+C stops the upload within moments; a file cut short is removed from the server.
+
+Exit status: 0 when every file arrived, 130 when stopped by Ctrl+C, 2 otherwise.
 )";
 
 const QString kPasswordVariable = QStringLiteral("KESTROVA_FTP_PASSWORD");
@@ -82,8 +88,10 @@ int runUpload(const QStringList& arguments, QTextStream& out, QTextStream& err) 
     const QCommandLineOption remoteDir(QStringLiteral("remote-dir"), QString(),
                                        QStringLiteral("DIR"));
     const QCommandLineOption caFile(QStringLiteral("cacert"), QString(), QStringLiteral("FILE"));
+    const QCommandLineOption connectionsOption(QStringLiteral("connections"), QString(),
+                                               QStringLiteral("N"), QStringLiteral("2"));
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QString());
-    parser.addOptions({server, port, user, remoteDir, caFile, help});
+    parser.addOptions({server, port, user, remoteDir, caFile, connectionsOption, help});
 
     if (!parser.parse(arguments))
         return usageError(err, parser.errorText(), command);
@@ -101,6 +109,12 @@ int runUpload(const QStringList& arguments, QTextStream& out, QTextStream& err) 
     if (!portNumber)
         return failure(
             err, QStringLiteral("--port %1: %2").arg(parser.value(port), ServerPortMessage()));
+    bool isNumber = false;
+    const int connections = parser.value(connectionsOption).toInt(&isNumber);
+    if (!isNumber || connections < 1 || connections > kMostConnections)
+        return failure(err, QStringLiteral("--connections %1: give a number from 1 to %2.")
+                                .arg(parser.value(connectionsOption))
+                                .arg(kMostConnections));
     const QString authority =
         parser.isSet(caFile) ? QFileInfo(parser.value(caFile)).absoluteFilePath() : QString();
     if (!authority.isEmpty() && !QFileInfo(authority).isFile())
@@ -124,49 +138,69 @@ int runUpload(const QStringList& arguments, QTextStream& out, QTextStream& err) 
                                            "the command from a terminal to be asked for it.")
                                 .arg(kPasswordVariable));
 
+    UploadWorker worker;
     int fileShown = 0;
-    UploadProgress sent;
-    UploadJob job({parser.value(server).trimmed(), *portNumber, parser.value(user), *password,
-                   parser.value(remoteDir), authority},
-                  {[&out](const QString& line) {
-                       if (line.isEmpty())
-                           return;
-                       out << (line.startsWith(kUploadingFile)
-                                   ? line.left(kUploadingFile.size() - 2) +
-                                         line.mid(kUploadingFile.size())
-                                   : line)
-                           << '\n';
-                       out.flush();
-                   },
-                   [&err](const QString& report) {
-                       err << report << "\n\n";
-                       err.flush();
-                   },
-                   [&out, &fileShown, &sent](const UploadProgress& progress) {
-                       sent = progress;
-                       if (progress.fileNumber == fileShown)
-                           return;
-                       fileShown = progress.fileNumber;
-                       out << QStringLiteral("Progress: file %1 of %2, %3 of %4 sent\n")
-                                  .arg(progress.fileNumber)
-                                  .arg(progress.fileCount)
-                                  .arg(sizeText(progress.bytesSent), sizeText(progress.byteCount));
-                   }});
-    const QString error = job.run(queue);
+    int status = kSuccess;
+    QObject::connect(&worker, &UploadWorker::statusLine, [&out](const QString& line) {
+        if (line.isEmpty())
+            return;
+        out << (line.startsWith(kUploadingFile)
+                    ? line.left(kUploadingFile.size() - 2) + line.mid(kUploadingFile.size())
+                    : line)
+            << '\n';
+        out.flush();
+    });
+    QObject::connect(&worker, &UploadWorker::failed, [&err](const QString& report) {
+        err << report << "\n\n";
+        err.flush();
+    });
+    QObject::connect(
+        &worker, &UploadWorker::progressed, [&out, &fileShown](const UploadProgress& progress) {
+            if (progress.fileNumber == fileShown)
+                return;
+            fileShown = progress.fileNumber;
+            out << QStringLiteral("Progress: file %1 of %2, %3 of %4 sent\n")
+                       .arg(progress.fileNumber)
+                       .arg(progress.fileCount)
+                       .arg(sizeText(progress.bytesSent), sizeText(progress.byteCount));
+        });
+    QObject::connect(
+        &worker, &UploadWorker::finished,
+        [&](const QString& error, const UploadProgress& sent, bool stopped) {
+            if (stopped) {
+                out << QStringLiteral("Stopped: %1 of %2 %3 (%4 of %5) arrived; a file cut short "
+                                      "was removed from the server.\n")
+                           .arg(sent.filesArrived)
+                           .arg(sent.fileCount)
+                           .arg(filesWord(sent.fileCount), sizeText(sent.bytesArrived),
+                                sizeText(sent.byteCount));
+                status = kInterrupted;
+            } else if (!error.isEmpty()) {
+                out << QStringLiteral("Sent %1 of %2 %3 (%4 of %5) before the upload stopped.\n")
+                           .arg(sent.filesArrived)
+                           .arg(sent.fileCount)
+                           .arg(filesWord(sent.fileCount), sizeText(sent.bytesArrived),
+                                sizeText(sent.byteCount));
+                status = failure(err, QStringLiteral("the upload did not complete: see the error "
+                                                     "report above, correct the cause and run "
+                                                     "the command again."));
+            } else {
+                out << QStringLiteral("Sent %1 %2, %3.\nUpload Over\n")
+                           .arg(sent.filesArrived)
+                           .arg(filesWord(sent.filesArrived), sizeText(sent.bytesArrived));
+            }
+            out.flush();
+            QCoreApplication::exit(status);
+        });
+
+    // Ctrl+C asks the upload to stop; it ends within moments and says what arrived.
+    const InterruptWatch interrupts([&worker] { worker.stop(); });
+    worker.start({parser.value(server).trimmed(), *portNumber, parser.value(user), *password,
+                  parser.value(remoteDir), authority, connections},
+                 queue);
     forgetSecret(*password);
-    if (!error.isEmpty()) {
-        out << QStringLiteral("Sent %1 of %2 %3 (%4 of %5) before the upload stopped.\n")
-                   .arg(sent.filesArrived)
-                   .arg(sent.fileCount)
-                   .arg(filesWord(sent.fileCount), sizeText(sent.bytesArrived),
-                        sizeText(sent.byteCount));
-        return failure(err, QStringLiteral("the upload did not complete: see the error report "
-                                           "above, correct the cause and run the command again."));
-    }
-    out << QStringLiteral("Sent %1 %2, %3.\nUpload Over\n")
-               .arg(sent.filesArrived)
-               .arg(filesWord(sent.filesArrived), sizeText(sent.bytesArrived));
-    return kSuccess;
+    QCoreApplication::exec();
+    return status;
 }
 
 } // namespace kestrova::cli

@@ -4,15 +4,18 @@
 #include "ui_frmuploadinfo.h"
 #include "upload/dependencylist.h"
 #include "upload/uploadjob.h"
+#include "upload/uploadworker.h"
 #include "widgets/widgetformwindow.h"
 
+#include <QAbstractButton>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QLocale>
-#include <QScopeGuard>
 #include <QScreen>
+#include <QTreeWidget>
 
 namespace kestrova {
 
@@ -46,7 +49,18 @@ FrmUploadInfo::FrmUploadInfo(DataFolders folders, PasswordProtector protector, Q
     connect(m_ui->cmdUploadAll, &QPushButton::clicked, this, &FrmUploadInfo::cmdUploadAll_Click);
     connect(m_ui->cmdUploadCheck, &QPushButton::clicked, this,
             &FrmUploadInfo::cmdUploadCheck_Click);
-    connect(m_ui->cmdCancel, &QPushButton::clicked, this, &FrmUploadInfo::reject);
+    connect(m_ui->cmdCancel, &QPushButton::clicked, this, &FrmUploadInfo::cmdCancel_Click);
+    m_worker = new UploadWorker(this);
+    connect(m_worker, &UploadWorker::statusLine, this,
+            [this](const QString& line) { m_ui->txtStatus->setPlainText(line); });
+    connect(m_worker, &UploadWorker::failed, this, [this](const QString& report) {
+        ShowUploadError(report);
+        // A file that failed leaves no step of its own in the status box.
+        if (report.contains(QStringLiteral("Procedure: FTPPut")))
+            m_ui->txtStatus->clear();
+    });
+    connect(m_worker, &UploadWorker::progressed, this, &FrmUploadInfo::showProgress);
+    connect(m_worker, &UploadWorker::finished, this, &FrmUploadInfo::onUploadFinished);
 
     WidgetFormWindow form(this);
     const QString loadProblem = LoadFormState(m_folders, kSettingsFile, form, m_protector);
@@ -71,8 +85,12 @@ void FrmUploadInfo::setMessageSink(MessageSink sink) {
 }
 
 void FrmUploadInfo::done(int result) {
-    if (m_uploading) // the upload owns the window until it ends
+    // Closing during an upload stops it; the window closes once it has ended.
+    if (m_uploading) {
+        m_closeWhenDone = result;
+        m_worker->stop();
         return;
+    }
     QString notice;
     if (!SaveFormState(m_folders, kSettingsFile, WidgetFormWindow(this), m_protector, &notice))
         message(QMessageBox::Warning,
@@ -138,25 +156,37 @@ void FrmUploadInfo::cmdRemoveAll_Click() {
 }
 
 void FrmUploadInfo::cmdUploadAll_Click() {
-    const std::optional<QString> error = upload(false);
-    if (error && error->isEmpty()) {
-        message(QMessageBox::NoIcon, kUploadOver);
-        m_ui->txtStatus->setPlainText(kUploadOver);
-    }
+    upload(false);
 }
 
 void FrmUploadInfo::cmdUploadCheck_Click() {
-    if (const std::optional<QString> error = upload(true))
-        message(QMessageBox::NoIcon,
-                error->isEmpty() ? kUploadOver : QStringLiteral("Error Occured in uploading."));
+    upload(true);
 }
 
-std::optional<QString> FrmUploadInfo::upload(bool tickedOnly) {
+void FrmUploadInfo::cmdCancel_Click() {
+    if (m_uploading)
+        m_worker->stop();
+    else
+        reject();
+}
+
+bool FrmUploadInfo::upload(bool tickedOnly) {
     const std::optional<int> port = ParseServerPort(m_ui->txtServerPort->text());
     if (!port) {
         message(QMessageBox::Warning, ServerPortMessage());
         m_ui->txtServerPort->setFocus();
-        return std::nullopt;
+        return false;
+    }
+    const QString connectionsText = m_ui->txtConnections->text().trimmed();
+    bool isNumber = connectionsText.isEmpty();
+    const int connections = isNumber ? 2 : connectionsText.toInt(&isNumber);
+    if (!isNumber || connections < 1 || connections > kMostConnections) {
+        message(QMessageBox::Warning,
+                QStringLiteral("Please enter how many connections to use, from 1 to %1 (or "
+                               "leave the box empty for 2).")
+                    .arg(kMostConnections));
+        m_ui->txtConnections->setFocus();
+        return false;
     }
     QStringList paths;
     for (int i = 0; i < m_ui->lstFiles->topLevelItemCount(); ++i) {
@@ -165,19 +195,49 @@ std::optional<QString> FrmUploadInfo::upload(bool tickedOnly) {
             paths.append(item->text(kPathColumn));
     }
 
-    setEnabled(false);
-    m_uploading = true;
-    const auto enableAgain = qScopeGuard([this] {
-        m_uploading = false;
-        setEnabled(true);
-    });
-    UploadJob job({m_ui->txtServerName->text(), *port, m_ui->txtUserId->text(),
-                   m_ui->txtPassword->text(), m_ui->txtRemoteDir->text(),
-                   m_ui->txtCaFile->text().trimmed()},
-                  {[this](const QString& line) { m_ui->txtStatus->setPlainText(line); },
-                   [this](const QString& report) { ShowUploadError(report); },
-                   [this](const UploadProgress& progress) { showProgress(progress); }});
-    return job.run(paths);
+    m_tickedOnly = tickedOnly;
+    setUploading(true);
+    m_worker->start({m_ui->txtServerName->text(), *port, m_ui->txtUserId->text(),
+                     m_ui->txtPassword->text(), m_ui->txtRemoteDir->text(),
+                     m_ui->txtCaFile->text().trimmed(), connections},
+                    paths);
+    return true;
+}
+
+// While an upload runs, only Stop (the Cancel button) works; the window keeps repainting.
+void FrmUploadInfo::setUploading(bool uploading) {
+    m_uploading = uploading;
+    for (QWidget* control : findChildren<QWidget*>()) {
+        if (control == m_ui->cmdCancel || control == m_ui->txtStatus ||
+            control == m_ui->prgUpload || control == m_ui->lblProgress || control->isWindow())
+            continue;
+        if (qobject_cast<QAbstractButton*>(control) || qobject_cast<QLineEdit*>(control) ||
+            qobject_cast<QTreeWidget*>(control))
+            control->setEnabled(!uploading);
+    }
+    m_ui->cmdCancel->setText(uploading ? QStringLiteral("Stop") : QStringLiteral("Cancel"));
+}
+
+void FrmUploadInfo::onUploadFinished(const QString& errorRecord, const UploadProgress& progress,
+                                     bool stopped) {
+    setUploading(false);
+    if (stopped) {
+        m_ui->txtStatus->setPlainText(
+            QStringLiteral("Upload stopped: %1 of %2 files arrived; the others were not sent or "
+                           "were removed from the server.")
+                .arg(progress.filesArrived)
+                .arg(progress.fileCount));
+    } else if (m_tickedOnly) {
+        message(QMessageBox::NoIcon, errorRecord.isEmpty()
+                                         ? kUploadOver
+                                         : QStringLiteral("Error Occured in uploading."));
+    } else if (errorRecord.isEmpty()) {
+        message(QMessageBox::NoIcon, kUploadOver);
+        m_ui->txtStatus->setPlainText(kUploadOver);
+    }
+    emit uploadFinished();
+    if (m_closeWhenDone)
+        done(*std::exchange(m_closeWhenDone, std::nullopt));
 }
 
 void FrmUploadInfo::ShowUploadError(const QString& sLastError) {

@@ -18,6 +18,7 @@ class FrmUploadInfo;
 namespace kestrova {
 
 struct UploadProgress;
+class UploadWorker;
 
 // The upload window: the server settings, the queue of files and folders to send, and the status
 // of the upload under way. Settings and queue are loaded from ":ftpinfo.ini" when the window opens
@@ -42,7 +43,13 @@ public:
 
     // Message boxes by default; tests catch the messages instead.
     void setMessageSink(MessageSink sink);
+    bool isUploading() const { return m_uploading; }
 
+signals:
+    // An upload started by "Upload All" or "Upload Selected" has ended and its messages shown.
+    void uploadFinished();
+
+public:
     void done(int result) override;
 
 private:
@@ -53,8 +60,12 @@ private:
     void cmdUploadAll_Click();
     void cmdUploadCheck_Click();
 
-    // Runs one upload of the queue's rows, or of its ticked rows only; the error record.
-    std::optional<QString> upload(bool tickedOnly);
+    // Starts one upload of the queue's rows, or of its ticked rows only; false when it could not
+    // start (the user was told why).
+    bool upload(bool tickedOnly);
+    void onUploadFinished(const QString& errorRecord, const UploadProgress& progress, bool stopped);
+    void cmdCancel_Click();
+    void setUploading(bool uploading);
     QTreeWidgetItem* addRow(const QString& name, const QString& path, Qt::CheckState tick);
     void ShowUploadError(const QString& sLastError);
     void showProgress(const UploadProgress& progress);
@@ -64,7 +75,10 @@ private:
     DataFolders m_folders;
     PasswordProtector m_protector;
     MessageSink m_messages;
+    UploadWorker* m_worker = nullptr;
     bool m_uploading = false;
+    bool m_tickedOnly = false;          // the upload under way is "Upload Selected"
+    std::optional<int> m_closeWhenDone; // the window was closed during the upload
 };
 
 } // namespace kestrova

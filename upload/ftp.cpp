@@ -13,10 +13,11 @@ namespace {
 const QString kCrLf = QStringLiteral("\r\n");
 const QString kNoFilesFound = QStringLiteral("No files found.");
 
+} // namespace
+
 // The report that every failing method leaves in sError. A failure on our side (a local file, a
 // name) carries a description; the server's and the network's failures are the message itself.
-QString ErrorReport(const QString& message, const QString& procedure,
-                    const QString& description = {}) {
+QString ErrorReport(const QString& message, const QString& procedure, const QString& description) {
     QString report = QStringLiteral("Error Msg: ") + message + kCrLf +
                      QStringLiteral("Procedure: ") + procedure + kCrLf + kCrLf +
                      QStringLiteral("Error Source: FTP Class");
@@ -31,6 +32,8 @@ QString FailureReport(const FtpOutcome& outcome, const QString& fixedText,
         return ErrorReport(fixedText, procedure, outcome.info);
     return ErrorReport(outcome.info, procedure);
 }
+
+namespace {
 
 // The local folder as the caller gives it normally ends with a separator; one is added if not.
 QString LocalPath(const QString& folder, const QString& fileName) {
@@ -100,8 +103,24 @@ void FTP::showStatus(const QString& line) const {
         m_status(line);
 }
 
-bool FTP::FTPInit(const QString& sUrl, const QString& sUserName, const QString& sPassword,
-                  qint16 iTimeOut, int iRemotePort, const QString& sProxy, QString& sError) {
+std::optional<FtpConnection::Settings>
+FTP::connectionSettings(const QString& sUrl, const QString& sUserName, const QString& sPassword,
+                        qint16 iTimeOut, int iRemotePort, const QString& sProxy, QString& sError) {
+    const auto refuse = [&sError](const QString& description) {
+        sError = ErrorReport(QStringLiteral("Error initializing FTP connection."),
+                             QStringLiteral("FTPInitError"), description);
+        return std::nullopt;
+    };
+    if (iRemotePort < 0 || iRemotePort > 65535)
+        return refuse(QStringLiteral("The port must be a number from 1 to 65535, or 0 for the "
+                                     "standard port."));
+    for (const auto& [text, what] : {std::pair{&sUserName, QStringLiteral("user name")},
+                                     std::pair{&sPassword, QStringLiteral("password")}}) {
+        if (text->contains(u'\r') || text->contains(u'\n') || text->contains(QChar(0)))
+            return refuse(QStringLiteral("The %1 holds a line break, which no FTP server takes. "
+                                         "Type it again without one.")
+                              .arg(what));
+    }
     const ParsedAddress address = ParseAddress(sUrl);
     FtpConnection::Settings settings;
     settings.host = address.host;
@@ -112,36 +131,23 @@ bool FTP::FTPInit(const QString& sUrl, const QString& sUserName, const QString& 
     settings.greetingSeconds = std::min<int>(kGreetingSeconds, settings.timeoutSeconds);
     settings.port = iRemotePort;
     settings.proxy = sProxy;
-    settings.certificateAuthorityFile = m_certificateAuthorityFile;
+    if (!FtpConnection(settings).isUsable())
+        return refuse(QStringLiteral("\"%1\" is not a server name. Enter a name such as "
+                                     "ftp.example.com, or begin it with ftpes:// or ftps:// for a "
+                                     "secure connection.")
+                          .arg(sUrl));
+    return settings;
+}
+
+bool FTP::FTPInit(const QString& sUrl, const QString& sUserName, const QString& sPassword,
+                  qint16 iTimeOut, int iRemotePort, const QString& sProxy, QString& sError) {
     m_connection.reset();
-    if (iRemotePort < 0 || iRemotePort > 65535) {
-        sError = ErrorReport(QStringLiteral("Error initializing FTP connection."),
-                             QStringLiteral("FTPInitError"),
-                             QStringLiteral("The port must be a number from 1 to 65535, or 0 for "
-                                            "the standard port."));
+    std::optional<FtpConnection::Settings> settings =
+        connectionSettings(sUrl, sUserName, sPassword, iTimeOut, iRemotePort, sProxy, sError);
+    if (!settings)
         return false;
-    }
-    for (const auto& [text, what] : {std::pair{&sUserName, QStringLiteral("user name")},
-                                     std::pair{&sPassword, QStringLiteral("password")}}) {
-        if (text->contains(u'\r') || text->contains(u'\n') || text->contains(QChar(0))) {
-            sError = ErrorReport(QStringLiteral("Error initializing FTP connection."),
-                                 QStringLiteral("FTPInitError"),
-                                 QStringLiteral("The %1 holds a line break, which no FTP server "
-                                                "takes. Type it again without one.")
-                                     .arg(what));
-            return false;
-        }
-    }
-    auto connection = std::make_unique<Connection>(std::move(settings));
-    if (!connection->link.isUsable()) {
-        sError = ErrorReport(
-            QStringLiteral("Error initializing FTP connection."), QStringLiteral("FTPInitError"),
-            QStringLiteral("\"%1\" is not a server name. Enter a name such as ftp.example.com, "
-                           "or begin it with ftpes:// or ftps:// for a secure connection.")
-                .arg(sUrl));
-        return false;
-    }
-    m_connection = std::move(connection);
+    settings->certificateAuthorityFile = m_certificateAuthorityFile;
+    m_connection = std::make_unique<Connection>(std::move(*settings));
     return true;
 }
 

@@ -1,14 +1,24 @@
 #pragma once
 
+#include "upload/ftpconnection.h"
+
 #include <functional>
 #include <memory>
+#include <optional>
 #include <QString>
 
 class QByteArray;
 
 namespace kestrova {
 
-struct FtpOutcome;
+// The multi-line report of a failure: "Error Msg: ", "Procedure: ", "Error Source: FTP Class",
+// and for a failure on our side a description.
+QString ErrorReport(const QString& message, const QString& procedure,
+                    const QString& description = {});
+// The report of a failed command: the server's or the network's message, or for a failure on our
+// side `fixedText` with the reason as the description.
+QString FailureReport(const FtpOutcome& outcome, const QString& fixedText,
+                      const QString& procedure);
 
 // The program's FTP client: one object is one connection to one server, whose current folder
 // carries over from command to command. Every method but FTPClose returns true on success; on
@@ -39,6 +49,11 @@ public:
     // reach the server as a command of its own.
     bool FTPInit(const QString& sUrl, const QString& sUserName, const QString& sPassword,
                  qint16 iTimeOut, int iRemotePort, const QString& sProxy, QString& sError);
+    // The connection settings FTPInit makes of its arguments, or nothing with the report in
+    // sError; for uploads that open several connections to one server.
+    static std::optional<FtpConnection::Settings>
+    connectionSettings(const QString& sUrl, const QString& sUserName, const QString& sPassword,
+                       qint16 iTimeOut, int iRemotePort, const QString& sProxy, QString& sError);
     // An empty sFTPFolder keeps the current folder.
     bool FTPChangeRemoteFolder(const QString& sFTPFolder, QString& sError);
     // A folder the server refuses to make (above all one that exists) counts as made.

@@ -5,7 +5,6 @@
 
 #include <curl/curl.h>
 #include <memory>
-#include <QCoreApplication>
 #include <QFile>
 #include <QUrl>
 
@@ -15,8 +14,6 @@ namespace {
 
 // Short enough that waiting never stalls a transfer, long enough not to burn a core.
 constexpr int kPollMilliseconds = 5;
-// How often waiting lets the application's events run.
-constexpr qint64 kEventsMilliseconds = 10;
 // Bounds FTPClose when the server has stopped answering.
 constexpr long kQuitSeconds = 2;
 // Large reads keep big uploads at the speed of the link.
@@ -25,6 +22,7 @@ constexpr long kUploadBufferBytes = 512 * 1024;
 // The codes of our own for failures that are not libcurl's.
 constexpr int kLocalFailure = -1;
 constexpr int kSizeMismatch = -2;
+constexpr int kStopped = -3;
 
 struct StringListDeleter {
     void operator()(curl_slist* list) const { curl_slist_free_all(list); }
@@ -55,8 +53,13 @@ FtpOutcome lineBreakRefused(const QString& name) {
 
 } // namespace
 
+bool FtpOutcome::stopped() const {
+    return code == kStopped;
+}
+
 struct FtpConnection::Request {
     QByteArray url;
+    QByteArray customCommand;    // a listing command in place of LIST
     QList<QByteArray> quote;     // after the login, before the transfer
     QList<QByteArray> postQuote; // after the transfer
     bool noBody = false;
@@ -90,6 +93,8 @@ struct FtpConnection::Request {
 
     static int progressed(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t sent) {
         auto* request = static_cast<Request*>(self);
+        if (request->connection->stopRequested())
+            return 1; // ends the transfer at once
         if (request->progress && *request->progress && request->source)
             (*request->progress)(sent, request->sourceSize);
         return 0;
@@ -119,7 +124,6 @@ struct FtpConnection::Request {
 
 FtpConnection::FtpConnection(Settings settings) : m_settings(std::move(settings)) {
     static_assert(std::tuple_size_v<decltype(m_errorText)> >= CURL_ERROR_SIZE);
-    m_sinceEvents.start();
     static const bool curlReady = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
     if (!curlReady)
         return;
@@ -207,7 +211,18 @@ void FtpConnection::setCertificateAuthorityFile(const QString& path) {
 }
 
 QByteArray FtpConnection::urlOf(const QString& remotePath) const {
+    // "%2F" keeps the leading slash of an absolute path in what libcurl sends.
+    if (remotePath.startsWith(u'/'))
+        return m_baseUrl + "/%2F" + QUrl::toPercentEncoding(remotePath.mid(1), "/");
     return m_baseUrl + '/' + QUrl::toPercentEncoding(remotePath, "/");
+}
+
+bool FtpConnection::stopRequested() const {
+    return m_stop && m_stop->load();
+}
+
+QString FtpConnection::lastReply() const {
+    return m_replies.replies().isEmpty() ? QString() : m_replies.replies().constLast();
 }
 
 FtpOutcome FtpConnection::run(Request& request) {
@@ -215,6 +230,8 @@ FtpOutcome FtpConnection::run(Request& request) {
         return {kLocalFailure, QStringLiteral("The FTP connection cannot be set up."), true};
     if (m_folderLost)
         return outcomeOf(CURLE_ABORTED_BY_CALLBACK);
+    if (stopRequested())
+        return stoppedOutcome();
     m_replies.clear();
     m_errorText.fill('\0');
     request.connection = this;
@@ -223,6 +240,8 @@ FtpOutcome FtpConnection::run(Request& request) {
     const StringList postQuote = toStringList(request.postQuote);
     const bool upload = request.source != nullptr;
     curl_easy_setopt(m_easy, CURLOPT_URL, request.url.constData());
+    curl_easy_setopt(m_easy, CURLOPT_CUSTOMREQUEST,
+                     request.customCommand.isEmpty() ? nullptr : request.customCommand.constData());
     curl_easy_setopt(m_easy, CURLOPT_QUOTE, quote.get());
     curl_easy_setopt(m_easy, CURLOPT_POSTQUOTE, postQuote.get());
     curl_easy_setopt(m_easy, CURLOPT_NOBODY, request.noBody ? 1L : 0L);
@@ -237,6 +256,7 @@ FtpOutcome FtpConnection::run(Request& request) {
     curl_easy_setopt(m_easy, CURLOPT_NOPROGRESS, request.progress ? 0L : 1L);
 
     CURLcode result = CURLE_FAILED_INIT;
+    bool stopped = false;
     if (curl_multi_add_handle(m_multi, m_easy) == CURLM_OK) {
         int running = 1;
         while (running) {
@@ -244,13 +264,11 @@ FtpOutcome FtpConnection::run(Request& request) {
                 break;
             if (!running)
                 break;
-            curl_multi_poll(m_multi, nullptr, 0, kPollMilliseconds, nullptr);
-            // Often enough for the windows to stay lively, seldom enough to cost nothing on a
-            // run of small files.
-            if (m_sinceEvents.hasExpired(kEventsMilliseconds)) {
-                QCoreApplication::processEvents();
-                m_sinceEvents.start();
+            if (stopRequested()) {
+                stopped = true;
+                break;
             }
+            curl_multi_poll(m_multi, nullptr, 0, kPollMilliseconds, nullptr);
         }
         int left = 0;
         while (CURLMsg* message = curl_multi_info_read(m_multi, &left)) {
@@ -262,7 +280,13 @@ FtpOutcome FtpConnection::run(Request& request) {
     // Keep the handle from pointing at the request once it is gone.
     curl_easy_setopt(m_easy, CURLOPT_QUOTE, nullptr);
     curl_easy_setopt(m_easy, CURLOPT_POSTQUOTE, nullptr);
+    curl_easy_setopt(m_easy, CURLOPT_CUSTOMREQUEST, nullptr);
 
+    // A request ended half way leaves the connection in no known state: libcurl closes it.
+    if (stopped || (stopRequested() && result == CURLE_ABORTED_BY_CALLBACK)) {
+        m_connected = false;
+        return stoppedOutcome();
+    }
     if (request.readFailed)
         return {kLocalFailure,
                 QStringLiteral("Cannot read the file %1: %2.")
@@ -271,6 +295,10 @@ FtpOutcome FtpConnection::run(Request& request) {
     const FtpOutcome outcome = outcomeOf(result);
     m_connected = outcome.succeeded() || outcome.code == FTP::kServerErrorReply;
     return outcome;
+}
+
+FtpOutcome FtpConnection::stoppedOutcome() {
+    return {kStopped, QStringLiteral("Stopped.")};
 }
 
 FtpOutcome FtpConnection::outcomeOf(int curlCode) const {
@@ -368,7 +396,7 @@ FtpOutcome FtpConnection::command(const QByteArray& line) {
 }
 
 FtpOutcome FtpConnection::store(const QString& localPath, const QString& remotePath,
-                                const ProgressSink& progress) {
+                                const ProgressSink& progress, bool checkSize) {
     if (holdsLineBreak(remotePath))
         return lineBreakRefused(remotePath);
     QFile source(localPath);
@@ -382,8 +410,11 @@ FtpOutcome FtpConnection::store(const QString& localPath, const QString& remoteP
     request.source = &source;
     request.sourceSize = source.size();
     request.progress = &progress;
-    request.postQuote = {"*SIZE " + remotePath.toUtf8()};
+    if (checkSize)
+        request.postQuote = {"*SIZE " + remotePath.toUtf8()};
     const FtpOutcome outcome = run(request);
+    if (!checkSize)
+        return outcome;
 
     // A transfer can end early while both sides report success (a server that ran out of room,
     // TLS cut short): trust only the size that the server reports for the stored file. A server
@@ -454,6 +485,31 @@ FtpOutcome FtpConnection::listNames(QByteArray& listing) {
         return true;
     };
     return run(request);
+}
+
+FtpOutcome FtpConnection::listFolder(const QString& folder, QByteArray& listing) {
+    const QString path = folder.endsWith(u'/') ? folder : folder + u'/';
+    for (const QByteArray& command : {QByteArrayLiteral("MLSD"), QByteArrayLiteral("LIST")}) {
+        if (command == "MLSD" && m_noMachineListing)
+            continue;
+        Request request;
+        request.url = urlOf(path);
+        request.customCommand = command;
+        listing.clear();
+        request.sink = [&listing](const char* data, qint64 size) {
+            listing.append(data, size);
+            return true;
+        };
+        const FtpOutcome outcome = run(request);
+        // "500 Unknown command" or "502 Not implemented": this server lists only with LIST.
+        if (command == "MLSD" && outcome.code == FTP::kServerErrorReply &&
+            (m_replies.lastCode() == 500 || m_replies.lastCode() == 502)) {
+            m_noMachineListing = true;
+            continue;
+        }
+        return outcome;
+    }
+    return {kLocalFailure, QStringLiteral("The folder %1 could not be listed.").arg(folder)};
 }
 
 void FtpConnection::quit() {

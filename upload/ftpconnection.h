@@ -3,9 +3,9 @@
 #include "upload/ftpreply.h"
 
 #include <array>
+#include <atomic>
 #include <functional>
 #include <QByteArray>
-#include <QElapsedTimer>
 #include <QString>
 #include <QStringList>
 
@@ -22,11 +22,16 @@ struct FtpOutcome {
     // A failure on our side (a local file, a name), not the server's or the network's.
     bool localFailure = false;
     bool succeeded() const { return code == 0; }
+    bool stopped() const;
 };
 
 // One libcurl easy handle driven through a multi handle: one control connection to one server,
-// kept open between requests so that the server's current folder carries over. Every wait polls
-// briefly and lets the application's events run.
+// kept open between requests so that the server's current folder carries over. It blocks the
+// thread it runs on (an upload's worker thread) and polls briefly, so a stop request ends a
+// command at once, even in the middle of a large file.
+//
+// Paths that begin with "/" are absolute on the server and are sent as they are, with no CWD:
+// several connections can then work in the same tree whatever their current folders.
 class FtpConnection final {
 public:
     enum class Security { Plain, ExplicitTls, ImplicitTls };
@@ -52,15 +57,24 @@ public:
 
     // An extra certificate authority to trust besides the system's (a PEM file).
     void setCertificateAuthorityFile(const QString& path);
+    // Once `*stop` is true, the command under way ends with a stopped outcome, and so does every
+    // later one.
+    void setStopFlag(const std::atomic_bool* stop) { m_stop = stop; }
+    // The last complete reply of the last command, e.g. "213 1234".
+    QString lastReply() const;
     // Sends one raw command (CWD, MKD) on the control connection.
     FtpOutcome command(const QByteArray& line);
-    // Stores `localPath` as `remotePath` (relative to the server's current folder).
+    // Stores `localPath` as `remotePath` (relative to the server's current folder, or absolute).
+    // With `checkSize` the server's SIZE of the stored file must match the bytes sent.
     FtpOutcome store(const QString& localPath, const QString& remotePath,
-                     const ProgressSink& progress);
+                     const ProgressSink& progress, bool checkSize = true);
     // Fetches `remotePath` into `localPath`, replacing the local file only when all arrived.
     FtpOutcome retrieve(const QString& remotePath, const QString& localPath);
     // The names in the server's current folder (NLST), as the server sent them.
     FtpOutcome listNames(QByteArray& listing);
+    // The entries of the absolute server folder `folder` with their facts: MLSD where the server
+    // has it, else LIST.
+    FtpOutcome listFolder(const QString& folder, QByteArray& listing);
     // Says goodbye to the server when a connection is open, waiting at most a moment.
     void quit();
 
@@ -68,6 +82,8 @@ private:
     struct Request;
     FtpOutcome run(Request& request);
     FtpOutcome outcomeOf(int curlCode) const;
+    static FtpOutcome stoppedOutcome();
+    bool stopRequested() const;
     QByteArray urlOf(const QString& remotePath) const;
 
     Settings m_settings;
@@ -83,7 +99,8 @@ private:
     bool m_folderLost = false;
     // The replies of the request under way.
     FtpReplyReader m_replies;
-    QElapsedTimer m_sinceEvents;
+    const std::atomic_bool* m_stop = nullptr;
+    bool m_noMachineListing = false; // the server has no MLSD
 };
 
 } // namespace kestrova

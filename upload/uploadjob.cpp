@@ -1,45 +1,68 @@
 #include "upload/uploadjob.h"
 
 #include "upload/ftp.h"
+#include "upload/ftpconnection.h"
+#include "upload/ftplisting.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <thread>
+#include <vector>
 
 namespace kestrova {
 
 namespace {
 
 const QString kUploadingFile = QStringLiteral("Uploading File : \r\n");
-const QString kParentFolder = QStringLiteral("..");
-const QString kCurrentFolder = QStringLiteral(".");
+const QString kPutFailed = QStringLiteral("Error during FTP Put operation.");
 
-// The entries of a local folder in the order both the count and the walk use.
-QFileInfoList filesOf(const QString& folder) {
-    return QDir(folder).entryInfoList(QDir::Files | QDir::Hidden, QDir::Name);
+// How many connections a server took at the last upload, by server and user: one that refused a
+// connection is not asked for more the next time.
+std::mutex gLimitsLock;
+QHash<QString, int> gConnectionLimits;
+
+QString limitKey(const UploadServer& server) {
+    return server.address.trimmed().toLower() + u':' + QString::number(server.port) + u':' +
+           server.user;
 }
 
-QFileInfoList subfoldersOf(const QString& folder) {
-    return QDir(folder).entryInfoList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+// "257 "/home/me/www" is the current directory": the quoted path, with doubled quotes undone.
+QString quotedPath(const QString& reply) {
+    const qsizetype open = reply.indexOf(u'"');
+    const qsizetype close = reply.lastIndexOf(u'"');
+    if (open < 0 || close <= open)
+        return {};
+    return reply.sliced(open + 1, close - open - 1)
+        .replace(QStringLiteral("\"\""), QStringLiteral("\""));
 }
 
-// A folder that a link leads back into while it is being walked would be walked for ever.
-bool walkingAlready(const QSet<QString>& walking, const QFileInfo& folder) {
-    return walking.contains(folder.canonicalFilePath());
+QString temporaryName(const QString& name) {
+    return u'.' + name + QStringLiteral(".kestrova-part");
 }
 
-void measureFolder(const QString& folder, QSet<QString>& walking, UploadProgress& total) {
-    walking.insert(QFileInfo(folder).canonicalFilePath());
-    for (const QFileInfo& file : filesOf(folder)) {
-        ++total.fileCount;
-        total.byteCount += file.size();
-    }
-    for (const QFileInfo& subfolder : subfoldersOf(folder))
-        if (!walkingAlready(walking, subfolder))
-            measureFolder(subfolder.absoluteFilePath(), walking, total);
-    walking.remove(QFileInfo(folder).canonicalFilePath());
+// A refused login on an extra connection (a server's limit of connections per user or address)
+// or a connection closed before the greeting: the upload goes on with the connections it has.
+bool refusedExtraConnection(const FtpOutcome& outcome, const FtpConnection& link) {
+    return !outcome.succeeded() && !outcome.stopped() &&
+           (link.lastReply().startsWith(QLatin1String("421")) || link.lastReply().isEmpty() ||
+            outcome.code != FTP::kServerErrorReply);
+}
+
+std::optional<FtpConnection::Settings> settingsOf(const UploadServer& server, QString& error) {
+    std::optional<FtpConnection::Settings> settings = FTP::connectionSettings(
+        server.address, server.user, server.password, 0, server.port, {}, error);
+    if (settings)
+        settings->certificateAuthorityFile = server.certificateAuthorityFile;
+    return settings;
 }
 
 } // namespace
+
+struct UploadJob::Transfer {
+    int index = 0; // in the plan's files
+    QString serverPath;
+    bool replaces = false; // a file of that name is on the server
+};
 
 std::optional<int> ParseServerPort(const QString& text) {
     if (text.trimmed().isEmpty())
@@ -61,122 +84,329 @@ UploadJob::UploadJob(UploadServer server, Reporter reporter)
 
 UploadJob::~UploadJob() = default;
 
-UploadProgress UploadJob::measure(const QStringList& paths) {
-    UploadProgress total;
-    for (const QString& path : paths) {
-        const QFileInfo info(path);
-        if (info.isDir()) {
-            QSet<QString> walking;
-            measureFolder(info.absoluteFilePath(), walking, total);
-        } else if (info.isFile()) {
-            ++total.fileCount;
-            total.byteCount += info.size();
-        }
-    }
-    return total;
-}
-
 QString UploadJob::run(const QStringList& paths) {
-    m_lastError.clear();
-    m_lastShown.clear();
-    m_progress = measure(paths);
-    m_currentFileSize = 0;
-    if (m_reporter.progress)
-        m_reporter.progress(m_progress);
-
-    m_ftp = std::make_unique<FTP>([this](const QString& line) { onStatus(line); });
-    m_ftp->setProgressSink([this](qint64 sent, qint64) { onBytes(sent); });
-    m_ftp->setArrivalSink([this](const QString&, qint64 size) { onArrived(size); });
-    if (!m_server.certificateAuthorityFile.isEmpty())
-        m_ftp->setCertificateAuthorityFile(m_server.certificateAuthorityFile);
-
-    if (!m_ftp->FTPInit(m_server.address, m_server.user, m_server.password, 0, m_server.port, {},
-                        m_lastError))
-        showError();
-    // An empty remote folder is the login folder; changing into it still proves the login
-    // before any row is sent.
-    else if (!m_ftp->FTPChangeRemoteFolder(m_server.remoteFolder.isEmpty() ? kCurrentFolder
-                                                                           : m_server.remoteFolder,
-                                           m_lastError))
-        showError();
-    // Without the connection or the remote folder, the files would land elsewhere on the server.
-    if (m_lastError.isEmpty())
-        for (const QString& path : paths)
-            uploadPath(path);
-    m_ftp->FTPClose();
-    m_ftp.reset();
-
-    // A folder's failed file shows only when a later subfolder meets it; never leave it unsaid.
-    if (!m_lastError.isEmpty() && m_lastError != m_lastShown)
-        showError();
-    // The bar ends at what arrived: all of it, or what came before a failure.
+    m_plan = PlanUpload(paths);
+    {
+        std::lock_guard lock(m_lock);
+        m_progress = {0, int(m_plan.files.size()), 0, m_plan.byteCount, 0, 0};
+        if (m_reporter.progress)
+            m_reporter.progress(m_progress);
+    }
+    QString error;
+    const std::optional<FtpConnection::Settings> settings = settingsOf(m_server, error);
+    if (!settings) {
+        fail(error);
+        return m_lastError;
+    }
+    FtpConnection link(*settings);
+    link.setStopFlag(&m_stop);
+    // Without the login and the remote folder, the files would land elsewhere on the server.
+    if (logIn(link)) {
+        makeFolders(link);
+        learnExistingFiles(link);
+        sendAll(link);
+        checkArrivals(link);
+    }
+    link.quit();
+    removeCutShortFiles();
+    if (m_stop)
+        fail(QStringLiteral("The upload was stopped: %1 of %2 files arrived.")
+                 .arg(m_progress.filesArrived)
+                 .arg(m_progress.fileCount));
+    std::lock_guard lock(m_lock);
     m_progress.bytesSent = m_progress.bytesArrived;
     if (m_reporter.progress)
         m_reporter.progress(m_progress);
     return m_lastError;
 }
 
-void UploadJob::uploadPath(const QString& path) {
-    const QFileInfo info(path);
-    if (info.isDir()) {
-        QSet<QString> walking;
-        uploadFolder(info.absoluteFilePath(), walking);
-    } else if (info.isFile()) {
-        if (!m_ftp->FTPPut(info.absolutePath() + u'/', info.fileName(), {}, m_lastError)) {
-            showError();
-            if (m_reporter.status)
-                m_reporter.status(QString());
-        }
+bool UploadJob::logIn(FtpConnection& link) {
+    const QString folder = m_server.remoteFolder;
+    status(QStringLiteral("Changing remote directory to ") + folder);
+    // An empty remote folder is the login folder; changing into it still proves the login.
+    FtpOutcome outcome =
+        link.command("CWD " + (folder.isEmpty() ? QByteArray(".") : folder.toUtf8()));
+    if (outcome.succeeded()) {
+        outcome = link.command("PWD");
+        m_root = quotedPath(link.lastReply());
+        if (outcome.succeeded() && !m_root.startsWith(u'/'))
+            outcome = {FTP::kServerErrorReply,
+                       QStringLiteral("The server did not say where the folder %1 is (%2).")
+                           .arg(folder, link.lastReply())};
     }
+    if (!outcome.succeeded())
+        fail(FailureReport(outcome, QStringLiteral("Error during FTP CD operation."),
+                           QStringLiteral("FTPChangeRemoteFolder")));
+    return outcome.succeeded();
 }
 
-void UploadJob::uploadFolder(const QString& folder, QSet<QString>& walking) {
-    const QString canonical = QFileInfo(folder).canonicalFilePath();
-    walking.insert(canonical);
-    // A failure here is met, and shown, at the first subfolder (or at the end of the upload).
-    m_ftp->FTPPutAll(folder + u'/', {}, {}, m_lastError);
-    for (const QFileInfo& subfolder : subfoldersOf(folder)) {
-        if (walkingAlready(walking, subfolder))
+QString UploadJob::serverPath(const QString& folder, const QString& name) const {
+    QString path = m_root;
+    for (const QString& part : {folder, name}) {
+        if (part.isEmpty())
             continue;
-        m_ftp->FTPCreateRemoteFolder(subfolder.fileName(), m_lastError);
-        const bool entered = m_ftp->FTPChangeRemoteFolder(subfolder.fileName(), m_lastError);
-        if (!m_lastError.isEmpty()) {
-            showError();
-            if (entered)
-                m_ftp->FTPChangeRemoteFolder(kParentFolder, m_lastError);
-            break;
+        if (!path.endsWith(u'/'))
+            path += u'/';
+        path += part;
+    }
+    return path;
+}
+
+void UploadJob::makeFolders(FtpConnection& link) {
+    for (const UploadPlan::Step& step : m_plan.steps) {
+        if (m_stop)
+            return;
+        if (step.kind == UploadPlan::Step::Kind::ShowError) {
+            fail(step.error);
+            continue;
         }
-        uploadFolder(subfolder.absoluteFilePath(), walking);
-        m_ftp->FTPChangeRemoteFolder(kParentFolder, m_lastError);
+        const QString name = step.folder.section(u'/', -1);
+        status(QStringLiteral("Creating Remote Folder ") + name);
+        // A refusal (above all a folder that exists already) is no error here; a folder that
+        // is not there shows when its files fail.
+        const FtpOutcome made = link.command("MKD " + serverPath(step.folder).toUtf8());
+        if (made.stopped())
+            return;
+        if (!made.succeeded() && made.code != FTP::kServerErrorReply)
+            fail(FailureReport(made, QStringLiteral("Error during FTP MKD operation."),
+                               QStringLiteral("FTPCreateRemoteFolder")));
+        status(QStringLiteral("Changing remote directory to ") + name);
     }
-    walking.remove(canonical);
 }
 
-void UploadJob::showError() {
-    m_lastShown = m_lastError;
-    if (m_reporter.error)
-        m_reporter.error(m_lastError);
+void UploadJob::learnExistingFiles(FtpConnection& link) {
+    QStringList folders;
+    for (const UploadPlan::File& file : m_plan.files)
+        if (!folders.contains(file.folder))
+            folders.append(file.folder);
+    for (const QString& folder : folders) {
+        QByteArray listing;
+        // A folder that cannot be listed is taken as empty: its files go under their own names.
+        if (!link.listFolder(serverPath(folder), listing).succeeded())
+            continue;
+        const QHash<QString, qint64> files = FileSizesOfListing(listing);
+        for (auto it = files.cbegin(); it != files.cend(); ++it)
+            m_existing.insert(serverPath(folder, it.key()), it.value());
+    }
 }
 
-void UploadJob::onStatus(const QString& line) {
-    if (line.startsWith(kUploadingFile)) {
-        m_currentFileSize = QFileInfo(line.mid(kUploadingFile.size())).size();
-        m_progress.fileNumber = std::min(m_progress.fileNumber + 1, m_progress.fileCount);
-        m_progress.bytesSent = m_progress.bytesArrived;
-        if (m_reporter.progress)
-            m_reporter.progress(m_progress);
+std::optional<UploadJob::Transfer> UploadJob::nextTransfer() {
+    std::lock_guard lock(m_lock);
+    if (m_stop || m_nextFile >= m_plan.files.size())
+        return std::nullopt;
+    const int index = int(m_nextFile++);
+    const UploadPlan::File& file = m_plan.files[index];
+    const QString path = serverPath(file.folder, file.name);
+    return Transfer{index, path, m_existing.contains(path)};
+}
+
+// One connection's share of the files: it takes the next file until none is left.
+class UploadJob::Sender final {
+public:
+    Sender(UploadJob& job, FtpConnection& link, int slot)
+        : m_job(job), m_link(link), m_slot(slot) {}
+
+    void run() {
+        while (const std::optional<Transfer> transfer = m_job.nextTransfer())
+            if (!send(*transfer))
+                return;
     }
+
+private:
+    // False when this connection cannot go on.
+    bool send(const Transfer& transfer) {
+        const UploadPlan::File& file = m_job.m_plan.files[transfer.index];
+        m_job.fileStarted(file);
+        const FtpConnection::ProgressSink progress = [this](qint64 sent, qint64) {
+            m_job.transferProgress(m_slot, sent);
+        };
+        const QString target = transfer.replaces ? transfer.serverPath.section(u'/', 0, -2) + u'/' +
+                                                       temporaryName(file.name)
+                                                 : transfer.serverPath;
+        // A replaced file is checked before it takes the old one's place; a new one at the end.
+        FtpOutcome outcome = m_link.store(file.localPath, target, progress, transfer.replaces);
+        if (outcome.stopped()) {
+            std::lock_guard lock(m_job.m_lock);
+            m_job.m_cutShort.append(target);
+            return false;
+        }
+        if (outcome.succeeded() && transfer.replaces)
+            outcome = replace(target, transfer.serverPath);
+        if (!outcome.succeeded()) {
+            m_job.fail(FailureReport(outcome, kPutFailed, QStringLiteral("FTPPut")) +
+                       QStringLiteral("\r\nFile: %1 to %2")
+                           .arg(QDir::toNativeSeparators(file.localPath), transfer.serverPath));
+            return !outcome.stopped();
+        }
+        m_job.sent(file, transfer.replaces, m_slot);
+        if (!transfer.replaces) {
+            std::lock_guard lock(m_job.m_lock);
+            m_job.m_unconfirmed[file.folder].append(transfer.index);
+        }
+        return true;
+    }
+
+    // Renames the whole new file over the old one; a server that does not rename over an
+    // existing file has the old one removed first.
+    FtpOutcome replace(const QString& from, const QString& to) {
+        FtpOutcome outcome = rename(from, to);
+        if (!outcome.succeeded() && outcome.code == FTP::kServerErrorReply &&
+            m_link.command("DELE " + to.toUtf8()).succeeded())
+            outcome = rename(from, to);
+        if (!outcome.succeeded())
+            m_link.command("DELE " + from.toUtf8());
+        return outcome;
+    }
+
+    FtpOutcome rename(const QString& from, const QString& to) {
+        const FtpOutcome outcome = m_link.command("RNFR " + from.toUtf8());
+        return outcome.succeeded() ? m_link.command("RNTO " + to.toUtf8()) : outcome;
+    }
+
+    UploadJob& m_job;
+    FtpConnection& m_link;
+    int m_slot;
+};
+
+void UploadJob::sendAll(FtpConnection& link) {
+    QString ignored;
+    const std::optional<FtpConnection::Settings> settings = settingsOf(m_server, ignored);
+    const QString key = limitKey(m_server);
+    int wanted = std::clamp(m_server.connections, 1, kMostConnections);
+    {
+        std::lock_guard lock(gLimitsLock);
+        wanted = std::min(wanted, gConnectionLimits.value(key, kMostConnections));
+    }
+    wanted = int(std::min<qsizetype>(wanted, std::max<qsizetype>(m_plan.files.size(), 1)));
+
+    // Each extra connection logs in by entering the remote folder; one the server refuses
+    // leaves the work to the others.
+    std::atomic_int refused = 0;
+    std::vector<std::thread> extras;
+    for (int slot = 1; slot < wanted; ++slot) {
+        extras.emplace_back([this, &settings, &refused, slot] {
+            FtpConnection link(*settings);
+            link.setStopFlag(&m_stop);
+            const FtpOutcome entered = link.command("CWD " + m_root.toUtf8());
+            if (!entered.succeeded()) {
+                if (refusedExtraConnection(entered, link))
+                    ++refused;
+                return;
+            }
+            Sender(*this, link, slot).run();
+            link.quit();
+        });
+    }
+    Sender(*this, link, 0).run();
+    for (std::thread& extra : extras)
+        extra.join();
+    if (refused > 0) {
+        std::lock_guard lock(gLimitsLock);
+        gConnectionLimits.insert(key, wanted - refused);
+    }
+}
+
+void UploadJob::checkArrivals(FtpConnection& link) {
+    for (auto it = m_unconfirmed.cbegin(); it != m_unconfirmed.cend(); ++it) {
+        if (m_stop)
+            return;
+        QByteArray listing;
+        const bool listed = link.listFolder(serverPath(it.key()), listing).succeeded();
+        const QHash<QString, qint64> onServer = FileSizesOfListing(listing);
+        for (const int index : it.value()) {
+            const UploadPlan::File& file = m_plan.files[index];
+            const QString path = serverPath(file.folder, file.name);
+            qint64 stored = onServer.value(file.name, -1);
+            // A listing that could not be read, or a name it shows differently: ask for the size.
+            if (!listed || stored < 0) {
+                const FtpOutcome size = link.command("SIZE " + path.toUtf8());
+                if (size.succeeded() && link.lastReply().startsWith(QLatin1String("213 ")))
+                    stored = link.lastReply().mid(4).trimmed().toLongLong();
+                else if (m_stop)
+                    return;
+                else if (link.lastReply().startsWith(QLatin1String("50")))
+                    stored = file.size; // a server without SIZE: its 226 is all there is
+            }
+            if (stored == file.size) {
+                arrived(file.size);
+                continue;
+            }
+            fail(ErrorReport(stored < 0 ? QStringLiteral("The file %1 is not on the server after "
+                                                         "its upload. Upload it again.")
+                                              .arg(path)
+                                        : QStringLiteral("The server kept only %1 of the %2 bytes "
+                                                         "of %3. Upload the file again.")
+                                              .arg(stored)
+                                              .arg(file.size)
+                                              .arg(path),
+                             QStringLiteral("FTPPut")));
+        }
+    }
+}
+
+void UploadJob::removeCutShortFiles() {
+    if (m_cutShort.isEmpty())
+        return;
+    // The stopped connections are closed: a short one of its own removes what they left.
+    QString ignored;
+    std::optional<FtpConnection::Settings> settings = settingsOf(m_server, ignored);
+    if (!settings)
+        return;
+    settings->timeoutSeconds = settings->greetingSeconds = 5;
+    FtpConnection link(*settings);
+    for (const QString& path : m_cutShort)
+        link.command("DELE " + path.toUtf8());
+    link.quit();
+}
+
+void UploadJob::status(const QString& line) {
+    std::lock_guard lock(m_lock);
     if (m_reporter.status)
         m_reporter.status(line);
 }
 
-void UploadJob::onBytes(qint64 sent) {
-    m_progress.bytesSent = m_progress.bytesArrived + std::clamp<qint64>(sent, 0, m_currentFileSize);
+void UploadJob::fail(const QString& report) {
+    std::lock_guard lock(m_lock);
+    m_lastError = report;
+    m_lastShown = report;
+    if (m_reporter.error)
+        m_reporter.error(report);
+}
+
+void UploadJob::fileStarted(const UploadPlan::File& file) {
+    std::lock_guard lock(m_lock);
+    m_progress.fileNumber = std::min(m_progress.fileNumber + 1, m_progress.fileCount);
+    if (m_reporter.fileStarted)
+        m_reporter.fileStarted(file.localPath, file.size);
+    if (m_reporter.status)
+        m_reporter.status(kUploadingFile + QDir::toNativeSeparators(file.localPath));
     if (m_reporter.progress)
         m_reporter.progress(m_progress);
 }
 
-void UploadJob::onArrived(qint64 size) {
+void UploadJob::transferProgress(int slot, qint64 sent) {
+    std::lock_guard lock(m_lock);
+    m_inFlight[slot] = sent;
+    qint64 total = 0;
+    for (const qint64 bytes : std::as_const(m_inFlight))
+        total += bytes;
+    m_progress.bytesSent = std::min(m_completedBytes + total, m_progress.byteCount);
+    if (m_reporter.progress)
+        m_reporter.progress(m_progress);
+}
+
+void UploadJob::sent(const UploadPlan::File& file, bool confirmed, int slot) {
+    std::lock_guard lock(m_lock);
+    m_completedBytes += file.size;
+    m_inFlight.remove(slot);
+    if (confirmed) {
+        ++m_progress.filesArrived;
+        m_progress.bytesArrived += file.size;
+    }
+}
+
+void UploadJob::arrived(qint64 size) {
+    std::lock_guard lock(m_lock);
     ++m_progress.filesArrived;
     m_progress.bytesArrived += size;
 }

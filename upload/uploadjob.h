@@ -1,15 +1,20 @@
 #pragma once
 
+#include "upload/uploadplan.h"
+
+#include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
-#include <QSet>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
 namespace kestrova {
 
-class FTP;
+class FtpConnection;
+struct FtpOutcome;
 
 // Where and as whom an upload goes.
 struct UploadServer {
@@ -19,6 +24,7 @@ struct UploadServer {
     QString password;
     QString remoteFolder;
     QString certificateAuthorityFile; // an extra authority to trust over TLS, or empty
+    int connections = 2;              // at most this many at once, 1 to 8
 };
 
 // The number in a port box: a whole number from 0 to 65535, blanks around it allowed; an empty
@@ -26,32 +32,37 @@ struct UploadServer {
 std::optional<int> ParseServerPort(const QString& text);
 // What the user is told when the port box holds no such number.
 QString ServerPortMessage();
+constexpr int kMostConnections = 8;
 
-// How far the upload under way has come: the file being sent (counted from 1) and the bytes of
-// the files before it plus those of this one sent so far.
+// How far the upload under way has come: files started (counted from 1) and bytes sent, and what
+// arrived whole on the server, its size confirmed: after a failure, no more than that was sent.
 struct UploadProgress {
     int fileNumber = 0;
     int fileCount = 0;
     qint64 bytesSent = 0;
     qint64 byteCount = 0;
-    // What arrived whole on the server so far: after a failure, no more than this was sent.
     int filesArrived = 0;
     qint64 bytesArrived = 0;
 };
 
-// One upload of a queue over one FTP connection, shared by the upload window and the command line.
-// It connects, changes into the remote folder, and sends each queued path: a folder's files go
-// into the current server folder and each of its subfolders becomes a server folder of the same
-// name, entered and left again, so the server tree mirrors the local one; a file is sent alone
-// into the current server folder; a path where nothing exists any more is passed over.
+// One upload of a queue, shared by the upload window and the command line through UploadWorker.
+// It works out the plan (UploadPlan), logs in, resolves the remote folder to an absolute server
+// path, makes the folders in order, and sends the files over up to `connections` connections in
+// absolute paths. A file that already exists on the server is sent under a temporary name beside
+// it and renamed over the old one once the server holds all of it, so a visitor never loads half a
+// page. Every new file's arrival is checked against one listing of its folder at the end.
 //
-// Failures are kept in one error record that is never emptied during the upload: the caller is
-// shown each one as it happens, and a folder walk ends at the first recorded error.
+// A file that fails is reported and fails alone; the others still go. requestStop() (from any
+// thread) ends the upload within moments, even in the middle of a large file; a file cut short
+// is removed from the server.
+//
+// The reporter's functions are called one at a time, from the threads of the upload.
 class UploadJob final {
 public:
     struct Reporter {
         std::function<void(const QString& line)> status; // replaces the whole status text
         std::function<void(const QString& report)> error;
+        std::function<void(const QString& localPath, qint64 size)> fileStarted;
         std::function<void(const UploadProgress& progress)> progress;
     };
 
@@ -60,27 +71,48 @@ public:
     UploadJob(const UploadJob&) = delete;
     UploadJob& operator=(const UploadJob&) = delete;
 
-    // The files and bytes that sending `paths` involves.
-    static UploadProgress measure(const QStringList& paths);
-
     // Returns the error record: empty when every file arrived.
     QString run(const QStringList& paths);
+    void requestStop() { m_stop = true; }
+    bool stopped() const { return m_stop; }
+    const UploadProgress& progress() const { return m_progress; }
 
 private:
-    void uploadPath(const QString& path);
-    void uploadFolder(const QString& folder, QSet<QString>& walking);
-    void showError();
-    void onStatus(const QString& line);
-    void onBytes(qint64 sent);
-    void onArrived(qint64 size);
+    struct Transfer;
+    class Sender;
+
+    bool logIn(FtpConnection& link);
+    void makeFolders(FtpConnection& link);
+    void learnExistingFiles(FtpConnection& link);
+    void sendAll(FtpConnection& link);
+    void checkArrivals(FtpConnection& link);
+    void removeCutShortFiles();
+    std::optional<Transfer> nextTransfer();
+    QString serverPath(const QString& folder, const QString& name = {}) const;
+
+    void status(const QString& line);
+    void fail(const QString& report);
+    void fileStarted(const UploadPlan::File& file);
+    void transferProgress(int slot, qint64 sent);
+    void sent(const UploadPlan::File& file, bool confirmed, int slot);
+    void arrived(qint64 size);
 
     UploadServer m_server;
     Reporter m_reporter;
-    std::unique_ptr<FTP> m_ftp;
-    QString m_lastError;
-    QString m_lastShown; // the report the caller saw last
+    std::atomic_bool m_stop = false;
+    UploadPlan m_plan;
+    QString m_root; // the remote folder as an absolute server path
+
+    std::mutex m_lock; // guards everything below, and calls to the reporter
     UploadProgress m_progress;
-    qint64 m_currentFileSize = 0;
+    QHash<int, qint64> m_inFlight; // bytes of the file under way on each connection
+    qint64 m_completedBytes = 0;   // of the files sent whole
+    qsizetype m_nextFile = 0;
+    QHash<QString, qint64> m_existing;        // server paths found before sending
+    QHash<QString, QList<int>> m_unconfirmed; // folder -> plan files sent, not yet checked
+    QStringList m_cutShort;                   // server paths that a stop left incomplete
+    QString m_lastError;
+    QString m_lastShown;
 };
 
 } // namespace kestrova

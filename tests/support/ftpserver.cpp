@@ -41,6 +41,8 @@ QString modeArgument(FtpTestServer::Mode mode) {
         return QStringLiteral("mixed-cwd");
     case FtpTestServer::Mode::NoSize:
         return QStringLiteral("no-size");
+    case FtpTestServer::Mode::SlowStore:
+        return QStringLiteral("slow-store");
     case FtpTestServer::Mode::Normal:
         break;
     }

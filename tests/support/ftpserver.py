@@ -12,6 +12,8 @@ reading only, so tests can show a server that refuses an upload or a new folder.
   mixed-cwd   answers every CWD with "250-CWD ok" and a last line "550 No such directory."
               and stays in its folder
   no-size     has no SIZE command
+  slow-store  takes stored data at 256 KiB a second (plain FTP only), so a test can act while
+              a file is on its way
 """
 
 import argparse
@@ -104,12 +106,23 @@ def tls_handlers(certfile, keyfile, implicit):
 
 
 SHORT_STORE_BYTES = 1000
+SLOW_STORE_BYTES_PER_SECOND = 256 * 1024
 
 
 def misbehaving(handler, mode):
     """The handler class with the misbehaviour of `mode` added."""
     if mode == "normal":
         return handler
+    if mode == "slow-store":
+        from pyftpdlib.handlers import ThrottledDTPHandler
+
+        class SlowDataHandler(ThrottledDTPHandler):
+            read_limit = SLOW_STORE_BYTES_PER_SECOND
+
+        class SlowStore(handler):
+            dtp_handler = SlowDataHandler
+
+        return SlowStore
 
     class Misbehaving(handler):
         def handle(self):
@@ -167,7 +180,8 @@ def main():
     parser.add_argument("--security", choices=["plain", "explicit", "implicit"], default="plain")
     parser.add_argument("--certificates", help="folder for the throwaway certificates")
     parser.add_argument("--mode", default="normal",
-                        choices=["normal", "silent", "short-store", "mixed-cwd", "no-size"])
+                        choices=["normal", "silent", "short-store", "mixed-cwd", "no-size",
+                                 "slow-store"])
     args = parser.parse_args()
 
     authorizer = Authorizer(args.root)

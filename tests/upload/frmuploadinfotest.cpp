@@ -2,14 +2,18 @@
 
 #include "storage/datafolders.h"
 #include "storage/passwordprotector.h"
+#include "tests/support/waitfor.h"
 #include "tests/upload/uploadfixture.h"
 #include "upload/uploadjob.h"
 
 #include <gtest/gtest.h>
+#include <QElapsedTimer>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTimer>
 #include <QTreeWidget>
 
 namespace kestrova {
@@ -33,29 +37,35 @@ protected:
             messages.append({icon, text});
         });
         auto* status = window->findChild<QPlainTextEdit*>(QStringLiteral("txtStatus"));
-        QObject::connect(status, &QPlainTextEdit::textChanged, status,
-                         [this, status, w = window.get()] {
-                             statusLines.append(status->toPlainText());
-                             enabledDuringStatus.append(w->isEnabled());
-                             if (onStatus)
-                                 onStatus(status->toPlainText());
-                         });
+        QObject::connect(
+            status, &QPlainTextEdit::textChanged, status, [this, status, w = window.get()] {
+                statusLines.append(status->toPlainText());
+                enabledDuringStatus.append(
+                    w->findChild<QPushButton*>(QStringLiteral("cmdUploadAll"))->isEnabled());
+                if (onStatus)
+                    onStatus(status->toPlainText());
+            });
         window->show();
         return window;
     }
 
-    void startServer(FtpTestServer::Security security = FtpTestServer::Security::Plain) {
+    void startServer(FtpTestServer::Security security = FtpTestServer::Security::Plain,
+                     FtpTestServer::Mode mode = FtpTestServer::Mode::Normal) {
         server = std::make_unique<FtpTestServer>(
             serverRoot.path(),
-            FtpTestServer::Options{QStringLiteral("tester"), kPassword, security});
+            FtpTestServer::Options{QStringLiteral("tester"), kPassword, security, mode});
         ASSERT_TRUE(server->isRunning());
     }
 
     static void type(FrmUploadInfo& window, const char* box, const QString& text) {
         window.findChild<QLineEdit*>(QString::fromLatin1(box))->setText(text);
     }
+    // An upload runs on its own thread: a click that starts one waits for its end.
     static void click(FrmUploadInfo& window, const char* button) {
         window.findChild<QPushButton*>(QString::fromLatin1(button))->click();
+        if (window.isUploading()) {
+            EXPECT_TRUE(test::waitFor([&window] { return !window.isUploading(); }));
+        }
     }
     static QTreeWidget& queue(FrmUploadInfo& window) {
         return *window.findChild<QTreeWidget*>(QStringLiteral("lstFiles"));
@@ -192,7 +202,7 @@ TEST_F(UploadWindow, UploadAllMirrorsTheLocalTreeAndReportsUploadOver) {
     EXPECT_EQ(status(*window), kUploadOver);
     EXPECT_TRUE(window->isEnabled());
     EXPECT_FALSE(enabledDuringStatus.isEmpty());
-    EXPECT_FALSE(enabledDuringStatus.first()); // disabled while it worked
+    EXPECT_FALSE(enabledDuringStatus.first()); // no second upload while it worked
     const auto* progress = window->findChild<QProgressBar*>(QStringLiteral("prgUpload"));
     EXPECT_EQ(progress->value(), progress->maximum());
     EXPECT_EQ(progress->format(), QStringLiteral("File 6 of 6"));
@@ -293,7 +303,8 @@ TEST_F(UploadWindow, AnEmptyLeafFolderIsNotPassedOverInSilence) {
 }
 
 TEST_F(UploadWindow, ServerThatGoesAwayMidUploadEndsWithAnErrorAndAnEnabledWindow) {
-    startServer();
+    startServer(FtpTestServer::Security::Plain, FtpTestServer::Mode::SlowStore);
+    local.write(QStringLiteral("site/b.gif"), QByteArray(512 * 1024, 'b')); // on its way a while
     const auto window = open();
     fillSettings(*window, QString());
     window->addFolderRow(local.file(QStringLiteral("site")));
@@ -306,6 +317,45 @@ TEST_F(UploadWindow, ServerThatGoesAwayMidUploadEndsWithAnErrorAndAnEnabledWindo
     EXPECT_FALSE(messages.contains(Message{QMessageBox::NoIcon, kUploadOver}));
     EXPECT_TRUE(window->isEnabled());
     expectPasswordNowhere();
+}
+
+// A large file on its way to a slow server: the window keeps working, Stop ends the upload at
+// once, and no file stands cut short under its own name on the server. A file that was on the
+// server before keeps its old content.
+TEST_F(UploadWindow, StopDuringALargeFileLeavesNothingHalfWritten) {
+    startServer(FtpTestServer::Security::Plain, FtpTestServer::Mode::SlowStore);
+    const QByteArray old(1000, 'o');
+    serverRoot.write(QStringLiteral("live.bin"), old);
+    const auto window = open();
+    fillSettings(*window, QString());
+    window->addFileRow(local.write(QStringLiteral("live.bin"), QByteArray(4 << 20, 'n')));
+    window->addFileRow(local.write(QStringLiteral("new.bin"), QByteArray(4 << 20, 'n')));
+    type(*window, "txtConnections", QStringLiteral("2"));
+
+    window->findChild<QPushButton*>(QStringLiteral("cmdUploadAll"))->click();
+    auto* stop = window->findChild<QPushButton*>(QStringLiteral("cmdCancel"));
+    EXPECT_EQ(stop->text(), QStringLiteral("Stop"));
+    // The event loop keeps running while the files go out: timers fire, the window repaints.
+    int ticks = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&ticks] { ++ticks; });
+    ticker.start(10);
+    ASSERT_TRUE(test::waitFor([&] { return ticks >= 20; }));
+    EXPECT_TRUE(window->isUploading());
+    EXPECT_GT(QFileInfo(serverRoot.file(QStringLiteral("new.bin"))).size(), 0);
+    window->repaint();
+
+    QElapsedTimer clock;
+    clock.start();
+    stop->click();
+    ASSERT_TRUE(test::waitFor([&] { return !window->isUploading(); }));
+    EXPECT_LT(clock.elapsed(), 1000);
+    EXPECT_EQ(stop->text(), QStringLiteral("Cancel"));
+    EXPECT_TRUE(status(*window).startsWith(QStringLiteral("Upload stopped: 0 of 2 files")))
+        << status(*window).toStdString();
+    EXPECT_EQ(serverTree(), QStringList{QStringLiteral("live.bin")});
+    EXPECT_EQ(TestFolder::read(serverRoot.file(QStringLiteral("live.bin"))), old);
+    EXPECT_TRUE(window->findChild<QPushButton*>(QStringLiteral("cmdUploadAll"))->isEnabled());
 }
 
 TEST_F(UploadWindow, PortThatIsNoPortNumberStopsTheUploadBeforeItStarts) {

@@ -1,3 +1,4 @@
+#include "tests/support/waitfor.h"
 #include "tests/upload/uploadfixture.h"
 #include "upload/uploadjob.h"
 
@@ -5,12 +6,14 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
-#include <QProcess>
-#include <QProcessEnvironment>
 
 namespace kestrova {
 namespace {
@@ -144,6 +147,38 @@ TEST_F(UploadCommand, FailsWithStatusTwoAndAClearMessage) {
         EXPECT_TRUE(run.err.contains(c.message)) << c.label << ": " << run.err.toStdString();
     }
     EXPECT_TRUE(serverTree().isEmpty());
+}
+
+TEST_F(UploadCommand, LiveFilesAreReplacedWholeThroughATemporaryName) {
+    startServer();
+    serverRoot.write("www/single.txt", "old single");
+    serverRoot.write("www/img/c.gif", "old gif");
+    const CliRun run =
+        cli(upload("www", {local.file("single.txt"), local.file("site")}), kPassword);
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_EQ(TestFolder::read(serverRoot.file("www/single.txt")), "single");
+    EXPECT_EQ(TestFolder::read(serverRoot.file("www/img/c.gif")), "GIF89c");
+    EXPECT_EQ(serverTree("www"), (QStringList{"a.htm", "b.gif", "css/", "css/d.css", "img/",
+                                              "img/c.gif", "single.txt"}));
+}
+
+TEST_F(UploadCommand, CtrlCStopsWithStatus130AndLeavesNoFileCutShort) {
+    startServer(FtpTestServer::Security::Plain, FtpTestServer::Mode::SlowStore);
+    const QString big = local.write("big.bin", QByteArray(4 << 20, 'b'));
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("KESTROVA_FTP_PASSWORD"), kPassword);
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(KESTROVA_CLI), upload(QString(), {big}));
+    ASSERT_TRUE(test::waitFor([&] { return QFileInfo(serverRoot.file("big.bin")).size() > 0; }));
+    QElapsedTimer clock;
+    clock.start();
+    ::kill(pid_t(process.processId()), SIGINT);
+    ASSERT_TRUE(process.waitForFinished(10000));
+    EXPECT_LT(clock.elapsed(), 2000);
+    EXPECT_EQ(process.exitCode(), 130);
+    EXPECT_TRUE(process.readAllStandardOutput().contains("Stopped: 0 of 1 file"));
+    EXPECT_TRUE(serverTree().isEmpty()) << serverTree().join(' ').toStdString();
 }
 
 TEST_F(UploadCommand, AfterAFailureItCountsOnlyWhatArrived) {

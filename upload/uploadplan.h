@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace kestrova {
+
+// What an upload of a queue does, worked out from the local files before any connection opens,
+// so that several connections can share the work. Folders keep their walk order (a folder before
+// its files and subfolders); files can go in any order once their folders exist.
+//
+// The walk is the queue's: a file row goes into the remote folder; a folder row's files go into
+// the remote folder and each subfolder becomes a server folder of the same name, so the server
+// tree mirrors the local one. A folder without files records "No files found.", and from then on
+// a folder walk ends at its next subfolder, once that is made, where the record is shown again.
+struct UploadPlan {
+    struct Step {
+        enum class Kind { MakeFolder, ShowError };
+        Kind kind;
+        QString folder; // MakeFolder: the path below the remote folder, "/"-separated
+        QString error;  // ShowError
+    };
+    struct File {
+        QString localPath;
+        QString folder; // below the remote folder, "" for the remote folder itself
+        QString name;
+        qint64 size = 0;
+    };
+
+    QList<Step> steps;
+    QList<File> files;
+    qint64 byteCount = 0;
+};
+
+UploadPlan PlanUpload(const QStringList& paths);
+
+} // namespace kestrova

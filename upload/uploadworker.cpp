@@ -1,0 +1,61 @@
+#include "upload/uploadworker.h"
+
+#include <QThread>
+
+namespace kestrova {
+
+namespace {
+
+constexpr qint64 kProgressMilliseconds = 50;
+
+} // namespace
+
+UploadWorker::UploadWorker(QObject* parent) : QObject(parent) {}
+
+UploadWorker::~UploadWorker() {
+    if (!m_thread)
+        return;
+    stop();
+    m_thread->wait();
+    delete m_thread;
+}
+
+void UploadWorker::start(UploadServer server, QStringList paths) {
+    if (m_thread)
+        return;
+    m_sinceProgress.start();
+    // The job calls these on its own threads; the signals reach the caller through its queue.
+    m_job = std::make_unique<UploadJob>(
+        std::move(server),
+        UploadJob::Reporter{
+            [this](const QString& line) { emit statusLine(line); },
+            [this](const QString& report) { emit failed(report); },
+            [this](const QString& path, qint64 size) { emit fileStarted(path, size); },
+            [this](const UploadProgress& progress) {
+                if (!m_sinceProgress.hasExpired(kProgressMilliseconds) &&
+                    progress.bytesSent != progress.byteCount)
+                    return;
+                m_sinceProgress.start();
+                emit progressed(progress);
+            }});
+    m_thread =
+        QThread::create([this, paths = std::move(paths)] { m_errorRecord = m_job->run(paths); });
+    connect(m_thread, &QThread::finished, this, &UploadWorker::onThreadFinished);
+    m_thread->start();
+}
+
+void UploadWorker::stop() {
+    if (m_job)
+        m_job->requestStop();
+}
+
+void UploadWorker::onThreadFinished() {
+    m_thread->deleteLater();
+    m_thread = nullptr;
+    const UploadProgress progress = m_job->progress();
+    const bool stopped = m_job->stopped();
+    emit progressed(progress);
+    emit finished(m_errorRecord, progress, stopped);
+}
+
+} // namespace kestrova

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "upload/uploadjob.h"
+
+#include <memory>
+#include <QElapsedTimer>
+#include <QObject>
+#include <QStringList>
+
+class QThread;
+
+namespace kestrova {
+
+// An upload on a thread of its own, behind the upload window and the command line alike: it
+// reports through queued signals, so the caller's thread never waits, and stop() ends it within
+// moments. One worker runs one upload at a time.
+class UploadWorker final : public QObject {
+    Q_OBJECT
+
+public:
+    explicit UploadWorker(QObject* parent = nullptr);
+    // Stops an upload still under way and waits for its end.
+    ~UploadWorker() override;
+
+    void start(UploadServer server, QStringList paths);
+    void stop();
+    bool isRunning() const { return m_thread != nullptr; }
+
+signals:
+    void fileStarted(const QString& localPath, qint64 size);
+    void progressed(const kestrova::UploadProgress& progress);
+    void statusLine(const QString& line);
+    // One failure's report, as it happens.
+    void failed(const QString& report);
+    // The error record (empty when everything arrived), what arrived, and whether it was stopped.
+    void finished(const QString& errorRecord, const kestrova::UploadProgress& progress,
+                  bool stopped);
+
+private:
+    void onThreadFinished();
+
+    std::unique_ptr<UploadJob> m_job;
+    QThread* m_thread = nullptr;
+    QString m_errorRecord;
+    QElapsedTimer m_sinceProgress; // the job's progress is passed on a few times a second
+};
+
+} // namespace kestrova
+
+Q_DECLARE_METATYPE(kestrova::UploadProgress)
