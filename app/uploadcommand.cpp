@@ -94,7 +94,11 @@ int runUpload(const QStringList& arguments, QTextStream& out, QTextStream& err) 
     parser.addOptions({server, port, user, remoteDir, caFile, connectionsOption, help});
 
     if (!parser.parse(arguments))
-        return usageError(err, parser.errorText(), command);
+        return usageError(err,
+                          parser.errorText() +
+                              QStringLiteral(" (a path that begins with \"-\" needs \"--\" "
+                                             "before it: kestrova-cli upload ... -- -name)"),
+                          command);
     if (parser.isSet(help)) {
         out << kHelp;
         return kSuccess;

@@ -57,6 +57,10 @@ bool FtpOutcome::stopped() const {
     return code == kStopped;
 }
 
+bool FtpOutcome::loginRefused() const {
+    return code == CURLE_LOGIN_DENIED;
+}
+
 struct FtpConnection::Request {
     QByteArray url;
     QByteArray customCommand;    // a listing command in place of LIST
@@ -184,6 +188,8 @@ FtpConnection::FtpConnection(Settings settings) : m_settings(std::move(settings)
     }
     if (m_settings.security != Security::Plain) {
         curl_easy_setopt(m_easy, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_ALL));
+        // "AUTH TLS" first: some servers answer the older "AUTH SSL" with a refusal every time.
+        curl_easy_setopt(m_easy, CURLOPT_FTPSSLAUTH, static_cast<long>(CURLFTPAUTH_TLS));
         // Under TLS 1.3 libcurl here sometimes cuts uploads short while reporting success.
         curl_easy_setopt(m_easy, CURLOPT_SSLVERSION,
                          static_cast<long>(CURL_SSLVERSION_TLSv1_2) |
@@ -390,7 +396,7 @@ FtpOutcome FtpConnection::command(const QByteArray& line) {
     // server's current folder.
     request.quote = {'*' + line};
     const FtpOutcome outcome = run(request);
-    if (outcome.succeeded() && line.startsWith("CWD "))
+    if (outcome.succeeded() && line.startsWith("CWD ") && !m_absolutePathsOnly)
         m_awayFromLoginFolder = true;
     return outcome;
 }

@@ -23,6 +23,7 @@ struct FtpOutcome {
     bool localFailure = false;
     bool succeeded() const { return code == 0; }
     bool stopped() const;
+    bool loginRefused() const;
 };
 
 // One libcurl easy handle driven through a multi handle: one control connection to one server,
@@ -62,6 +63,9 @@ public:
     void setStopFlag(const std::atomic_bool* stop) { m_stop = stop; }
     // The last complete reply of the last command, e.g. "213 1234".
     QString lastReply() const;
+    // Every path this connection's user sends is absolute: a new control connection after a
+    // lost one can go on where the old one was, whatever folder it starts in.
+    void useAbsolutePathsOnly() { m_absolutePathsOnly = true; }
     // Sends one raw command (CWD, MKD) on the control connection.
     FtpOutcome command(const QByteArray& line);
     // Stores `localPath` as `remotePath` (relative to the server's current folder, or absolute).
@@ -96,6 +100,7 @@ private:
     // Once a command has left the login folder, a new control connection would silently start
     // in the login folder again: from then on a lost connection ends every later command.
     bool m_awayFromLoginFolder = false;
+    bool m_absolutePathsOnly = false;
     bool m_folderLost = false;
     // The replies of the request under way.
     FtpReplyReader m_replies;

@@ -100,6 +100,7 @@ QString UploadJob::run(const QStringList& paths) {
     }
     FtpConnection link(*settings);
     link.setStopFlag(&m_stop);
+    link.useAbsolutePathsOnly();
     // Without the login and the remote folder, the files would land elsewhere on the server.
     if (logIn(link)) {
         makeFolders(link);
@@ -122,10 +123,27 @@ QString UploadJob::run(const QStringList& paths) {
 
 bool UploadJob::logIn(FtpConnection& link) {
     const QString folder = m_server.remoteFolder;
+    status(QStringLiteral("Connecting to %1 as %2").arg(m_server.address, m_server.user));
     status(QStringLiteral("Changing remote directory to ") + folder);
     // An empty remote folder is the login folder; changing into it still proves the login.
-    FtpOutcome outcome =
-        link.command("CWD " + (folder.isEmpty() ? QByteArray(".") : folder.toUtf8()));
+    const QByteArray change = "CWD " + (folder.isEmpty() ? QByteArray(".") : folder.toUtf8());
+    FtpOutcome outcome = link.command(change);
+    // A remote folder that is not there yet is made, level by level, as users expect.
+    if (outcome.code == FTP::kServerErrorReply && !folder.isEmpty()) {
+        const QStringList levels = folder.split(u'/', Qt::SkipEmptyParts);
+        QString made = folder.startsWith(u'/') ? QStringLiteral("/") : QString();
+        for (const QString& level : levels) {
+            made +=
+                (made.isEmpty() || made.endsWith(u'/') ? QString() : QStringLiteral("/")) + level;
+            status(QStringLiteral("Creating Remote Folder ") + made);
+            link.command("MKD " + made.toUtf8());
+        }
+        outcome = link.command(change);
+        if (outcome.code == FTP::kServerErrorReply)
+            outcome.info = QStringLiteral("The remote folder %1 does not exist and could not be "
+                                          "made: %2")
+                               .arg(folder, link.lastReply());
+    }
     if (outcome.succeeded()) {
         outcome = link.command("PWD");
         m_root = quotedPath(link.lastReply());
@@ -134,7 +152,10 @@ bool UploadJob::logIn(FtpConnection& link) {
                        QStringLiteral("The server did not say where the folder %1 is (%2).")
                            .arg(folder, link.lastReply())};
     }
-    if (!outcome.succeeded())
+    if (outcome.loginRefused())
+        fail(FailureReport(outcome, QStringLiteral("Error during the FTP login."),
+                           QStringLiteral("FTPLogin")));
+    else if (!outcome.succeeded())
         fail(FailureReport(outcome, QStringLiteral("Error during FTP CD operation."),
                            QStringLiteral("FTPChangeRemoteFolder")));
     return outcome.succeeded();
@@ -231,7 +252,7 @@ private:
             return false;
         }
         if (outcome.succeeded() && transfer.replaces)
-            outcome = replace(target, transfer.serverPath);
+            outcome = replace(target, transfer.serverPath, file);
         if (!outcome.succeeded()) {
             m_job.fail(FailureReport(outcome, kPutFailed, QStringLiteral("FTPPut")) +
                        QStringLiteral("\r\nFile: %1 to %2")
@@ -247,9 +268,15 @@ private:
     }
 
     // Renames the whole new file over the old one; a server that does not rename over an
-    // existing file has the old one removed first.
-    FtpOutcome replace(const QString& from, const QString& to) {
+    // existing file has the old one removed first, and one that cannot rename at all gets the
+    // file under its own name.
+    FtpOutcome replace(const QString& from, const QString& to, const UploadPlan::File& file) {
         FtpOutcome outcome = rename(from, to);
+        if (!outcome.succeeded() && (m_link.lastReply().startsWith(QLatin1String("500")) ||
+                                     m_link.lastReply().startsWith(QLatin1String("502")))) {
+            m_link.command("DELE " + from.toUtf8());
+            return m_link.store(file.localPath, to, {}, true);
+        }
         if (!outcome.succeeded() && outcome.code == FTP::kServerErrorReply &&
             m_link.command("DELE " + to.toUtf8()).succeeded())
             outcome = rename(from, to);
@@ -287,6 +314,7 @@ void UploadJob::sendAll(FtpConnection& link) {
         extras.emplace_back([this, &settings, &refused, slot] {
             FtpConnection link(*settings);
             link.setStopFlag(&m_stop);
+            link.useAbsolutePathsOnly();
             const FtpOutcome entered = link.command("CWD " + m_root.toUtf8());
             if (!entered.succeeded()) {
                 if (refusedExtraConnection(entered, link))

@@ -249,16 +249,26 @@ TEST_F(UploadWindow, WrongPasswordIsReportedOnceAndTheNextUploadStartsAfresh) {
     expectPasswordNowhere();
 }
 
-TEST_F(UploadWindow, RefusedOrMissingRemoteFolderSendsNothingElsewhere) {
+TEST_F(UploadWindow, MissingRemoteFolderIsMadeARefusedOneSendsNothingElsewhere) {
     startServer();
     serverRoot.makeFolder(QStringLiteral("refused"));
     const auto window = open();
     window->addFileRow(local.file(QStringLiteral("single.txt")));
 
-    fillSettings(*window, QStringLiteral("missing"));
+    fillSettings(*window, QStringLiteral("missing/deeper"));
+    click(*window, "cmdUploadAll");
+    EXPECT_TRUE(errors().isEmpty());
+    EXPECT_EQ(serverTree(), (QStringList{"missing/", "missing/deeper/", "missing/deeper/single.txt",
+                                         "refused/"}));
+    serverRoot.makeFolder(QStringLiteral("refused")); // the tree check above reads it only
+    QDir(serverRoot.file(QStringLiteral("missing"))).removeRecursively();
+
+    messages.clear();
+    type(*window, "txtRemoteDir", QStringLiteral("refused/sub"));
     click(*window, "cmdUploadAll");
     ASSERT_EQ(errors().size(), 1);
     EXPECT_TRUE(errors()[0].second.contains(QStringLiteral("FTPChangeRemoteFolder")));
+    EXPECT_TRUE(errors()[0].second.contains(QStringLiteral("refused/sub does not exist")));
     EXPECT_EQ(serverTree(), QStringList{QStringLiteral("refused/")}); // not in the login folder
 
     messages.clear();

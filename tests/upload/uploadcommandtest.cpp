@@ -115,12 +115,14 @@ TEST_F(UploadCommand, FailsWithStatusTwoAndAClearMessage) {
     const CliRun wrong = cli(upload(QString(), {local.file("single.txt")}), "wrong-word");
     EXPECT_EQ(wrong.status, 2);
     EXPECT_TRUE(wrong.err.contains("Error Msg: "));
+    EXPECT_TRUE(wrong.err.contains("Procedure: FTPLogin")) << wrong.err.toStdString();
     EXPECT_TRUE(wrong.err.contains("the upload did not complete"));
     EXPECT_FALSE(wrong.err.contains("wrong-word") || wrong.out.contains("wrong-word"))
         << wrong.err.toStdString() << wrong.out.toStdString();
 
-    const CliRun refused = cli(upload(QStringLiteral("refused"), {local.file("single.txt")}),
-                               kPassword); // no such folder on the server
+    serverRoot.makeFolder("refused"); // takes no new folders
+    const CliRun refused = cli(upload(QStringLiteral("refused/www"), {local.file("single.txt")}),
+                               kPassword); // no such folder, and none can be made
     EXPECT_EQ(refused.status, 2);
     EXPECT_TRUE(refused.err.contains("Procedure: FTPChangeRemoteFolder"));
 
@@ -136,6 +138,8 @@ TEST_F(UploadCommand, FailsWithStatusTwoAndAClearMessage) {
         {"missing path", upload(QString(), {local.file("gone.txt")}), kPassword,
          local.file("gone.txt") + " does not exist"},
         {"no path", upload(QString(), {}), kPassword, "give at least one PATH"},
+        {"path like an option", upload(QString(), {"-dash.txt"}), kPassword,
+         "a path that begins with \"-\" needs \"--\" before it"},
         {"bad port",
          {"upload", "--server", "h", "--user", "u", "--port", "70000", "x"},
          kPassword,
@@ -146,7 +150,7 @@ TEST_F(UploadCommand, FailsWithStatusTwoAndAClearMessage) {
         EXPECT_EQ(run.status, 2) << c.label;
         EXPECT_TRUE(run.err.contains(c.message)) << c.label << ": " << run.err.toStdString();
     }
-    EXPECT_TRUE(serverTree().isEmpty());
+    EXPECT_EQ(serverTree(), QStringList{"refused/"});
 }
 
 TEST_F(UploadCommand, LiveFilesAreReplacedWholeThroughATemporaryName) {
