@@ -4,6 +4,8 @@
 #include "upload/ftpconnection.h"
 #include "upload/ftplisting.h"
 
+#include <barrier>
+#include <future>
 #include <QDir>
 #include <QFileInfo>
 #include <thread>
@@ -102,18 +104,10 @@ QString UploadJob::run(const QStringList& paths) {
     link.setStopFlag(&m_stop);
     link.useAbsolutePathsOnly();
     // Without the login and the remote folder, the files would land elsewhere on the server.
-    if (logIn(link)) {
-        makeFolders(link);
-        learnExistingFiles(link);
-        sendAll(link);
-        checkArrivals(link);
-    }
+    if (logIn(link))
+        sendOverAllConnections(link, *settings);
     link.quit();
     removeCutShortFiles();
-    if (m_stop)
-        fail(QStringLiteral("The upload was stopped: %1 of %2 files arrived.")
-                 .arg(m_progress.filesArrived)
-                 .arg(m_progress.fileCount));
     std::lock_guard lock(m_lock);
     m_progress.bytesSent = m_progress.bytesArrived;
     if (m_reporter.progress)
@@ -188,6 +182,8 @@ void UploadJob::makeFolders(FtpConnection& link) {
         const FtpOutcome made = link.command("MKD " + serverPath(step.folder).toUtf8());
         if (made.stopped())
             return;
+        if (made.succeeded())
+            m_madeFolders.insert(step.folder); // new, so empty: nothing there to replace
         if (!made.succeeded() && made.code != FTP::kServerErrorReply)
             fail(FailureReport(made, QStringLiteral("Error during FTP MKD operation."),
                                QStringLiteral("FTPCreateRemoteFolder")));
@@ -198,7 +194,7 @@ void UploadJob::makeFolders(FtpConnection& link) {
 void UploadJob::learnExistingFiles(FtpConnection& link) {
     QStringList folders;
     for (const UploadPlan::File& file : m_plan.files)
-        if (!folders.contains(file.folder))
+        if (!folders.contains(file.folder) && !m_madeFolders.contains(file.folder))
             folders.append(file.folder);
     for (const QString& folder : folders) {
         QByteArray listing;
@@ -295,9 +291,8 @@ private:
     int m_slot;
 };
 
-void UploadJob::sendAll(FtpConnection& link) {
-    QString ignored;
-    const std::optional<FtpConnection::Settings> settings = settingsOf(m_server, ignored);
+void UploadJob::sendOverAllConnections(FtpConnection& link,
+                                       const FtpConnection::Settings& settings) {
     const QString key = limitKey(m_server);
     int wanted = std::clamp(m_server.connections, 1, kMostConnections);
     {
@@ -306,26 +301,34 @@ void UploadJob::sendAll(FtpConnection& link) {
     }
     wanted = int(std::min<qsizetype>(wanted, std::max<qsizetype>(m_plan.files.size(), 1)));
 
-    // Each extra connection logs in by entering the remote folder; one the server refuses
-    // leaves the work to the others.
+    // The extra connections log in while this one makes the folders, then all send, then all
+    // check what arrived. One the server refuses leaves the work to the others.
+    std::promise<void> foldersMade;
+    const std::shared_future<void> foldersReady = foldersMade.get_future().share();
+    std::barrier allSent(wanted);
     std::atomic_int refused = 0;
     std::vector<std::thread> extras;
     for (int slot = 1; slot < wanted; ++slot) {
-        extras.emplace_back([this, &settings, &refused, slot] {
-            FtpConnection link(*settings);
-            link.setStopFlag(&m_stop);
-            link.useAbsolutePathsOnly();
-            const FtpOutcome entered = link.command("CWD " + m_root.toUtf8());
+        extras.emplace_back([this, &settings, &foldersReady, &allSent, &refused, slot] {
+            FtpConnection extra(settings);
+            extra.setStopFlag(&m_stop);
+            extra.useAbsolutePathsOnly();
+            const FtpOutcome entered = extra.command("CWD " + m_root.toUtf8());
             if (!entered.succeeded()) {
-                if (refusedExtraConnection(entered, link))
+                if (refusedExtraConnection(entered, extra))
                     ++refused;
+                allSent.arrive_and_drop();
                 return;
             }
-            Sender(*this, link, slot).run();
-            link.quit();
+            foldersReady.wait();
+            work(extra, slot, allSent);
+            extra.quit();
         });
     }
-    Sender(*this, link, 0).run();
+    makeFolders(link);
+    learnExistingFiles(link);
+    foldersMade.set_value();
+    work(link, 0, allSent);
     for (std::thread& extra : extras)
         extra.join();
     if (refused > 0) {
@@ -334,41 +337,57 @@ void UploadJob::sendAll(FtpConnection& link) {
     }
 }
 
-void UploadJob::checkArrivals(FtpConnection& link) {
-    for (auto it = m_unconfirmed.cbegin(); it != m_unconfirmed.cend(); ++it) {
-        if (m_stop)
-            return;
-        QByteArray listing;
-        const bool listed = link.listFolder(serverPath(it.key()), listing).succeeded();
-        const QHash<QString, qint64> onServer = FileSizesOfListing(listing);
-        for (const int index : it.value()) {
-            const UploadPlan::File& file = m_plan.files[index];
-            const QString path = serverPath(file.folder, file.name);
-            qint64 stored = onServer.value(file.name, -1);
-            // A listing that could not be read, or a name it shows differently: ask for the size.
-            if (!listed || stored < 0) {
-                const FtpOutcome size = link.command("SIZE " + path.toUtf8());
-                if (size.succeeded() && link.lastReply().startsWith(QLatin1String("213 ")))
-                    stored = link.lastReply().mid(4).trimmed().toLongLong();
-                else if (m_stop)
-                    return;
-                else if (link.lastReply().startsWith(QLatin1String("50")))
-                    stored = file.size; // a server without SIZE: its 226 is all there is
-            }
-            if (stored == file.size) {
-                arrived(file.size);
-                continue;
-            }
-            fail(ErrorReport(stored < 0 ? QStringLiteral("The file %1 is not on the server after "
-                                                         "its upload. Upload it again.")
-                                              .arg(path)
-                                        : QStringLiteral("The server kept only %1 of the %2 bytes "
-                                                         "of %3. Upload the file again.")
-                                              .arg(stored)
-                                              .arg(file.size)
-                                              .arg(path),
-                             QStringLiteral("FTPPut")));
+void UploadJob::work(FtpConnection& link, int slot, std::barrier<>& allSent) {
+    Sender(*this, link, slot).run();
+    // A folder is checked once no connection sends into it any more.
+    allSent.arrive_and_wait();
+    while (const std::optional<QString> folder = nextFolderToCheck())
+        checkFolder(link, *folder);
+}
+
+std::optional<QString> UploadJob::nextFolderToCheck() {
+    std::lock_guard lock(m_lock);
+    if (m_stop || m_unconfirmed.isEmpty())
+        return std::nullopt;
+    return m_unconfirmed.constBegin().key();
+}
+
+void UploadJob::checkFolder(FtpConnection& link, const QString& folder) {
+    QList<int> sentFiles;
+    {
+        std::lock_guard lock(m_lock);
+        sentFiles = m_unconfirmed.take(folder);
+    }
+    QByteArray listing;
+    const bool listed = link.listFolder(serverPath(folder), listing).succeeded();
+    const QHash<QString, qint64> onServer = FileSizesOfListing(listing);
+    for (const int index : sentFiles) {
+        const UploadPlan::File& file = m_plan.files[index];
+        const QString path = serverPath(file.folder, file.name);
+        qint64 stored = onServer.value(file.name, -1);
+        // A listing that could not be read, or a name it shows differently: ask for the size.
+        if (!listed || stored < 0) {
+            const FtpOutcome size = link.command("SIZE " + path.toUtf8());
+            if (size.succeeded() && link.lastReply().startsWith(QLatin1String("213 ")))
+                stored = link.lastReply().mid(4).trimmed().toLongLong();
+            else if (size.stopped())
+                return;
+            else if (link.lastReply().startsWith(QLatin1String("50")))
+                stored = file.size; // a server without SIZE: its 226 is all there is
         }
+        if (stored == file.size) {
+            arrived(file.size);
+            continue;
+        }
+        fail(ErrorReport(stored < 0 ? QStringLiteral("The file %1 is not on the server after its "
+                                                     "upload. Upload it again.")
+                                          .arg(path)
+                                    : QStringLiteral("The server kept only %1 of the %2 bytes of "
+                                                     "%3. Upload the file again.")
+                                          .arg(stored)
+                                          .arg(file.size)
+                                          .arg(path),
+                         QStringLiteral("FTPPut")));
     }
 }
 

@@ -1,20 +1,20 @@
 #pragma once
 
+#include "upload/ftpconnection.h"
 #include "upload/uploadplan.h"
 
 #include <atomic>
+#include <barrier>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
 namespace kestrova {
-
-class FtpConnection;
-struct FtpOutcome;
 
 // Where and as whom an upload goes.
 struct UploadServer {
@@ -84,8 +84,10 @@ private:
     bool logIn(FtpConnection& link);
     void makeFolders(FtpConnection& link);
     void learnExistingFiles(FtpConnection& link);
-    void sendAll(FtpConnection& link);
-    void checkArrivals(FtpConnection& link);
+    void sendOverAllConnections(FtpConnection& link, const FtpConnection::Settings& settings);
+    void work(FtpConnection& link, int slot, std::barrier<>& allSent);
+    std::optional<QString> nextFolderToCheck();
+    void checkFolder(FtpConnection& link, const QString& folder);
     void removeCutShortFiles();
     std::optional<Transfer> nextTransfer();
     QString serverPath(const QString& folder, const QString& name = {}) const;
@@ -109,6 +111,7 @@ private:
     qint64 m_completedBytes = 0;   // of the files sent whole
     qsizetype m_nextFile = 0;
     QHash<QString, qint64> m_existing;        // server paths found before sending
+    QSet<QString> m_madeFolders;              // made by this upload, so empty before it
     QHash<QString, QList<int>> m_unconfirmed; // folder -> plan files sent, not yet checked
     QStringList m_cutShort;                   // server paths that a stop left incomplete
     QString m_lastError;
