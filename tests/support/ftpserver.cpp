@@ -56,12 +56,14 @@ FtpTestServer::FtpTestServer(const QString& root) : FtpTestServer(root, Options{
 FtpTestServer::FtpTestServer(const QString& root, Options options)
     : m_certificates(std::make_unique<QTemporaryDir>()), m_process(std::make_unique<QProcess>()) {
     m_process->setProgram(pythonProgram());
-    m_process->setArguments({sourceFolder() + QStringLiteral("/tests/support/ftpserver.py"),
-                             QStringLiteral("--root"), root, QStringLiteral("--user"), options.user,
-                             QStringLiteral("--password"), options.password,
-                             QStringLiteral("--security"), securityArgument(options.security),
-                             QStringLiteral("--mode"), modeArgument(options.mode),
-                             QStringLiteral("--certificates"), m_certificates->path()});
+    m_process->setArguments(
+        {sourceFolder() + QStringLiteral("/tests/support/ftpserver.py"), QStringLiteral("--root"),
+         root, QStringLiteral("--user"), options.user, QStringLiteral("--password"),
+         options.password, QStringLiteral("--security"), securityArgument(options.security),
+         QStringLiteral("--mode"), modeArgument(options.mode), QStringLiteral("--delay-ms"),
+         QString::number(options.replyDelayMs), QStringLiteral("--max-connections-per-ip"),
+         QString::number(options.maxConnectionsPerAddress), QStringLiteral("--certificates"),
+         m_certificates->path()});
     // The server's log goes to the test's own error output, so a failing test shows it.
     m_process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_process->start();

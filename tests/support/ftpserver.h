@@ -28,6 +28,12 @@ public:
         QString password = QStringLiteral("secret");
         Security security = Security::Plain;
         Mode mode = Mode::Normal;
+        // Every reply on the control connection (the greeting too) is held this long, as a
+        // distant host's replies arrive; data connections are not held. Plain FTP only.
+        int replyDelayMs = 0;
+        // A control connection beyond this many from one address is answered "421 Too many
+        // connections", as on shared hosts; 0 for no limit.
+        int maxConnectionsPerAddress = 0;
     };
 
     // Two constructors rather than a default argument: a nested struct's member initializers

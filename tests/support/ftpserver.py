@@ -14,9 +14,16 @@ reading only, so tests can show a server that refuses an upload or a new folder.
   no-size     has no SIZE command
   slow-store  takes stored data at 256 KiB a second (plain FTP only), so a test can act while
               a file is on its way
+
+--delay-ms N holds every reply on the control connection (the greeting too) for N ms before
+it leaves, as a distant host's replies arrive, in the order they were made; data connections
+are not held. Plain FTP only.
+--max-connections-per-ip N answers a control connection beyond N from one address with
+"421 Too many connections", as shared hosts do.
 """
 
 import argparse
+import collections
 import logging
 import os
 import random
@@ -24,6 +31,7 @@ import subprocess
 import sys
 import tempfile
 import threading
+import time
 
 from pyftpdlib.authorizers import DummyAuthorizer
 from pyftpdlib.handlers import FTPHandler
@@ -147,6 +155,52 @@ def misbehaving(handler, mode):
     return Misbehaving
 
 
+def delayed(handler, seconds):
+    """The handler class with every reply held for `seconds`. The replies wait in one queue per
+    connection and leave from the server's own event loop, so a later reply never overtakes an
+    earlier one and other connections go on meanwhile."""
+    if not seconds:
+        return handler
+
+    class Delayed(handler):
+        def __init__(self, *args, **kwargs):
+            # Set first: a connection that fails while it is made is closed from in there.
+            self._held = collections.deque()  # (when it may leave, what sends it, its arguments)
+            self._release = None
+            super().__init__(*args, **kwargs)
+
+        def push(self, data):
+            self._hold(super().push, data)
+
+        def close_when_done(self):
+            # Closing is held too, or the connection would end before its last replies left.
+            self._hold(super().close_when_done)
+
+        def close(self):
+            if self._release is not None:
+                self._release.cancel()
+                self._release = None
+            self._held.clear()
+            super().close()
+
+        def _hold(self, send, *args):
+            self._held.append((time.monotonic() + seconds, send, args))
+            if self._release is None:
+                self._release = self.ioloop.call_later(seconds, self._send_due)
+
+        def _send_due(self):
+            self._release = None
+            now = time.monotonic()
+            while self._held and self._held[0][0] <= now and not self._closed:
+                _, send, args = self._held.popleft()
+                send(*args)
+            # Never a zero wait: pyftpdlib's poll takes a timeout of 0 for "wait for ever".
+            if self._held and not self._closed:
+                self._release = self.ioloop.call_later(self._held[0][0] - now, self._send_due)
+
+    return Delayed
+
+
 def listen(handler):
     """A server on a free port above 32767, where many hosts run FTP on a port of their own: the
     program's port box must reach them."""
@@ -182,7 +236,15 @@ def main():
     parser.add_argument("--mode", default="normal",
                         choices=["normal", "silent", "short-store", "mixed-cwd", "no-size",
                                  "slow-store"])
+    parser.add_argument("--delay-ms", type=int, default=0)
+    parser.add_argument("--max-connections-per-ip", type=int, default=0)
     args = parser.parse_args()
+    if args.delay_ms < 0 or args.max_connections_per_ip < 0:
+        parser.error("--delay-ms and --max-connections-per-ip take 0 or more")
+    # TLS starts on the socket right after the AUTH reply is made; a held reply would go out
+    # encrypted.
+    if args.delay_ms and args.security != "plain":
+        parser.error("--delay-ms works with plain FTP only")
 
     authorizer = Authorizer(args.root)
     authorizer.add_user(args.user, args.password, args.root, perm="elradfmwMT")
@@ -194,20 +256,22 @@ def main():
         folder = args.certificates or tempfile.mkdtemp(prefix="kestrova-ftp-ca-")
         certfile, keyfile, ca_pem = make_certificates(folder)
         handler = tls_handlers(certfile, keyfile, args.security == "implicit")
-    handler = misbehaving(handler, args.mode)
+    handler = delayed(misbehaving(handler, args.mode), args.delay_ms / 1000)
     handler.authorizer = authorizer
     handler.permit_foreign_addresses = False
     handler.passive_ports = None
 
     logging.basicConfig(level=logging.WARNING, stream=sys.stderr)
     server = listen(handler)
+    server.max_cons_per_ip = args.max_connections_per_ip
     port = server.socket.getsockname()[1]
     sys.stdout.write("PORT %d\n" % port)
     if ca_pem:
         sys.stdout.write("CA %s\n" % ca_pem)
     sys.stdout.write("READY\n")
     sys.stdout.flush()
-    server.serve_forever(handle_exit=True)
+    # No poll timeout: the loop sleeps exactly until the next held reply is due.
+    server.serve_forever(timeout=None, handle_exit=True)
 
 
 if __name__ == "__main__":
