@@ -35,6 +35,7 @@ import time
 
 from pyftpdlib.authorizers import DummyAuthorizer
 from pyftpdlib.handlers import FTPHandler
+from pyftpdlib.ioloop import IOLoop
 from pyftpdlib.servers import FTPServer
 
 REFUSED_FOLDER = "refused"
@@ -194,11 +195,19 @@ def delayed(handler, seconds):
             while self._held and self._held[0][0] <= now and not self._closed:
                 _, send, args = self._held.popleft()
                 send(*args)
-            # Never a zero wait: pyftpdlib's poll takes a timeout of 0 for "wait for ever".
             if self._held and not self._closed:
                 self._release = self.ioloop.call_later(self._held[0][0] - now, self._send_due)
 
     return Delayed
+
+
+class PromptLoop(IOLoop):
+    """pyftpdlib's poll takes a timeout of 0 for "wait for ever". A call that falls due at once,
+    such as the one a connection closed from within a held reply's release makes, must not wait
+    for the next byte from some client, nor hold back every reply due after it."""
+
+    def poll(self, timeout):
+        super().poll(0.0001 if timeout == 0 else timeout)
 
 
 def listen(handler):
@@ -206,9 +215,10 @@ def listen(handler):
     program's port box must reach them."""
     ports = list(range(40000, 60000))
     random.shuffle(ports)
+    loop = PromptLoop()
     for port in ports[:200]:
         try:
-            return FTPServer(("127.0.0.1", port), handler)
+            return FTPServer(("127.0.0.1", port), handler, ioloop=loop)
         except OSError:
             continue
     raise SystemExit("no free port from 40000 to 59999")
@@ -270,7 +280,7 @@ def main():
         sys.stdout.write("CA %s\n" % ca_pem)
     sys.stdout.write("READY\n")
     sys.stdout.flush()
-    # No poll timeout: the loop sleeps exactly until the next held reply is due.
+    # No fixed poll timeout: the loop sleeps until the next held reply is due, and no longer.
     server.serve_forever(timeout=None, handle_exit=True)
 
 
