@@ -2,6 +2,7 @@
 // class as the upload window drives it, lftp's reverse mirror, and a bare libcurl loop sending
 // only the same CWD/MKD/STOR commands (the floor). Each run uploads into a fresh remote folder.
 
+#include "bench/ftpbenchsupport.h"
 #include "tests/support/ftpserver.h"
 #include "upload/ftp.h"
 
@@ -12,12 +13,12 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QTemporaryDir>
-#include <vector>
 
 namespace {
 
 using kestrova::FTP;
+using kestrova::bench::LocalRoot;
+using kestrova::bench::RemoteRoot;
 using kestrova::test::FtpTestServer;
 
 const QString kUser = QStringLiteral("tester");
@@ -29,14 +30,6 @@ struct DataSet {
     QString folder;
 };
 
-QTemporaryDir& LocalRoot() {
-    static QTemporaryDir dir;
-    return dir;
-}
-QTemporaryDir& RemoteRoot() {
-    static QTemporaryDir dir;
-    return dir;
-}
 FtpTestServer& Server() {
     static FtpTestServer server(RemoteRoot().path(), {.user = kUser, .password = kPassword});
     return server;
@@ -203,14 +196,7 @@ void Run(benchmark::State& state, const DataSet& data, Upload upload) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     curl_global_init(CURL_GLOBAL_DEFAULT);
-    // The three ways take turns, so that a change in the machine's load falls on all of them;
-    // arguments given on the command line come later and win.
-    std::vector<char*> arguments(argv, argv + argc);
-    char interleave[] = "--benchmark_enable_random_interleaving=true";
-    char repetitions[] = "--benchmark_repetitions=9";
-    arguments.insert(arguments.begin() + 1, {interleave, repetitions});
-    int count = static_cast<int>(arguments.size());
-    benchmark::Initialize(&count, arguments.data());
+    kestrova::bench::InitializeTakingTurns(argc, argv, 9);
     if (!Server().isRunning())
         return 1;
     const DataSet sets[] = {MakeSmallFiles(), MakeLargeFiles()};
