@@ -153,6 +153,21 @@ TEST_F(UploadCommand, FailsWithStatusTwoAndAClearMessage) {
     EXPECT_EQ(serverTree(), QStringList{"refused/"});
 }
 
+TEST_F(UploadCommand, AServerThatTakesOneConnectionStillGetsEverything) {
+    server = std::make_unique<FtpTestServer>(
+        serverRoot.path(), FtpTestServer::Options{.user = QStringLiteral("tester"),
+                                                  .password = kPassword,
+                                                  .maxConnectionsPerAddress = 1});
+    ASSERT_TRUE(server->isRunning());
+    const CliRun run = cli(upload("www", {local.file("site"), local.file("single.txt")}) +
+                               QStringList{"--connections", "3"},
+                           kPassword);
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_EQ(serverTree("www"), (QStringList{"a.htm", "b.gif", "css/", "css/d.css", "img/",
+                                              "img/c.gif", "single.txt"}));
+    EXPECT_FALSE(run.err.contains("421")) << run.err.toStdString();
+}
+
 TEST_F(UploadCommand, LiveFilesAreReplacedWholeThroughATemporaryName) {
     startServer();
     serverRoot.write("www/single.txt", "old single");
