@@ -227,6 +227,21 @@ bool FtpConnection::stopRequested() const {
     return m_stop && m_stop->load();
 }
 
+QString FtpConnection::loginFolder() const {
+    char* path = nullptr;
+    if (!m_easy || curl_easy_getinfo(m_easy, CURLINFO_FTP_ENTRY_PATH, &path) != CURLE_OK || !path)
+        return {};
+    return QString::fromUtf8(path);
+}
+
+FtpOutcome FtpConnection::logIn() {
+    // A folder address with no body and no command: libcurl only logs in (and asks PWD).
+    Request request;
+    request.url = m_baseUrl + '/';
+    request.noBody = true;
+    return run(request);
+}
+
 QString FtpConnection::lastReply() const {
     return m_replies.replies().isEmpty() ? QString() : m_replies.replies().constLast();
 }

@@ -66,6 +66,10 @@ public:
     // Every path this connection's user sends is absolute: a new control connection after a
     // lost one can go on where the old one was, whatever folder it starts in.
     void useAbsolutePathsOnly() { m_absolutePathsOnly = true; }
+    // Logs in and does nothing else (the folder the login starts in is then known).
+    FtpOutcome logIn();
+    // The folder the server put this login in, e.g. "/home/me"; empty before the login.
+    QString loginFolder() const;
     // Sends one raw command (CWD, MKD) on the control connection.
     FtpOutcome command(const QByteArray& line);
     // Stores `localPath` as `remotePath` (relative to the server's current folder, or absolute).

@@ -28,16 +28,6 @@ QString limitKey(const UploadServer& server) {
            server.user;
 }
 
-// "257 "/home/me/www" is the current directory": the quoted path, with doubled quotes undone.
-QString quotedPath(const QString& reply) {
-    const qsizetype open = reply.indexOf(u'"');
-    const qsizetype close = reply.lastIndexOf(u'"');
-    if (open < 0 || close <= open)
-        return {};
-    return reply.sliced(open + 1, close - open - 1)
-        .replace(QStringLiteral("\"\""), QStringLiteral("\""));
-}
-
 QString temporaryName(const QString& name) {
     return u'.' + name + QStringLiteral(".kestrova-part");
 }
@@ -117,11 +107,13 @@ QString UploadJob::run(const QStringList& paths) {
 
 bool UploadJob::logIn(FtpConnection& link) {
     const QString folder = m_server.remoteFolder;
+    const QString listed = folder.isEmpty() ? QStringLiteral(".") : folder;
     status(QStringLiteral("Connecting to %1 as %2").arg(m_server.address, m_server.user));
     status(QStringLiteral("Changing remote directory to ") + folder);
-    // An empty remote folder is the login folder; changing into it still proves the login.
-    const QByteArray change = "CWD " + (folder.isEmpty() ? QByteArray(".") : folder.toUtf8());
-    FtpOutcome outcome = link.command(change);
+    // The first request logs in and lists the remote folder: that proves the folder is there and
+    // names the files that this upload replaces.
+    QByteArray listing;
+    FtpOutcome outcome = link.listFolder(listed, listing);
     // A remote folder that is not there yet is made, level by level, as users expect.
     if (outcome.code == FTP::kServerErrorReply && !folder.isEmpty()) {
         const QStringList levels = folder.split(u'/', Qt::SkipEmptyParts);
@@ -132,19 +124,27 @@ bool UploadJob::logIn(FtpConnection& link) {
             status(QStringLiteral("Creating Remote Folder ") + made);
             link.command("MKD " + made.toUtf8());
         }
-        outcome = link.command(change);
+        outcome = link.listFolder(listed, listing);
         if (outcome.code == FTP::kServerErrorReply)
             outcome.info = QStringLiteral("The remote folder %1 does not exist and could not be "
                                           "made: %2")
                                .arg(folder, link.lastReply());
     }
     if (outcome.succeeded()) {
-        outcome = link.command("PWD");
-        m_root = quotedPath(link.lastReply());
-        if (outcome.succeeded() && !m_root.startsWith(u'/'))
+        m_root = folder.startsWith(u'/') ? folder : link.loginFolder();
+        if (!m_root.startsWith(u'/'))
             outcome = {FTP::kServerErrorReply,
-                       QStringLiteral("The server did not say where the folder %1 is (%2).")
-                           .arg(folder, link.lastReply())};
+                       QStringLiteral("The server did not say which folder the login starts in "
+                                      "(%1), so the remote folder cannot be found.")
+                           .arg(link.lastReply())};
+        else if (!folder.startsWith(u'/'))
+            m_root = serverPath(folder);
+    }
+    if (outcome.succeeded()) {
+        m_knownFolders.insert(QString());
+        const QHash<QString, qint64> files = FileSizesOfListing(listing);
+        for (auto it = files.cbegin(); it != files.cend(); ++it)
+            m_existing.insert(serverPath({}, it.key()), it.value());
     }
     if (outcome.loginRefused())
         fail(FailureReport(outcome, QStringLiteral("Error during the FTP login."),
@@ -183,7 +183,7 @@ void UploadJob::makeFolders(FtpConnection& link) {
         if (made.stopped())
             return;
         if (made.succeeded())
-            m_madeFolders.insert(step.folder); // new, so empty: nothing there to replace
+            m_knownFolders.insert(step.folder); // new, so empty: nothing there to replace
         if (!made.succeeded() && made.code != FTP::kServerErrorReply)
             fail(FailureReport(made, QStringLiteral("Error during FTP MKD operation."),
                                QStringLiteral("FTPCreateRemoteFolder")));
@@ -194,7 +194,7 @@ void UploadJob::makeFolders(FtpConnection& link) {
 void UploadJob::learnExistingFiles(FtpConnection& link) {
     QStringList folders;
     for (const UploadPlan::File& file : m_plan.files)
-        if (!folders.contains(file.folder) && !m_madeFolders.contains(file.folder))
+        if (!folders.contains(file.folder) && !m_knownFolders.contains(file.folder))
             folders.append(file.folder);
     for (const QString& folder : folders) {
         QByteArray listing;
@@ -313,7 +313,7 @@ void UploadJob::sendOverAllConnections(FtpConnection& link,
             FtpConnection extra(settings);
             extra.setStopFlag(&m_stop);
             extra.useAbsolutePathsOnly();
-            const FtpOutcome entered = extra.command("CWD " + m_root.toUtf8());
+            const FtpOutcome entered = extra.logIn();
             if (!entered.succeeded()) {
                 if (refusedExtraConnection(entered, extra))
                     ++refused;

@@ -110,8 +110,9 @@ private:
     QHash<int, qint64> m_inFlight; // bytes of the file under way on each connection
     qint64 m_completedBytes = 0;   // of the files sent whole
     qsizetype m_nextFile = 0;
-    QHash<QString, qint64> m_existing;        // server paths found before sending
-    QSet<QString> m_madeFolders;              // made by this upload, so empty before it
+    QHash<QString, qint64> m_existing; // server paths found before sending
+    // Folders whose files are known before sending: listed at the login, or made by this upload.
+    QSet<QString> m_knownFolders;
     QHash<QString, QList<int>> m_unconfirmed; // folder -> plan files sent, not yet checked
     QStringList m_cutShort;                   // server paths that a stop left incomplete
     QString m_lastError;
