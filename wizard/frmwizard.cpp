@@ -1,6 +1,7 @@
 #include "wizard/frmwizard.h"
 
 #include "editor/makersettings.h"
+#include "generation/pagedigest.h"
 #include "generation/pagegeneration.h"
 #include "generation/salespageproject.h"
 #include "storage/formstate.h"
@@ -748,11 +749,11 @@ void frmWizard::xpcmdPrevious_Click() {
     showStepCaption();
 }
 
-void frmWizard::saveProject() {
+bool frmWizard::saveProject() {
     if (txtSoftwareName->text().trimmed().isEmpty()) {
         m_dialogs->showNotice(QStringLiteral("Please enter a name of the software to save"));
         txtSoftwareName->setFocus();
-        return;
+        return false;
     }
     const QString fileName = txtSoftwareName->text() + QStringLiteral(".ini");
     QString notice;
@@ -767,6 +768,7 @@ void frmWizard::saveProject() {
                      QDir::toNativeSeparators(m_folders.sitesFolder()), notice));
     FillListFromFolder(m_folders, QStringLiteral("sites"), QStringLiteral(".ini"),
                        cmbExistingSoftware, *m_dialogs);
+    return saved;
 }
 
 void frmWizard::xpcmdSave_Click() {
@@ -852,23 +854,47 @@ void frmWizard::xpcmdBrowserPreview_Click() {
 }
 
 void frmWizard::xpcmdEditInEditor_Click() {
-    saveProject();
+    const bool saved = saveProject();
     // A page path that names no file any more is chosen anew.
     const QString stored = txtGeneratedPage->text().trimmed();
     if (stored.isEmpty() || !QFileInfo::exists(stored))
         txtGeneratedPage->clear();
-    if (txtGeneratedPage->text().isEmpty()) {
+    const bool chosenNow = txtGeneratedPage->text().isEmpty();
+    if (chosenNow) {
         const QString chosen = m_dialogs->choosePagePath();
         if (chosen.isEmpty())
             return;
         txtGeneratedPage->setText(chosen);
     }
     const QString page = txtGeneratedPage->text().trimmed();
-    if (!GenerateTemplateBasedPage(page))
+    if (!confirmReplacing(page, chosenNow) || !GenerateTemplateBasedPage(page))
         return;
+    recordGeneratedPage(page, saved);
     if (m_handOver && !m_handOver(page))
         return;
     hide();
+}
+
+// Edits made to the page since it was generated would be lost to a new generation: the user
+// decides. A page the save dialog has just confirmed replacing, and of which the project knows
+// nothing, is not asked about twice.
+bool frmWizard::confirmReplacing(const QString& page, bool chosenNow) {
+    const QString generated = m_form->text(ProjectLayout::generatedPageDigest());
+    if (!QFileInfo(page).isFile() || (chosenNow && generated.isEmpty()) ||
+        PageDigest(page) == generated)
+        return true;
+    return m_dialogs->askReplace(
+        QStringLiteral("The page %1 was changed in the editor since it was generated. "
+                       "Generating it again replaces those changes.")
+            .arg(QDir::toNativeSeparators(page)));
+}
+
+// The project keeps what was generated, and where, so the next generation neither asks for the
+// path nor mistakes this page for an edited one.
+void frmWizard::recordGeneratedPage(const QString& page, bool saveWithProject) {
+    m_form->setText(ProjectLayout::generatedPageDigest(), PageDigest(page));
+    if (saveWithProject)
+        saveProject();
 }
 
 void frmWizard::openExternally(const QString& address) {

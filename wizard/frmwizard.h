@@ -86,7 +86,9 @@ private:
     void setUpLists();
 
     void showStepCaption();
-    void saveProject();
+    bool saveProject();
+    bool confirmReplacing(const QString& page, bool chosenNow);
+    void recordGeneratedPage(const QString& page, bool saveWithProject);
     void previewTemplate();
     void openExternally(const QString& address);
 

@@ -3,6 +3,7 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QUrl>
 
 namespace kestrova {
@@ -22,6 +23,16 @@ QString WidgetWizardDialogs::chooseProductImage() {
 QString WidgetWizardDialogs::choosePagePath() {
     return QFileDialog::getSaveFileName(m_parent, QString(), QString(),
                                         QStringLiteral("Web Page (*.htm);;All files (*)"));
+}
+
+bool WidgetWizardDialogs::askReplace(const QString& text) {
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Kestrova"), text, QMessageBox::NoButton,
+                    m_parent);
+    QPushButton* replace = box.addButton(QStringLiteral("Replace"), QMessageBox::AcceptRole);
+    box.addButton(QMessageBox::Cancel);
+    box.setDefaultButton(QMessageBox::Cancel);
+    box.exec();
+    return box.clickedButton() == replace;
 }
 
 void WidgetWizardDialogs::openExternally(const QUrl& address) {

@@ -64,6 +64,7 @@ public:
     void showNotice(const QString& text) override { notices.append(text); }
     QString chooseProductImage() override { return {}; }
     QString choosePagePath() override { return pagePath; }
+    bool askReplace(const QString&) override { return true; }
     void openExternally(const QUrl&) override {}
 };
 

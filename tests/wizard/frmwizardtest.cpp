@@ -5,6 +5,7 @@
 #include "editor/makersettings.h"
 #include "editor/previewview.h"
 #include "editor/sourceview.h"
+#include "generation/pagedigest.h"
 #include "generation/salespageproject.h"
 #include "storage/formstate.h"
 #include "tests/wizard/wizardfixture.h"
@@ -552,6 +553,51 @@ TEST_F(WizardTest, GeneratePageAsksForThePathOnceAndHandsThePageOver) {
     click("xpcmdEditInEditor");
     EXPECT_EQ(dialogs().pagePathQuestions, 3);
     EXPECT_TRUE(boxText("txtGeneratedPage").isEmpty());
+}
+
+// The project remembers the page it generated: the next generation, after a reload too, writes
+// the same page without asking for its path, and asks before replacing edits made since.
+TEST_F(WizardTest, GeneratingAgainAsksOnlyWhenThePageWasEditedSince) {
+    const QString page = m_folder.file(QStringLiteral("index.htm"));
+    type("txtSoftwareName", QStringLiteral("Acme"));
+    type("txtOneLiner", QStringLiteral("First"));
+    dialogs().nextPagePath = page;
+    click("xpcmdEditInEditor");
+    ASSERT_EQ(handedOver, QStringList{page});
+    const QByteArray project = TestFolder::read(m_folder.file(QStringLiteral("sites/Acme.ini")));
+    EXPECT_TRUE(project.contains("txtGeneratedPage=" + page.toUtf8()));
+    EXPECT_TRUE(project.contains("GeneratedPageSHA256=" + PageDigest(page).toUtf8()));
+
+    // Loaded again, the project regenerates its unedited page without a question.
+    wizard().ClearAll();
+    click("xpcmdLoadLoad");
+    type("txtOneLiner", QStringLiteral("Second"));
+    click("xpcmdEditInEditor");
+    EXPECT_EQ(dialogs().pagePathQuestions, 1);
+    EXPECT_TRUE(dialogs().replaceQuestions.isEmpty());
+    EXPECT_TRUE(TestFolder::read(page).contains("<h1>Second</h1>"));
+
+    // Edited in the editor since: Cancel keeps the edits and the wizard open.
+    const QByteArray edited = TestFolder::read(page).replace("Second", "Edited by hand");
+    m_folder.write(QStringLiteral("index.htm"), edited);
+    wizard().show();
+    click("xpcmdEditInEditor");
+    EXPECT_EQ(dialogs().replaceQuestions,
+              QStringList{QStringLiteral("The page ") + QDir::toNativeSeparators(page) +
+                          QStringLiteral(" was changed in the editor since it was generated. "
+                                         "Generating it again replaces those changes.")});
+    EXPECT_EQ(TestFolder::read(page), edited);
+    EXPECT_TRUE(wizard().isVisible());
+    EXPECT_EQ(handedOver.size(), 2);
+
+    // Replace writes the page anew, which is then the page as generated.
+    dialogs().answerReplace = true;
+    click("xpcmdEditInEditor");
+    EXPECT_TRUE(TestFolder::read(page).contains("<h1>Second</h1>"));
+    EXPECT_EQ(handedOver.size(), 3);
+    click("xpcmdEditInEditor");
+    EXPECT_EQ(dialogs().replaceQuestions.size(), 2);
+    EXPECT_EQ(dialogs().pagePathQuestions, 1);
 }
 
 TEST_F(WizardTest, GeneratePageThatWritesNothingStopsBeforeTheHandOver) {
