@@ -13,6 +13,7 @@
 #include "upload/frmuploadinfo.h"
 #include "widgets/officexptoolbar.h"
 #include "widgets/widgetlayout.h"
+#include "wizard/frmwizard.h"
 #include "wizard/showwizard.h"
 
 #include <QAction>
@@ -378,8 +379,35 @@ void frmMain::runMainCommand(const QString& key) {
         m_dialogs->openExternally(QUrl(maker::morePage()));
 }
 
+// New and Open let go of the page and the wizard's project: each is kept or let go by the user's
+// answer, and only work that would be lost is asked about.
+bool frmMain::mayClearWork() {
+    const bool pageWork = hasUnwrittenEdits() || isTemporaryPage(gCurrentFile);
+    return (!pageWork || m_dialogs->askYesNo(kClearQuestion)) && settleUnsavedProject();
+}
+
+// False when the user cancels or the project could not be saved.
+bool frmMain::settleUnsavedProject() {
+    frmWizard* wizard = ExistingWizard(*this);
+    if (!wizard || !wizard->hasUnsavedChanges())
+        return true;
+    const QString name = wizard->softwareName().trimmed();
+    const QString question =
+        name.isEmpty() ? QStringLiteral("Save the changes to the project, which has no name yet?")
+                       : QStringLiteral("Save the changes to the project %1?").arg(name);
+    switch (m_dialogs->askSaveChanges(question)) {
+    case EditorDialogs::ChangesAnswer::Save:
+        return wizard->saveProject();
+    case EditorDialogs::ChangesAnswer::Discard:
+        return true;
+    case EditorDialogs::ChangesAnswer::Cancel:
+        break;
+    }
+    return false;
+}
+
 void frmMain::newPage() {
-    if (!m_dialogs->askYesNo(kClearQuestion))
+    if (!mayClearWork())
         return;
     gCurrentFile.clear();
     m_visual->setDocumentHTML(GetStartHTML());
@@ -387,7 +415,7 @@ void frmMain::newPage() {
 }
 
 void frmMain::openPage() {
-    if (!m_dialogs->askYesNo(kClearQuestion))
+    if (!mayClearWork())
         return;
     frmLoadFile chooser(this);
     if (chooser.exec() != QDialog::Accepted)
@@ -489,7 +517,8 @@ bool frmMain::settleUnwrittenEdits(const QString& question) {
 
 void frmMain::closeEvent(QCloseEvent* event) {
     event->setAccepted(
-        settleUnwrittenEdits(QStringLiteral("Save changes to the page before closing?")));
+        settleUnwrittenEdits(QStringLiteral("Save changes to the page before closing?")) &&
+        settleUnsavedProject());
 }
 
 // The three views fill their tab pages through Qt layouts and so already follow the tab control;

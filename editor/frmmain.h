@@ -93,6 +93,8 @@ private:
     bool hasUnwrittenEdits();
     bool saveEditingView();
     bool settleUnwrittenEdits(const QString& question);
+    bool settleUnsavedProject();
+    bool mayClearWork();
     void reportWriteFailure(const QString& reason);
     void stayOnTab(int tab);
 

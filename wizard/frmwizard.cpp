@@ -229,6 +229,7 @@ frmWizard::frmWizard(DataFolders folders, PasswordProtector protector, PageHandO
 
     buildWindow();
     setUpLists();
+    watchForChanges();
     ShowStep(0);
     WebBrowser1->setUrl(QUrl(QStringLiteral("about:blank")));
     FillListFromFolder(m_folders, QStringLiteral("sites"), QStringLiteral(".ini"),
@@ -725,6 +726,28 @@ void frmWizard::ClearAll() {
         else
             m_form->setText(control.name, QString());
     }
+    m_unsaved = false;
+}
+
+// Any change to a box or a list of the project is work that a save has not yet kept.
+void frmWizard::watchForChanges() {
+    const auto changed = [this] { m_unsaved = true; };
+    for (const FormWindow::Control& control : m_form->controls()) {
+        QWidget* box = findChild<QWidget*>(control.name);
+        if (auto* line = qobject_cast<QLineEdit*>(box))
+            connect(line, &QLineEdit::textChanged, this, changed);
+        else if (auto* multi = qobject_cast<QPlainTextEdit*>(box))
+            connect(multi, &QPlainTextEdit::textChanged, this, changed);
+        else if (auto* list = qobject_cast<QTreeWidget*>(box)) {
+            connect(list->model(), &QAbstractItemModel::rowsInserted, this, changed);
+            connect(list->model(), &QAbstractItemModel::rowsRemoved, this, changed);
+            connect(list->model(), &QAbstractItemModel::dataChanged, this, changed);
+        }
+    }
+}
+
+QString frmWizard::softwareName() const {
+    return txtSoftwareName->text();
 }
 
 void frmWizard::showOpenExisting() {
@@ -768,6 +791,8 @@ bool frmWizard::saveProject() {
                      QDir::toNativeSeparators(m_folders.sitesFolder()), notice));
     FillListFromFolder(m_folders, QStringLiteral("sites"), QStringLiteral(".ini"),
                        cmbExistingSoftware, *m_dialogs);
+    if (saved)
+        m_unsaved = false;
     return saved;
 }
 
@@ -796,6 +821,7 @@ void frmWizard::xpcmdLoadLoad_Click() {
     }
     const QString problem =
         LoadFormState(m_folders, chosen + QStringLiteral(".ini"), *m_form, m_protector);
+    m_unsaved = false;
     FrameLoadSoftware->hide();
     if (!problem.isEmpty())
         m_dialogs->showNotice(problem);

@@ -51,6 +51,12 @@ public:
     // Generates the page into `destination` from the template chosen now; false (after telling
     // the user why) when nothing was written.
     bool GenerateTemplateBasedPage(const QString& destination);
+    // Saves the project under its software name as Save does; false (after telling the user why)
+    // when nothing was stored.
+    bool saveProject();
+    // Whether the project holds changes that no save or load has put in its file.
+    bool hasUnsavedChanges() const { return m_unsaved; }
+    QString softwareName() const;
 
 protected:
     // A click on a promoted product's description opens its page.
@@ -86,7 +92,7 @@ private:
     void setUpLists();
 
     void showStepCaption();
-    bool saveProject();
+    void watchForChanges();
     bool confirmReplacing(const QString& page, bool chosenNow);
     void recordGeneratedPage(const QString& page, bool saveWithProject);
     void previewTemplate();
@@ -99,6 +105,7 @@ private:
     std::unique_ptr<WizardProjectForm> m_form;
 
     qint16 m_step = 0;
+    bool m_unsaved = false;
     QStackedWidget* m_steps = nullptr;
     QGroupBox* FrameLoadSoftware = nullptr;
     QComboBox* cmbExistingSoftware = nullptr;

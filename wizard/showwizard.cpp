@@ -5,8 +5,12 @@
 
 namespace kestrova {
 
+frmWizard* ExistingWizard(frmMain& editor) {
+    return editor.findChild<frmWizard*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
 void ShowWizard(frmMain& editor, const DataFolders& folders, WizardStart start) {
-    auto* wizard = editor.findChild<frmWizard*>(QString(), Qt::FindDirectChildrenOnly);
+    frmWizard* wizard = ExistingWizard(editor);
     if (!wizard)
         wizard = new frmWizard(
             folders, PasswordProtector(PasswordProtector::defaultKeyFile()),

@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -44,8 +45,14 @@ public:
     int openNameQuestions = 0;
     QList<QUrl> opened;
 
+    QStringList changeQuestions;
+    ChangesAnswer changesAnswer = ChangesAnswer::Discard;
+
     void showNotice(const QString& text) override { notices.append(text); }
-    ChangesAnswer askSaveChanges(const QString&) override { return ChangesAnswer::Discard; }
+    ChangesAnswer askSaveChanges(const QString& text) override {
+        changeQuestions.append(text);
+        return changesAnswer;
+    }
     QString askSaveFileName() override {
         ++saveNameQuestions;
         return saveName;
@@ -133,6 +140,8 @@ protected:
 
 TEST_F(MainCommandsTest, AnsweringNoToNewOrOpenChangesNothing) {
     const QString page = openNamedPage();
+    window().SSTabEditor()->setCurrentIndex(frmMain::SourceTab);
+    window().rtbHTMLSource()->setText(QStringLiteral("<p>Typed, not yet written</p>"));
     dialogs().answerYes = false;
     ModalWatch<QDialog> noWindowShown([](QDialog& dialog) { dialog.reject(); });
     for (const char* key : {"new", "open"}) {
@@ -143,7 +152,7 @@ TEST_F(MainCommandsTest, AnsweringNoToNewOrOpenChangesNothing) {
     }
     QCoreApplication::processEvents();
     EXPECT_EQ(noWindowShown.shown(), 0);
-    EXPECT_TRUE(visualHtml().contains(QLatin1String("Thimbleclock")));
+    EXPECT_EQ(window().rtbHTMLSource()->text(), QStringLiteral("<p>Typed, not yet written</p>"));
 }
 
 TEST_F(MainCommandsTest, NewClearsThePageAndShowsAnEmptyWizardAtItsFirstStep) {
@@ -162,8 +171,77 @@ TEST_F(MainCommandsTest, NewClearsThePageAndShowsAnEmptyWizardAtItsFirstStep) {
     });
     run("new");
     EXPECT_EQ(watch3.shown(), 1);
-    EXPECT_EQ(dialogs().questions, QStringList{kClearQuestion});
+    EXPECT_TRUE(dialogs().questions.isEmpty());
+    EXPECT_EQ(dialogs().changeQuestions,
+              QStringList{QStringLiteral("Save the changes to the project Old work?")});
     EXPECT_EQ(window().gCurrentFile, QString());
+}
+
+// Work that would be lost is asked about; with none (a first start, a saved project, a page
+// written to its own file) New and Open go straight on.
+TEST_F(MainCommandsTest, NewOpenAndQuitAskAboutAnUnsavedProject) {
+    auto rejectWizard = [](frmWizard& wizard) { wizard.reject(); };
+    auto cancelChooser = [](frmLoadFile& chooser) { emit chooser.xpcmdCancel()->Click(); };
+    {
+        ModalWatch<frmWizard> wizardShown(rejectWizard);
+        run("new");
+        ModalWatch<frmLoadFile> chooserShown(cancelChooser);
+        run("open");
+        EXPECT_EQ(wizardShown.shown() + chooserShown.shown(), 2);
+    }
+    EXPECT_TRUE(dialogs().questions.isEmpty());
+    EXPECT_TRUE(dialogs().changeQuestions.isEmpty());
+
+    const QString question = QStringLiteral("Save the changes to the project Acme?");
+    struct Case {
+        const char* command;
+        EditorDialogs::ChangesAnswer answer;
+        bool goesOn; // the command goes on (or the window closes)
+        bool saved;
+    };
+    using enum EditorDialogs::ChangesAnswer;
+    const QList<Case> cases{
+        {"new", Cancel, false, false},  {"open", Cancel, false, false},
+        {"quit", Cancel, false, false}, {"new", Discard, true, false},
+        {"quit", Discard, true, false}, {"open", Save, true, true},
+        {"quit", Save, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.command) + " " + std::to_string(int(c.answer)));
+        QFile::remove(m_program.file(QStringLiteral("sites/Acme.ini")));
+        ModalWatch<frmWizard> typing([](frmWizard& wizard) {
+            name(wizard)->setText(QStringLiteral("Acme "));
+            name(wizard)->setText(QStringLiteral("Acme"));
+            wizard.reject();
+        });
+        run("wizard");
+        ASSERT_EQ(typing.shown(), 1);
+        dialogs().changeQuestions.clear();
+        dialogs().changesAnswer = c.answer;
+
+        ModalWatch<frmWizard> wizardShown(rejectWizard);
+        ModalWatch<frmLoadFile> chooserShown(cancelChooser);
+        bool closed = false;
+        if (QLatin1String(c.command) == QLatin1String("quit"))
+            closed = window().close();
+        else
+            run(c.command);
+        EXPECT_EQ(dialogs().changeQuestions, QStringList{question});
+        EXPECT_EQ(closed || wizardShown.shown() + chooserShown.shown() == 1, c.goesOn);
+        EXPECT_EQ(QFile::exists(m_program.file(QStringLiteral("sites/Acme.ini"))), c.saved);
+        window().show();
+    }
+
+    // A saved project is no work to lose.
+    dialogs().changeQuestions.clear();
+    ModalWatch<frmWizard> saving([](frmWizard& wizard) {
+        name(wizard)->setText(QStringLiteral("Acme"));
+        emit wizard.findChild<xpcmdbutton*>(QStringLiteral("xpcmdSave"))->Click();
+        wizard.reject();
+    });
+    run("wizard");
+    EXPECT_TRUE(window().close());
+    EXPECT_TRUE(dialogs().changeQuestions.isEmpty());
 }
 
 TEST_F(MainCommandsTest, TheChooserStartsOnWizardDataAndCancelChangesNothing) {

@@ -312,6 +312,31 @@ TEST_F(WizardTest, SaveNeedsANameAndWritesTheProjectUnderSites) {
     EXPECT_EQ(saved->currentIndex(), 0);
 }
 
+// Typing and list edits are unsaved work until a save, a load or a reset.
+TEST_F(WizardTest, KnowsWhenItHoldsUnsavedChanges) {
+    EXPECT_FALSE(wizard().hasUnsavedChanges());
+    type("txtSoftwareName", QStringLiteral("Acme"));
+    EXPECT_TRUE(wizard().hasUnsavedChanges());
+    click("xpcmdSave");
+    EXPECT_FALSE(wizard().hasUnsavedChanges());
+
+    type("txtFeatureName", QStringLiteral("Fast"));
+    type("txtFeatureDetail", QStringLiteral("Very"));
+    click("xpcmdSave");
+    click("xpcmdFeatureAdd");
+    EXPECT_TRUE(wizard().hasUnsavedChanges());
+    click("xpcmdLoadLoad");
+    EXPECT_FALSE(wizard().hasUnsavedChanges());
+    EXPECT_TRUE(list("lvwFeatures")->topLevelItemCount() == 0);
+
+    type("txtBenefits", QStringLiteral("Saves time"));
+    wizard().ClearAll();
+    EXPECT_FALSE(wizard().hasUnsavedChanges());
+    type("txtSoftwareName", QStringLiteral("   "));
+    EXPECT_FALSE(wizard().saveProject());
+    EXPECT_TRUE(wizard().hasUnsavedChanges());
+}
+
 // A save that stores nothing never passes for a successful one.
 TEST_F(WizardTest, SaveThatStoresNothingSaysWhy) {
     struct Case {
