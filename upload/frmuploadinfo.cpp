@@ -160,6 +160,10 @@ void FrmUploadInfo::cmdUploadAll_Click() {
 }
 
 void FrmUploadInfo::cmdUploadCheck_Click() {
+    if (queuedPaths(true).isEmpty()) {
+        message(QMessageBox::Information, QStringLiteral("Tick the files to upload first."));
+        return;
+    }
     upload(true);
 }
 
@@ -188,13 +192,7 @@ bool FrmUploadInfo::upload(bool tickedOnly) {
         m_ui->txtConnections->setFocus();
         return false;
     }
-    QStringList paths;
-    for (int i = 0; i < m_ui->lstFiles->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem* item = m_ui->lstFiles->topLevelItem(i);
-        if (!tickedOnly || item->checkState(0) == Qt::Checked)
-            paths.append(item->text(kPathColumn));
-    }
-
+    const QStringList paths = queuedPaths(tickedOnly);
     m_tickedOnly = tickedOnly;
     setUploading(true);
     m_worker->start({m_ui->txtServerName->text(), *port, m_ui->txtUserId->text(),
@@ -238,6 +236,16 @@ void FrmUploadInfo::onUploadFinished(const QString& errorRecord, const UploadPro
     emit uploadFinished();
     if (m_closeWhenDone)
         done(*std::exchange(m_closeWhenDone, std::nullopt));
+}
+
+QStringList FrmUploadInfo::queuedPaths(bool tickedOnly) const {
+    QStringList paths;
+    for (int i = 0; i < m_ui->lstFiles->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* item = m_ui->lstFiles->topLevelItem(i);
+        if (!tickedOnly || item->checkState(0) == Qt::Checked)
+            paths.append(item->text(kPathColumn));
+    }
+    return paths;
 }
 
 void FrmUploadInfo::ShowUploadError(const QString& sLastError) {
