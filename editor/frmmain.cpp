@@ -12,7 +12,6 @@
 #include "storage/passwordprotector.h"
 #include "upload/frmuploadinfo.h"
 #include "widgets/officexptoolbar.h"
-#include "widgets/widgetlayout.h"
 #include "wizard/frmwizard.h"
 #include "wizard/showwizard.h"
 
@@ -22,7 +21,9 @@
 #include <QDir>
 #include <QIcon>
 #include <QLabel>
+#include <QStatusBar>
 #include <QTabWidget>
+#include <QTextDocument>
 #include <QVBoxLayout>
 #include <utility>
 
@@ -37,18 +38,19 @@ namespace kestrova {
 namespace {
 
 const QString kTitle = QStringLiteral("Kestrova");
+// Where the desktop shows its mark for a page with unwritten edits.
+const QString kModifiedMark = QStringLiteral("[*]");
 const QString kSaveFirst = QStringLiteral("Please save this file first");
 const QString kClearQuestion =
     QStringLiteral("This will clear all your work. Are you sure you want to continue?");
 // The document a page opened from the chooser starts from.
 const QString kEmptyDocument = QStringLiteral("<HTML><TITLE></TITLE><BODY></BODY></HTML>");
 
-// The window as designed, in logical pixels: the controls start at these places and the
-// proportional layout moves them from there as the window changes size.
-constexpr QRect kMainBarRect(0, 0, 719, 40);
-constexpr QRect kFormatBarRect(0, 40, 719, 30);
-constexpr QRect kBackgroundRect(0, 70, 719, 412);
-constexpr QRect kTabsRect(4, 4, 711, 404);
+// The window as designed, in logical pixels: the two toolbars across the top, the tabs below
+// them with a small margin all round, the hint beside the main toolbar's buttons.
+constexpr int kMainBarHeight = 40;
+constexpr int kFormatBarHeight = 30;
+constexpr int kTabsMargin = 4;
 constexpr QPoint kHintPos(376, 6);
 constexpr QSize kClientSize(719, 482);
 
@@ -78,7 +80,16 @@ bool frmMain::isTemporaryPage(const QString& path) const {
 }
 
 void frmMain::showFileInTitle(const QString& path) {
-    setWindowTitle(kTitle + QStringLiteral(" : ") + QDir::toNativeSeparators(path));
+    setWindowTitle(kTitle + QStringLiteral(" : ") + QDir::toNativeSeparators(path) + kModifiedMark);
+}
+
+// The page is as its file holds it: the title loses its mark and the status bar names the file.
+void frmMain::markWritten() {
+    setWindowModified(false);
+    m_source->document()->setModified(false);
+    m_pageLabel->setText(gCurrentFile.isEmpty() || isTemporaryPage(gCurrentFile)
+                             ? QStringLiteral("Page not saved yet")
+                             : QDir::toNativeSeparators(gCurrentFile));
 }
 
 QString frmMain::GetStartHTML() {
@@ -90,9 +101,15 @@ void frmMain::buildControls() {
     client->setObjectName(QStringLiteral("client"));
     setCentralWidget(client);
 
+    // The toolbars keep their height and the tabs take the rest, whatever the window's frame and
+    // status bar take of its outer size.
+    auto* column = new QVBoxLayout(client);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
     m_mainBar = buildMainToolbar();
     m_mainBar->setParent(client);
-    m_mainBar->setGeometry(kMainBarRect);
+    m_mainBar->setFixedHeight(kMainBarHeight);
+    column->addWidget(m_mainBar);
 
     // The hint beside the main toolbar: a grey copy two pixels down and right gives it a shadow.
     const QString hint = QStringLiteral("\u00AB Start by selecting an option from here");
@@ -116,17 +133,20 @@ void frmMain::buildControls() {
     m_hint->move(kHintPos);
 
     m_formatBar = new FormatToolbar(client);
-    m_formatBar->setGeometry(kFormatBarRect);
+    m_formatBar->setFixedHeight(kFormatBarHeight);
+    column->addWidget(m_formatBar);
     connect(m_formatBar, &FormatToolbar::buttonClick, this, &frmMain::tBarStd_ButtonClick);
 
     m_background = new QWidget(client);
     m_background->setObjectName(QStringLiteral("Picture1"));
-    m_background->setGeometry(kBackgroundRect);
+    column->addWidget(m_background, 1);
+    auto* around = new QVBoxLayout(m_background);
+    around->setContentsMargins(kTabsMargin, kTabsMargin, kTabsMargin, kTabsMargin);
 
     m_tabs = new QTabWidget(m_background);
     m_tabs->setObjectName(QStringLiteral("SSTabEditor"));
-    m_tabs->setGeometry(kTabsRect);
     m_tabs->setDocumentMode(true);
+    around->addWidget(m_tabs);
 
     m_visual = new HtmlEditView(*m_dialogs);
     m_visual->setObjectName(QStringLiteral("DHTMLEdit1"));
@@ -136,6 +156,11 @@ void frmMain::buildControls() {
     m_preview->setObjectName(QStringLiteral("WebBrowser1"));
     connect(m_visual, &HtmlEditView::documentLoaded, this, &frmMain::showPendingPreview);
     connect(m_preview, &QWebEngineView::loadFinished, m_visual, &HtmlEditView::startPendingLoad);
+    connect(m_visual, &HtmlEditView::edited, this, [this] { setWindowModified(true); });
+    connect(m_source->document(), &QTextDocument::modificationChanged, this, [this](bool changed) {
+        if (changed)
+            setWindowModified(true);
+    });
     const std::pair<QWidget*, QString> tabs[] = {
         {m_visual, QStringLiteral("WYSIWYG Editor View")},
         {m_source, QStringLiteral("HTML Source Code View")},
@@ -149,10 +174,15 @@ void frmMain::buildControls() {
         m_tabs->addTab(page, title);
     }
 
+    m_pageLabel = new QLabel(this);
+    m_pageLabel->setObjectName(QStringLiteral("lblPage"));
+    statusBar()->setObjectName(QStringLiteral("StatusBar"));
+    statusBar()->addPermanentWidget(m_pageLabel);
+
     m_hintShadow->raise();
     m_hint->raise();
     // The size the window returns to when the user restores it from maximised.
-    resize(kClientSize);
+    resize(kClientSize.width(), kClientSize.height() + statusBar()->sizeHint().height());
 }
 
 QWidget* frmMain::buildMainToolbar() {
@@ -170,7 +200,7 @@ QWidget* frmMain::buildMainToolbar() {
 }
 
 void frmMain::startUp() {
-    setWindowTitle(kTitle);
+    setWindowTitle(kTitle + kModifiedMark);
     setWindowState(windowState() | Qt::WindowMaximized);
     m_visual->setDocumentHTML(GetStartHTML());
     m_source->setText(GetStartHTML());
@@ -178,6 +208,7 @@ void frmMain::startUp() {
     ColorHTMLSource(*m_source);
     m_source->setSelStart(0);
     m_writtenSource = m_source->text();
+    markWritten();
     m_preview->navigate(QUrl(maker::startPage()));
     m_tabs->setCurrentIndex(PreviewTab);
     m_shownTab = PreviewTab;
@@ -234,6 +265,7 @@ bool frmMain::SaveHTMLFile() {
         reportWriteFailure(reason);
         return false;
     }
+    markWritten();
     return true;
 }
 
@@ -248,6 +280,7 @@ bool frmMain::SaveRTFFile() {
         return false;
     }
     m_writtenSource = m_source->text();
+    markWritten();
     return true;
 }
 
@@ -281,6 +314,8 @@ void frmMain::loadSourceView(const QString& path) {
     ColorHTMLSource(*m_source);
     m_source->setSelStart(0);
     m_writtenSource = m_source->text();
+    // Colouring changes the text's formats, never the page.
+    markWritten();
 }
 
 // Two browser loads at once share the machine, so the view the user looks at goes first and the
@@ -411,6 +446,7 @@ void frmMain::newPage() {
         return;
     gCurrentFile.clear();
     m_visual->setDocumentHTML(GetStartHTML());
+    markWritten();
     ShowWizard(*this, m_folders, WizardStart::NewProject);
 }
 
@@ -426,6 +462,7 @@ void frmMain::openPage() {
     m_visual->setDocumentHTML(kEmptyDocument);
     m_source->setText(QString());
     m_tabs->setCurrentIndex(VisualTab);
+    markWritten();
 
     if (wizardData)
         return ShowWizard(*this, m_folders, WizardStart::SavedProject);
@@ -435,6 +472,7 @@ void frmMain::openPage() {
     gCurrentFile = path;
     showFileInTitle(path);
     m_visual->loadDocument(path);
+    markWritten();
 }
 
 void frmMain::savePage() {
@@ -445,10 +483,12 @@ void frmMain::savePage() {
             showFileInTitle(name);
         }
     }
-    if (gCurrentTab == VisualTab)
-        SaveHTMLFile();
-    else if (gCurrentTab == SourceTab)
-        SaveRTFFile();
+    const bool written = gCurrentTab == VisualTab   ? SaveHTMLFile()
+                         : gCurrentTab == SourceTab ? SaveRTFFile()
+                                                    : false;
+    if (written)
+        statusBar()->showMessage(
+            QStringLiteral("Saved %1").arg(QDir::toNativeSeparators(gCurrentFile)), 5000);
 }
 
 void frmMain::previewPage() {
@@ -519,19 +559,6 @@ void frmMain::closeEvent(QCloseEvent* event) {
     event->setAccepted(
         settleUnwrittenEdits(QStringLiteral("Save changes to the page before closing?")) &&
         settleUnsavedProject());
-}
-
-// The three views fill their tab pages through Qt layouts and so already follow the tab control;
-// moving them by hand as well would stretch them past their pages.
-void frmMain::resizeEvent(QResizeEvent* event) {
-    QMainWindow::resizeEvent(event);
-    ResizeControls(WidgetLayoutWindow(this),
-                   {
-                       MakeCtlDefinition(LayoutControlOf(m_tabs, this), 0, 1, 0, 1),
-                       MakeCtlDefinition(LayoutControlOf(m_mainBar, this), 0, 1, 0, 0),
-                       MakeCtlDefinition(LayoutControlOf(m_formatBar, this), 0, 1, 0, 0),
-                       MakeCtlDefinition(LayoutControlOf(m_background, this), 0, 1, 0, 1),
-                   });
 }
 
 } // namespace kestrova

@@ -4,6 +4,7 @@
 #include "editor/outsidelinkpage.h"
 #include "storage/inistore.h"
 
+#include <functional>
 #include <memory>
 #include <QDir>
 #include <QEventLoop>
@@ -29,11 +30,35 @@ constexpr int kLoadTimeoutMs = 30000;
 
 // Switches every document into design mode and notes each edit. It runs in the editor's own script
 // world, so the page's scripts neither see nor change the note.
+// The first edit after a load or a save is told to the window through the console, which the
+// editing page reads.
 const char* const kEditingScript = R"(
 document.designMode = 'on';
 window.kestrovaEdited = false;
-document.addEventListener('input', function () { window.kestrovaEdited = true; }, true);
+document.addEventListener('input', function () {
+    if (!window.kestrovaEdited) console.debug('kestrova:edited');
+    window.kestrovaEdited = true;
+}, true);
 )";
+
+const QString kNotePrefix = QStringLiteral("kestrova:");
+
+// The visual view's page: passes on the notes the editing script leaves in the console.
+class EditingPage final : public OutsideLinkPage {
+public:
+    EditingPage(std::function<void(const QString&)> onNote, QObject* parent)
+        : OutsideLinkPage(parent), m_onNote(std::move(onNote)) {}
+
+protected:
+    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString& message, int,
+                                  const QString&) override {
+        if (message.startsWith(kNotePrefix))
+            m_onNote(message.mid(kNotePrefix.size()));
+    }
+
+private:
+    std::function<void(const QString&)> m_onNote;
+};
 
 const char* const kDocumentHtmlScript = R"((function () {
     var d = document.doctype, text = '';
@@ -70,7 +95,7 @@ QColor colorFromCss(const QString& text) {
 
 HtmlEditView::HtmlEditView(EditorDialogs& dialogs, QWidget* parent)
     : QWebEngineView(parent), m_dialogs(dialogs) {
-    setPage(new OutsideLinkPage(this));
+    setPage(new EditingPage([this](const QString& note) { takeNote(note); }, this));
     settings()->setDefaultTextEncoding(QStringLiteral("utf-8"));
     settings()->setAttribute(QWebEngineSettings::JavascriptCanAccessClipboard, true);
     settings()->setAttribute(QWebEngineSettings::JavascriptCanPaste, true);
@@ -88,6 +113,11 @@ HtmlEditView::HtmlEditView(EditorDialogs& dialogs, QWidget* parent)
         m_loading = false;
         emit documentLoaded(ok);
     });
+}
+
+void HtmlEditView::takeNote(const QString& note) {
+    if (note == QLatin1String("edited"))
+        emit edited();
 }
 
 void HtmlEditView::setDocumentHTML(const QString& html) {
@@ -163,6 +193,8 @@ bool HtmlEditView::setBackgroundColor(const QString& colorText) {
     const QVariant result = evaluate(
         QStringLiteral("document.bgColor = %1; window.kestrovaEdited = true; document.bgColor;")
             .arg(jsString(colorText)));
+    if (result.isValid())
+        emit edited();
     return result.isValid();
 }
 

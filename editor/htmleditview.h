@@ -44,8 +44,11 @@ public:
 
 signals:
     void documentLoaded(bool ok);
+    // The first edit since the document was loaded or saved.
+    void edited();
 
 private:
+    void takeNote(const QString& note);
     // Runs a script in the editor's own script world and returns its result.
     QVariant evaluate(const QString& script);
     void waitForLoad();

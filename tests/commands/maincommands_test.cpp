@@ -296,8 +296,9 @@ TEST_F(MainCommandsTest, ChoosingAnHtmlFileOpensThePickedFileOrLeavesTheEditorEm
         waitForVisual();
         if (picked) {
             EXPECT_EQ(window().gCurrentFile, other);
-            EXPECT_EQ(window().windowTitle(),
-                      QStringLiteral("Kestrova : ") + QDir::toNativeSeparators(other));
+            EXPECT_EQ(window().windowTitle(), QStringLiteral("Kestrova : ") +
+                                                  QDir::toNativeSeparators(other) +
+                                                  QStringLiteral("[*]"));
             EXPECT_TRUE(visualHtml().contains(QLatin1String("Brassowl")));
         } else {
             EXPECT_TRUE(window().gCurrentFile.isEmpty() ||
@@ -350,8 +351,9 @@ TEST_P(UnnamedSaveTest, SaveAsksForANameAndWritesWhereTheAnswerLeads) {
         EXPECT_TRUE(TestFolder::read(window().gCurrentFile).contains("Unnamed work"));
     }
     if (c.answerName) {
-        EXPECT_EQ(window().windowTitle(),
-                  QStringLiteral("Kestrova : ") + QDir::toNativeSeparators(chosen));
+        EXPECT_EQ(window().windowTitle(), QStringLiteral("Kestrova : ") +
+                                              QDir::toNativeSeparators(chosen) +
+                                              QStringLiteral("[*]"));
     }
 }
 

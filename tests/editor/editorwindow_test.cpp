@@ -14,10 +14,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QLabel>
 #include <QScrollBar>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QWebEngineScript>
@@ -146,7 +149,7 @@ protected:
 };
 
 TEST_F(EditorWindowTest, StartsOnThePreviewWithTheVisualViewAsCurrentTab) {
-    EXPECT_EQ(window().windowTitle(), QStringLiteral("Kestrova"));
+    EXPECT_EQ(window().windowTitle(), QStringLiteral("Kestrova[*]"));
     EXPECT_TRUE(window().windowState() & Qt::WindowMaximized);
     EXPECT_EQ(window().SSTabEditor()->currentIndex(), frmMain::PreviewTab);
     EXPECT_EQ(window().gCurrentTab, frmMain::VisualTab);
@@ -185,6 +188,56 @@ TEST_F(EditorWindowTest, TheHintAndTheTabsFitTheWindowAtItsDesignedSize) {
     }
 }
 
+// The status bar sits whole at the bottom and the tabs end above it, at every size.
+TEST_F(EditorWindowTest, TheStatusBarShowsWholeBelowTheTabsAtEverySize) {
+    window().setWindowState(Qt::WindowNoState);
+    for (const QSize size : {QSize(800, 600), QSize(1366, 768), QSize(719, 520)}) {
+        SCOPED_TRACE(size.width());
+        window().resize(size);
+        QCoreApplication::processEvents();
+        const QStatusBar* bar = window().statusBar();
+        ASSERT_TRUE(bar->isVisible());
+        const QRect barRect(bar->mapTo(&window(), QPoint(0, 0)), bar->size());
+        EXPECT_TRUE(window().rect().contains(barRect));
+        EXPECT_GE(bar->height(), bar->sizeHint().height());
+        const QRect tabs(window().SSTabEditor()->mapTo(&window(), QPoint(0, 0)),
+                         window().SSTabEditor()->size());
+        EXPECT_LE(tabs.bottom(), barRect.top());
+        EXPECT_GT(tabs.height(), size.height() / 2);
+    }
+    window().setWindowState(Qt::WindowMaximized);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window().statusBar()->mapTo(&window(), QPoint(0, window().statusBar()->height())).y(),
+              window().height());
+}
+
+// The title carries the desktop's mark while the page holds edits its file does not.
+TEST_F(EditorWindowTest, TheTitleIsMarkedWhileThePageHoldsUnwrittenEdits) {
+    const QString page = openPage();
+    EXPECT_FALSE(window().isWindowModified());
+    EXPECT_EQ(window().statusBar()->findChild<QLabel*>(QStringLiteral("lblPage"))->text(),
+              QDir::toNativeSeparators(page));
+
+    selectTab(frmMain::VisualTab);
+    selectWord();
+    evaluate(window().DHTMLEdit1(),
+             QStringLiteral("document.execCommand('insertText', false, 'Brassowl'); true"));
+    EXPECT_TRUE(waitFor([this] { return window().isWindowModified(); }));
+    window().runMainCommand(QStringLiteral("save"));
+    EXPECT_FALSE(window().isWindowModified());
+    EXPECT_TRUE(TestFolder::read(page).contains("Brassowl"));
+    EXPECT_EQ(window().statusBar()->currentMessage(),
+              QStringLiteral("Saved ") + QDir::toNativeSeparators(page));
+
+    // Written by leaving the view, the page is unmarked; typing in the source marks it again.
+    selectTab(frmMain::SourceTab);
+    EXPECT_FALSE(window().isWindowModified());
+    window().rtbHTMLSource()->insertPlainText(QStringLiteral("<p>more</p>"));
+    EXPECT_TRUE(window().isWindowModified());
+    selectTab(frmMain::PreviewTab);
+    EXPECT_FALSE(window().isWindowModified());
+}
+
 TEST_F(EditorWindowTest, ToolbarsCarryTheirItemsInOrder) {
     QStringList formatting;
     for (QAction* action : window().tBarStd()->actions())
@@ -219,7 +272,7 @@ TEST_F(EditorWindowTest, VisualToSourceWithoutAFileGoesThroughTheTemporaryPage) 
 
     EXPECT_EQ(window().gCurrentFile, temporaryPage());
     EXPECT_EQ(window().gCurrentTab, frmMain::SourceTab);
-    EXPECT_EQ(window().windowTitle(), QStringLiteral("Kestrova"));
+    EXPECT_EQ(window().windowTitle(), QStringLiteral("Kestrova[*]"));
     const QByteArray written = TestFolder::read(temporaryPage());
     EXPECT_TRUE(written.contains("<p>Hello from the visual view</p>")) << written.constData();
     EXPECT_EQ(window().rtbHTMLSource()->text(), QString::fromUtf8(written));
@@ -253,7 +306,7 @@ TEST_F(EditorWindowTest, HandOverShowsThePageInEveryViewAndWritesNothing) {
     const QString page = openPage();
 
     EXPECT_EQ(window().gCurrentFile, page);
-    EXPECT_EQ(window().windowTitle(), QStringLiteral("Kestrova : ") + page);
+    EXPECT_EQ(window().windowTitle(), QStringLiteral("Kestrova : ") + page + QStringLiteral("[*]"));
     EXPECT_EQ(window().SSTabEditor()->currentIndex(), frmMain::PreviewTab);
     EXPECT_EQ(window().rtbHTMLSource()->text(), QString::fromUtf8(kPage));
     EXPECT_EQ(window().rtbHTMLSource()->selStart(), 0);
@@ -469,7 +522,8 @@ TEST_F(EditorWindowTest, SavingSourceEditsOnCloseAsksForANameWhenThePageHasNone)
     EXPECT_TRUE(window().close());
     EXPECT_EQ(TestFolder::read(dialogs().saveName), QByteArray("<p>typed</p>"));
     EXPECT_EQ(window().gCurrentFile, dialogs().saveName);
-    EXPECT_EQ(window().windowTitle(), QStringLiteral("Kestrova : ") + dialogs().saveName);
+    EXPECT_EQ(window().windowTitle(),
+              QStringLiteral("Kestrova : ") + dialogs().saveName + QStringLiteral("[*]"));
 }
 
 } // namespace

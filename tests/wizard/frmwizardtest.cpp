@@ -685,7 +685,7 @@ TEST_F(WizardTest, GeneratedPageOpensInTheEditor) {
 
     EXPECT_FALSE(window.isVisible());
     EXPECT_EQ(editor.gCurrentFile, page);
-    EXPECT_EQ(editor.windowTitle(), QStringLiteral("Kestrova : ") + page);
+    EXPECT_EQ(editor.windowTitle(), QStringLiteral("Kestrova : ") + page + QStringLiteral("[*]"));
     EXPECT_TRUE(
         editor.rtbHTMLSource()->text().contains(QStringLiteral("<h1>Notes that find you</h1>")));
     EXPECT_EQ(shownTitle(editor.WebBrowser1()), QStringLiteral("Acme Notes"));
