@@ -197,16 +197,31 @@ QTreeWidget* listView(const QString& name, QWidget* parent) {
     return list;
 }
 
-// A list with its Add and Remove buttons stacked at its right.
-QHBoxLayout* listWithButtons(QTreeWidget* list, xpcmdbutton* add, xpcmdbutton* remove) {
+// A list with its Add, Update and Remove buttons stacked at its right.
+QHBoxLayout* listWithButtons(QTreeWidget* list, const QList<xpcmdbutton*>& commands) {
     auto* row = new QHBoxLayout;
     row->addWidget(list, 1);
     auto* buttons = new QVBoxLayout;
-    buttons->addWidget(add);
-    buttons->addWidget(remove);
+    for (xpcmdbutton* command : commands)
+        buttons->addWidget(command);
     buttons->addStretch();
     row->addLayout(buttons);
     return row;
+}
+
+void connectListButtons(ListEditor* editor, xpcmdbutton* add, xpcmdbutton* update,
+                        xpcmdbutton* remove) {
+    QObject::connect(add, &xpcmdbutton::Click, editor, &ListEditor::add);
+    QObject::connect(update, &xpcmdbutton::Click, editor, &ListEditor::update);
+    QObject::connect(remove, &xpcmdbutton::Click, editor, &ListEditor::remove);
+    update->setEnabled(false);
+    QObject::connect(editor, &ListEditor::canUpdateChanged, update, &QWidget::setEnabled);
+}
+
+// Tab walks the widgets in this order, the order in which they read.
+void setReadingOrder(const QList<QWidget*>& widgets) {
+    for (qsizetype i = 1; i < widgets.size(); ++i)
+        QWidget::setTabOrder(widgets[i - 1], widgets[i]);
 }
 
 } // namespace
@@ -230,6 +245,10 @@ frmWizard::frmWizard(DataFolders folders, PasswordProtector protector, PageHandO
     buildWindow();
     setUpLists();
     watchForChanges();
+    // Enter in a one-line box goes on to the next step, as Next does; multi-line boxes keep it.
+    for (const FormWindow::Control& control : m_form->controls())
+        if (auto* line = findChild<QLineEdit*>(control.name))
+            connect(line, &QLineEdit::returnPressed, this, &frmWizard::xpcmdNext_Click);
     ShowStep(0);
     WebBrowser1->setUrl(QUrl(QStringLiteral("about:blank")));
     FillListFromFolder(m_folders, QStringLiteral("sites"), QStringLiteral(".ini"),
@@ -341,6 +360,15 @@ QWidget* frmWizard::buildStep1() {
     layout->addWidget(lineBox(QStringLiteral("txtCopyRightInfo"), step));
     layout->addStretch();
     buildOpenExistingFrame(step);
+    // "Open Existing" stands beside the name but comes after the step's own boxes, so that no key
+    // typed on the way through them can press it.
+    QList<QWidget*> order;
+    for (const char* name :
+         {"txtSoftwareName", "txtOneLiner", "txtKeywords", "txtSupportURL", "txtAffiliateURL",
+          "txtExplainIn30Secs", "txtCopyRightInfo", "xpcmdLoadInfo", "cmbExistingSoftware",
+          "xpcmdLoadLoad", "xpcmdLoadCancel"})
+        order.append(step->findChild<QWidget*>(QString::fromLatin1(name)));
+    setReadingOrder(order);
     return step;
 }
 
@@ -437,16 +465,16 @@ QWidget* frmWizard::buildStep4() {
               step));
     lvwFAQ = listView(QStringLiteral("lvwFAQ"), step);
     auto* add = button(QStringLiteral("xpcmdFAQAdd"), QStringLiteral("Add"), step, 72);
+    auto* update = button(QStringLiteral("xpcmdFAQUpdate"), QStringLiteral("Update"), step, 72);
     auto* remove = button(QStringLiteral("xpcmdFAQRemove"), QStringLiteral("Remove"), step, 72);
-    layout->addLayout(listWithButtons(lvwFAQ, add, remove), 1);
+    layout->addLayout(listWithButtons(lvwFAQ, {add, update, remove}), 1);
 
     m_faqEditor = new ListEditor(
         lvwFAQ,
         {{question, [](const QString&) { return QStringLiteral("Please enter a question"); }},
          {answer, [](const QString&) { return QStringLiteral("Please enter an answer"); }}},
         svgIcon(QStringLiteral("faq.svg")), *m_form, *m_dialogs, this);
-    connect(add, &xpcmdbutton::Click, m_faqEditor, &ListEditor::add);
-    connect(remove, &xpcmdbutton::Click, m_faqEditor, &ListEditor::remove);
+    connectListButtons(m_faqEditor, add, update, remove);
     return step;
 }
 
@@ -473,8 +501,9 @@ QWidget* frmWizard::buildStep5() {
               step));
     lvwFeatures = listView(QStringLiteral("lvwFeatures"), step);
     auto* add = button(QStringLiteral("xpcmdFeatureAdd"), QStringLiteral("Add"), step, 72);
+    auto* update = button(QStringLiteral("xpcmdFeatureUpdate"), QStringLiteral("Update"), step, 72);
     auto* remove = button(QStringLiteral("xpcmdFeatureRemove"), QStringLiteral("Remove"), step, 72);
-    layout->addLayout(listWithButtons(lvwFeatures, add, remove), 1);
+    layout->addLayout(listWithButtons(lvwFeatures, {add, update, remove}), 1);
 
     m_featureEditor = new ListEditor(
         lvwFeatures,
@@ -485,8 +514,7 @@ QWidget* frmWizard::buildStep5() {
               return QStringLiteral("Please enter the details of ") + first;
           }}},
         svgIcon(QStringLiteral("feature.svg")), *m_form, *m_dialogs, this);
-    connect(add, &xpcmdbutton::Click, m_featureEditor, &ListEditor::add);
-    connect(remove, &xpcmdbutton::Click, m_featureEditor, &ListEditor::remove);
+    connectListButtons(m_featureEditor, add, update, remove);
     return step;
 }
 
@@ -542,9 +570,11 @@ QWidget* frmWizard::buildStep7() {
               step));
     lvwTestimonial = listView(QStringLiteral("lvwTestimonial"), step);
     auto* add = button(QStringLiteral("xpcmdTestimonialAdd"), QStringLiteral("Add"), step, 72);
+    auto* update =
+        button(QStringLiteral("xpcmdTestimonialUpdate"), QStringLiteral("Update"), step, 72);
     auto* remove =
         button(QStringLiteral("xpcmdTestimonialRemove"), QStringLiteral("Remove"), step, 72);
-    layout->addLayout(listWithButtons(lvwTestimonial, add, remove), 1);
+    layout->addLayout(listWithButtons(lvwTestimonial, {add, update, remove}), 1);
 
     m_testimonialEditor = new ListEditor(
         lvwTestimonial,
@@ -563,8 +593,7 @@ QWidget* frmWizard::buildStep7() {
                      QStringLiteral(" have to say about this product.");
           }}},
         svgIcon(QStringLiteral("testimonial.svg")), *m_form, *m_dialogs, this);
-    connect(add, &xpcmdbutton::Click, m_testimonialEditor, &ListEditor::add);
-    connect(remove, &xpcmdbutton::Click, m_testimonialEditor, &ListEditor::remove);
+    connectListButtons(m_testimonialEditor, add, update, remove);
     return step;
 }
 
@@ -605,6 +634,9 @@ QWidget* frmWizard::buildStep8() {
     prices->addLayout(hours, 0, 3);
     prices->setColumnStretch(2, 1);
     layout->addLayout(prices);
+    // The hours stand on the price's row and read before the special price below it.
+    setReadingOrder({step->findChild<QWidget*>(QStringLiteral("txtMRP")), hoursBox,
+                     step->findChild<QWidget*>(QStringLiteral("txtSpecialPrice"))});
     layout->addStretch();
     return step;
 }
@@ -765,11 +797,25 @@ void frmWizard::showStepCaption() {
 void frmWizard::xpcmdNext_Click() {
     ShowStep(m_step == StepCount - 1 ? 0 : m_step + 1);
     showStepCaption();
+    focusFirstField();
 }
 
 void frmWizard::xpcmdPrevious_Click() {
     ShowStep(m_step > 0 ? m_step - 1 : StepCount - 1);
     showStepCaption();
+    focusFirstField();
+}
+
+// The typing goes on in the first box of the step shown.
+void frmWizard::focusFirstField() {
+    QWidget* step = m_steps->currentWidget();
+    for (QWidget* next = step->nextInFocusChain(); next != step; next = next->nextInFocusChain()) {
+        if (step->isAncestorOf(next) && (next->focusPolicy() & Qt::TabFocus) && next->isEnabled() &&
+            next->isVisibleTo(step)) {
+            next->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
 }
 
 bool frmWizard::saveProject() {

@@ -92,6 +92,7 @@ private:
     void setUpLists();
 
     void showStepCaption();
+    void focusFirstField();
     void watchForChanges();
     bool confirmReplacing(const QString& page, bool chosenNow);
     void recordGeneratedPage(const QString& page, bool saveWithProject);

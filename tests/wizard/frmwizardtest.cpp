@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QTimer>
@@ -228,6 +229,98 @@ TEST_F(WizardTest, AddRefusesTheFirstBlankBoxWithItsMessage) {
         for (const auto& [box, text] : c.typed)
             EXPECT_EQ(boxText(box), text);
     }
+}
+
+// Tab from the first box of a step, as far as the step's own widgets go.
+QStringList tabWalk(frmWizard& window, int step) {
+    window.ShowStep(step == 0 ? frmWizard::StepCount - 1 : step - 1);
+    emit window.findChild<xpcmdbutton*>(QStringLiteral("xpcmdNext"))->Click();
+    QStringList walk;
+    for (int i = 0; i < 20 && window.focusWidget(); ++i) {
+        const QString name = window.focusWidget()->objectName();
+        if (name == QLatin1String("xpcmdSave") || walk.contains(name))
+            break;
+        walk.append(name);
+        QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+        QApplication::sendEvent(window.focusWidget(), &tab);
+    }
+    return walk;
+}
+
+// Next puts the typing in the step's first box, and Tab goes on in the order the step reads.
+TEST_F(WizardTest, TabFollowsTheReadingOrderOfEveryStep) {
+    const QStringList walks{
+        "txtSoftwareName txtOneLiner txtKeywords txtSupportURL txtAffiliateURL "
+        "txtExplainIn30Secs txtCopyRightInfo xpcmdLoadInfo",
+        "txtProblem txtProlemSolution txtBenefits txtComparison",
+        "txtProductImage xpcmdBrowseProductImage txtProductCaption",
+        "txtFAQQuestion txtFAQAnswer lvwFAQ xpcmdFAQAdd xpcmdFAQRemove",
+        "txtFeatureName txtFeatureDetail lvwFeatures xpcmdFeatureAdd xpcmdFeatureRemove",
+        "txtDownloadURL txtDownloadMessage txtDownloadHelp txtDownloadRequirements",
+        "txtTestimonialName txtTestimonialAdditionalInfo txtTestimonial lvwTestimonial "
+        "xpcmdTestimonialAdd xpcmdTestimonialRemove",
+        "txtPurchaseURL txtOrderNowIncentive txtOrderLaterIncentive txtMRP txtOrderWithinHours "
+        "txtSpecialPrice",
+        "cmbTemplates xpcmdMoreTemplates xpcmdBrowserPreview",
+        "txtGeneratedPage xpcmdEditInEditor xpcmdResellers xpcmdPromote xpcmdEmail",
+    };
+    wizard().show();
+    for (int step = 0; step < frmWizard::StepCount; ++step)
+        EXPECT_EQ(tabWalk(wizard(), step).join(u' '), walks[step]) << "step " << step + 1;
+}
+
+// Enter in a one-line box is Next; a multi-line box keeps it for a new line.
+TEST_F(WizardTest, EnterInAOneLineBoxGoesToTheNextStep) {
+    wizard().show();
+    auto press = [](QWidget* box) {
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(box, &enter);
+    };
+    press(multi("txtKeywords"));
+    EXPECT_EQ(wizard().currentStep(), 0);
+    EXPECT_EQ(boxText("txtKeywords"), QStringLiteral("\n"));
+    press(line("txtOneLiner"));
+    EXPECT_EQ(wizard().currentStep(), 1);
+    EXPECT_EQ(wizard().windowTitle(), QStringLiteral("Wizard :: Step 2 of 10 for "));
+    EXPECT_EQ(wizard().focusWidget(), multi("txtProblem"));
+    wizard().ShowStep(9);
+    press(line("txtGeneratedPage"));
+    EXPECT_EQ(wizard().currentStep(), 0);
+}
+
+// A clicked entry changed in the boxes goes back in its own place; Add and Update leave the
+// typing in the first box; entries loaded with a project show the list's icon.
+TEST_F(WizardTest, UpdateReplacesTheChangedEntryInPlace) {
+    QTreeWidget* faq = list("lvwFAQ");
+    auto* update = wizard().findChild<xpcmdbutton*>(QStringLiteral("xpcmdFAQUpdate"));
+    ASSERT_NE(update, nullptr);
+    wizard().show();
+    for (const char* question : {"Offline?", "Free?"}) {
+        type("txtFAQQuestion", QString::fromLatin1(question));
+        type("txtFAQAnswer", QStringLiteral("Yes."));
+        click("xpcmdFAQAdd");
+        EXPECT_EQ(wizard().focusWidget(), line("txtFAQQuestion"));
+    }
+    EXPECT_FALSE(update->isEnabled());
+
+    faq->setCurrentItem(faq->topLevelItem(0));
+    emit faq->itemClicked(faq->topLevelItem(0), 0);
+    EXPECT_FALSE(update->isEnabled()) << "nothing changed yet";
+    type("txtFAQAnswer", QStringLiteral("Yes, always."));
+    EXPECT_TRUE(update->isEnabled());
+    click("xpcmdFAQUpdate");
+    EXPECT_EQ(entries(faq), (QList<QStringList>{{"Offline?", "Yes, always."}, {"Free?", "Yes."}}));
+    EXPECT_TRUE(boxText("txtFAQAnswer").isEmpty());
+    EXPECT_EQ(wizard().focusWidget(), line("txtFAQQuestion"));
+    EXPECT_FALSE(update->isEnabled());
+
+    type("txtSoftwareName", QStringLiteral("Acme"));
+    click("xpcmdSave");
+    wizard().ClearAll();
+    click("xpcmdLoadLoad");
+    ASSERT_EQ(faq->topLevelItemCount(), 2);
+    for (int row = 0; row < 2; ++row)
+        EXPECT_FALSE(faq->topLevelItem(row)->icon(0).isNull()) << row;
 }
 
 TEST_F(WizardTest, AddAppendsTheEntryAsTypedAndEmptiesTheBoxes) {
