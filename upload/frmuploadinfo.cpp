@@ -5,11 +5,11 @@
 #include "upload/dependencylist.h"
 #include "upload/uploadjob.h"
 #include "upload/uploadworker.h"
+#include "widgets/filedialogs.h"
 #include "widgets/widgetformwindow.h"
 
 #include <QAbstractButton>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -132,14 +132,15 @@ QTreeWidgetItem* FrmUploadInfo::addRow(const QString& name, const QString& path,
 
 void FrmUploadInfo::cmdAddFile_Click() {
     const QStringList files =
-        QFileDialog::getOpenFileNames(this, QStringLiteral("Add Files"), m_folders.programFolder());
+        ChooseFilesToOpen(this, UserSettings::FileKind::UploadFile, QStringLiteral("Add Files"),
+                          {QStringLiteral("All files (*)")});
     for (const QString& file : files)
         addFileRow(file);
 }
 
 void FrmUploadInfo::cmdAddFolder_Click() {
-    addFolderRow(QFileDialog::getExistingDirectory(this, QStringLiteral("Select a Directory"),
-                                                   m_folders.programFolder()));
+    addFolderRow(ChooseFolder(this, UserSettings::FileKind::UploadFolder,
+                              QStringLiteral("Select a Directory")));
 }
 
 void FrmUploadInfo::cmdRemove_Click() {

@@ -1,7 +1,8 @@
 #include "wizard/wizarddialogs.h"
 
+#include "widgets/filedialogs.h"
+
 #include <QDesktopServices>
-#include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QUrl>
@@ -15,14 +16,13 @@ void WidgetWizardDialogs::showNotice(const QString& text) {
 }
 
 QString WidgetWizardDialogs::chooseProductImage() {
-    return QFileDialog::getOpenFileName(
-        m_parent, QString(), QString(),
-        QStringLiteral("GIF Files (*.gif);; JPG Files (*.jpg);;All files (*)"));
+    return ChooseFileToOpen(m_parent, UserSettings::FileKind::Picture,
+                            QStringLiteral("Product Picture"), PictureFilters());
 }
 
 QString WidgetWizardDialogs::choosePagePath() {
-    return QFileDialog::getSaveFileName(m_parent, QString(), QString(),
-                                        QStringLiteral("Web Page (*.htm);;All files (*)"));
+    return ChooseFileToSave(m_parent, UserSettings::FileKind::WebPage,
+                            QStringLiteral("Generate the Page"), WebPageFilters());
 }
 
 bool WidgetWizardDialogs::askReplace(const QString& text) {

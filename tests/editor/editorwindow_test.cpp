@@ -8,6 +8,7 @@
 #include "tests/support/testfiles.h"
 #include "tests/support/waitfor.h"
 #include "widgets/officexptoolbar.h"
+#include "wizard/wizarddialogs.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -17,9 +18,13 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
 #include <QScrollBar>
+#include <QStandardPaths>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -236,6 +241,66 @@ TEST_F(EditorWindowTest, TheTitleIsMarkedWhileThePageHoldsUnwrittenEdits) {
     EXPECT_TRUE(window().isWindowModified());
     selectTab(frmMain::PreviewTab);
     EXPECT_FALSE(window().isWindowModified());
+}
+
+// What a file dialog showed when it opened, answered with `answer` (or cancelled when empty).
+struct ShownDialog {
+    QString folder;
+    QStringList filters;
+};
+ShownDialog answerFileDialog(const QString& answer, const std::function<void()>& open) {
+    ShownDialog shown;
+    QPointer<QFileDialog> seen;
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        if (dialog == seen)
+            return;
+        seen = dialog;
+        shown = {dialog->directory().absolutePath(), dialog->nameFilters()};
+        if (answer.isEmpty())
+            return dialog->reject();
+        // Typed as a person would: the dialog's own selectFile leaves a focused name box alone.
+        dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(answer);
+        static_cast<QDialog*>(dialog)->accept(); // QFileDialog keeps its own protected
+    });
+    poll.start();
+    open();
+    return shown;
+}
+
+// Web pages and pictures each have their filter, and each kind of dialog opens where that kind
+// was last chosen: the first time in the user's Documents or home folder.
+TEST_F(EditorWindowTest, FileDialogsFilterTheirKindAndStartWhereItWasLastChosen) {
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString firstFolder = QFileInfo(documents).isDir() ? documents : QDir::homePath();
+    const QString page = m_pages.write(QStringLiteral("site/page.htm"), kPage);
+    const QString picture = m_pages.write(QStringLiteral("art/box.png"), "png");
+    WidgetEditorDialogs editor(&window());
+    WidgetWizardDialogs wizard(&window());
+    QString chosen;
+
+    ShownDialog shown = answerFileDialog(page, [&] { chosen = editor.askOpenFileName(); });
+    EXPECT_EQ(chosen, page);
+    EXPECT_EQ(shown.folder, firstFolder);
+    EXPECT_EQ(shown.filters, (QStringList{QStringLiteral("Web Page (*.htm *.html)"),
+                                          QStringLiteral("All files (*)")}));
+
+    shown = answerFileDialog(picture, [&] { chosen = wizard.chooseProductImage(); });
+    EXPECT_EQ(chosen, picture);
+    EXPECT_EQ(shown.folder, firstFolder) << "pictures keep a folder of their own";
+    for (const char* pattern : {"*.png", "*.jpg", "*.jpeg", "*.gif", "*.webp", "*.svg"})
+        EXPECT_TRUE(shown.filters.value(0).contains(QLatin1String(pattern))) << pattern;
+
+    shown = answerFileDialog(QString(), [&] { chosen = wizard.choosePagePath(); });
+    EXPECT_EQ(chosen, QString());
+    EXPECT_EQ(shown.folder, QFileInfo(page).absolutePath());
+    EXPECT_EQ(shown.filters.value(0), QStringLiteral("Web Page (*.htm *.html)"));
+    shown = answerFileDialog(QString(), [&] { chosen = editor.chooseImageFile(); });
+    EXPECT_EQ(shown.folder, QFileInfo(picture).absolutePath());
 }
 
 TEST_F(EditorWindowTest, ToolbarsCarryTheirItemsInOrder) {
