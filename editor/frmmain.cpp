@@ -157,6 +157,7 @@ void frmMain::buildControls() {
     connect(m_visual, &HtmlEditView::documentLoaded, this, &frmMain::showPendingPreview);
     connect(m_preview, &QWebEngineView::loadFinished, m_visual, &HtmlEditView::startPendingLoad);
     connect(m_visual, &HtmlEditView::edited, this, [this] { setWindowModified(true); });
+    connect(m_visual, &HtmlEditView::formatChanged, m_formatBar, &FormatToolbar::showFormat);
     connect(m_source->document(), &QTextDocument::modificationChanged, this, [this](bool changed) {
         if (changed)
             setWindowModified(true);

@@ -20,6 +20,7 @@
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -490,6 +491,85 @@ TEST_F(EditorWindowTest, FormattingButtonsChangeTheVisualDocument) {
                                       "t ? t.rows.length + 'x' + t.rows[0].cells.length : ''"))
                   .toString(),
               QStringLiteral("2x3"));
+}
+
+// The toolbar shows bold, italic and underline pressed where the caret's text has them.
+TEST_F(EditorWindowTest, FormatButtonsShowTheFormattingWhereTheCaretStands) {
+    openPage("<html><body><p><b id=\"b\">strong</b> <i id=\"i\"><u>leaning</u></i> "
+             "<span id=\"p\">plain</span></p></body></html>");
+    selectTab(frmMain::VisualTab);
+    auto caretIn = [this](const char* id) {
+        evaluate(window().DHTMLEdit1(),
+                 QStringLiteral("var n = document.getElementById('%1');"
+                                "while (n.firstChild) n = n.firstChild;"
+                                "var r = document.createRange(); r.setStart(n, 2);"
+                                "var s = window.getSelection(); s.removeAllRanges(); s.addRange(r);"
+                                "true")
+                     .arg(QLatin1String(id)));
+    };
+    auto pressed = [this] {
+        QString keys;
+        for (const char* key : {"bold", "italic", "underline"})
+            if (window().tBarStd()->button(QString::fromLatin1(key))->isChecked())
+                keys += QLatin1String(key) + QLatin1Char(' ');
+        return keys.trimmed();
+    };
+    const QList<std::pair<const char*, QString>> cases{
+        {"b", QStringLiteral("bold")},
+        {"i", QStringLiteral("italic underline")},
+        {"p", QString()},
+        {"b", QStringLiteral("bold")},
+    };
+    for (const auto& [id, expected] : cases) {
+        caretIn(id);
+        EXPECT_TRUE(waitFor([&] { return pressed() == expected; }))
+            << id << ": " << pressed().toStdString();
+    }
+}
+
+// A new table takes the caret into its first cell; Tab and Shift+Tab walk its cells, and Tab in
+// the last cell adds a row, instead of typing a tab.
+TEST_F(EditorWindowTest, TabMovesBetweenTableCellsAndAddsARowAtTheEnd) {
+    openPage();
+    selectTab(frmMain::VisualTab);
+    selectWord();
+    dialogs().tableSize = QSize(2, 2);
+    click(QStringLiteral("table"));
+    auto caretCell = [this] {
+        return evaluate(window().DHTMLEdit1(),
+                        QStringLiteral("var n = window.getSelection().anchorNode;"
+                                       "while (n && n.nodeName !== 'TD') n = n.parentNode;"
+                                       "n ? n.parentNode.rowIndex + ',' + n.cellIndex : 'none'"))
+            .toString();
+    };
+    EXPECT_TRUE(waitFor([&] { return caretCell() == QLatin1String("0,0"); }))
+        << caretCell().toStdString();
+
+    window().DHTMLEdit1()->setFocus();
+    auto press = [this](Qt::KeyboardModifiers modifiers) {
+        QWidget* target = window().DHTMLEdit1()->focusProxy();
+        const int key = modifiers & Qt::ShiftModifier ? Qt::Key_Backtab : Qt::Key_Tab;
+        QKeyEvent down(QEvent::KeyPress, key, modifiers, QStringLiteral("\t"));
+        QKeyEvent up(QEvent::KeyRelease, key, modifiers, QStringLiteral("\t"));
+        QApplication::sendEvent(target, &down);
+        QApplication::sendEvent(target, &up);
+    };
+    const QList<std::pair<Qt::KeyboardModifiers, const char*>> walk{
+        {Qt::NoModifier, "0,1"}, {Qt::NoModifier, "1,0"}, {Qt::ShiftModifier, "0,1"},
+        {Qt::NoModifier, "1,0"}, {Qt::NoModifier, "1,1"}, {Qt::NoModifier, "2,0"},
+    };
+    for (const auto& [modifiers, cell] : walk) {
+        press(modifiers);
+        EXPECT_TRUE(waitFor([&] { return caretCell() == QLatin1String(cell); }))
+            << cell << " but " << caretCell().toStdString();
+    }
+    EXPECT_EQ(evaluate(window().DHTMLEdit1(),
+                       QStringLiteral("var t = document.querySelector('table');"
+                                      "t.rows.length + 'x' + t.rows[2].cells.length + "
+                                      "(t.textContent.indexOf('\\t') < 0 ? '' : ' with a tab')"))
+                  .toString(),
+              QStringLiteral("3x2"));
+    EXPECT_TRUE(window().isWindowModified());
 }
 
 TEST_F(EditorWindowTest, BackgroundColourIsWrittenAsHexTextAndCancelKeepsIt) {
