@@ -492,7 +492,15 @@ void frmMain::savePage() {
             QStringLiteral("Saved %1").arg(QDir::toNativeSeparators(gCurrentFile)), 5000);
 }
 
+// The browser shows what is on screen: the editing view writes the page first, as leaving it
+// does, and a page that could not be written is not shown.
 void frmMain::previewPage() {
+    if (m_shownTab != PreviewTab) {
+        if (gCurrentFile.isEmpty())
+            gCurrentFile = temporaryPage();
+        if (!(m_shownTab == VisualTab ? SaveHTMLFile() : SaveRTFFile()))
+            return;
+    }
     if (gCurrentFile.isEmpty())
         return m_dialogs->showNotice(QStringLiteral("Please save this file first."));
     m_dialogs->openExternally(QUrl::fromLocalFile(gCurrentFile));

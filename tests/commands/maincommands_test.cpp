@@ -387,6 +387,23 @@ TEST_F(MainCommandsTest, PreviewOpensTheWrittenFileOrAsksForASave) {
     EXPECT_EQ(dialogs().opened, (QList<QUrl>{QUrl::fromLocalFile(page)}));
 }
 
+// F5 shows what is on screen: the view being edited writes the page first.
+TEST_F(MainCommandsTest, PreviewWritesTheViewBeingEditedFirst) {
+    const QString page = openNamedPage();
+    window().SSTabEditor()->setCurrentIndex(frmMain::VisualTab);
+    window().DHTMLEdit1()->setDocumentHTML(QStringLiteral("<p>Edited in the visual view</p>"));
+    waitForVisual();
+    run("preview");
+    EXPECT_TRUE(TestFolder::read(page).contains("Edited in the visual view"));
+
+    window().SSTabEditor()->setCurrentIndex(frmMain::SourceTab);
+    window().rtbHTMLSource()->setText(QStringLiteral("<p>Edited in the source</p>"));
+    window().findChild<QAction*>(QStringLiteral("shortcut_preview"))->trigger();
+    EXPECT_EQ(TestFolder::read(page), "<p>Edited in the source</p>");
+    EXPECT_EQ(dialogs().opened, (QList<QUrl>(2, QUrl::fromLocalFile(page))));
+    EXPECT_TRUE(dialogs().notices.isEmpty());
+}
+
 // The upload window is filled from the page's dependency list; without a page, from ".files".
 TEST_F(MainCommandsTest, UploadHandsTheDependencyListToTheUploadWindow) {
     const QString picture = m_pages.write(QStringLiteral("box.png"), "png");
