@@ -12,6 +12,7 @@
 #include "storage/passwordprotector.h"
 #include "upload/frmuploadinfo.h"
 #include "widgets/officexptoolbar.h"
+#include "widgets/usersettings.h"
 #include "wizard/frmwizard.h"
 #include "wizard/showwizard.h"
 
@@ -19,6 +20,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QIcon>
 #include <QLabel>
 #include <QStatusBar>
@@ -202,7 +204,9 @@ QWidget* frmMain::buildMainToolbar() {
 
 void frmMain::startUp() {
     setWindowTitle(kTitle + kModifiedMark);
-    setWindowState(windowState() | Qt::WindowMaximized);
+    // The window comes back as the user left it; the first time, maximised.
+    if (!restoreGeometry(UserSettings().mainWindowGeometry()))
+        setWindowState(windowState() | Qt::WindowMaximized);
     m_visual->setDocumentHTML(GetStartHTML());
     m_source->setText(GetStartHTML());
     m_source->setSelStart(0);
@@ -301,6 +305,7 @@ bool frmMain::OpenGeneratedPage(const QString& path) {
     showPreviewOf(path);
     loadSourceView(path);
     showFileInTitle(path);
+    UserSettings().addRecent({UserSettings::Recent::Kind::Page, path});
     return true;
 }
 
@@ -454,10 +459,11 @@ void frmMain::newPage() {
 void frmMain::openPage() {
     if (!mayClearWork())
         return;
-    frmLoadFile chooser(this);
+    frmLoadFile chooser(UserSettings().recent(), this);
     if (chooser.exec() != QDialog::Accepted)
         return;
     const bool wizardData = chooser.wizardDataChosen();
+    const std::optional<UserSettings::Recent> recent = chooser.recentChosen();
 
     gCurrentFile.clear();
     m_visual->setDocumentHTML(kEmptyDocument);
@@ -465,15 +471,22 @@ void frmMain::openPage() {
     m_tabs->setCurrentIndex(VisualTab);
     markWritten();
 
+    if (recent && recent->kind == UserSettings::Recent::Kind::Project)
+        return ShowWizardWithProject(*this, m_folders, recent->name);
     if (wizardData)
         return ShowWizard(*this, m_folders, WizardStart::SavedProject);
-    const QString path = m_dialogs->askOpenFileName();
+    const QString path = recent ? recent->name : m_dialogs->askOpenFileName();
     if (path.isEmpty())
         return;
+    if (!QFileInfo(path).isFile())
+        return m_dialogs->showNotice(
+            QStringLiteral("The page %1 is no longer there. Open it from where it is now.")
+                .arg(QDir::toNativeSeparators(path)));
     gCurrentFile = path;
     showFileInTitle(path);
     m_visual->loadDocument(path);
     markWritten();
+    UserSettings().addRecent({UserSettings::Recent::Kind::Page, path});
 }
 
 void frmMain::savePage() {
@@ -568,6 +581,8 @@ void frmMain::closeEvent(QCloseEvent* event) {
     event->setAccepted(
         settleUnwrittenEdits(QStringLiteral("Save changes to the page before closing?")) &&
         settleUnsavedProject());
+    if (event->isAccepted())
+        UserSettings().setMainWindowGeometry(saveGeometry());
 }
 
 } // namespace kestrova

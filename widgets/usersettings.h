@@ -1,6 +1,8 @@
 #pragma once
 
 #include <memory>
+#include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -26,6 +28,23 @@ public:
     QString startFolder(FileKind kind) const;
     // Notes the folder of a chosen file, or a chosen folder itself.
     void rememberFolder(FileKind kind, const QString& chosen);
+
+    // The editor window's size, place and maximised state (QWidget::saveGeometry); empty the
+    // first time.
+    QByteArray mainWindowGeometry() const;
+    void setMainWindowGeometry(const QByteArray& geometry);
+
+    // A page (its full path) or a wizard project (its software name) opened lately.
+    struct Recent {
+        enum class Kind { Page, Project };
+        Kind kind;
+        QString name;
+        bool operator==(const Recent&) const = default;
+    };
+    static constexpr int RecentCount = 8;
+    // The last pages and projects opened, the latest first.
+    QList<Recent> recent() const;
+    void addRecent(const Recent& opened);
 
 private:
     std::unique_ptr<QSettings> m_settings;

@@ -5,6 +5,7 @@
 #include "generation/pagegeneration.h"
 #include "generation/salespageproject.h"
 #include "storage/formstate.h"
+#include "widgets/usersettings.h"
 #include "widgets/xpcmdbutton.h"
 #include "wizard/filllistfromfolder.h"
 #include "wizard/listeditor.h"
@@ -859,14 +860,23 @@ void frmWizard::xpcmdLoadCancel_Click() {
 }
 
 void frmWizard::xpcmdLoadLoad_Click() {
-    const QString chosen = cmbExistingSoftware->currentText();
-    if (chosen.isEmpty()) {
+    loadProject(cmbExistingSoftware->currentText());
+}
+
+bool frmWizard::loadProject(const QString& name) {
+    if (name.isEmpty()) {
         m_dialogs->showNotice(QStringLiteral("Please select an existing software data to load"));
         cmbExistingSoftware->setFocus();
-        return;
+        return false;
     }
-    const QString problem =
-        LoadFormState(m_folders, chosen + QStringLiteral(".ini"), *m_form, m_protector);
+    const QString fileName = name + QStringLiteral(".ini");
+    if (!QFileInfo(m_folders.dataFilePath(fileName)).isFile()) {
+        m_dialogs->showNotice(
+            QStringLiteral("The project %1 is no longer in %2. Choose another with Open Existing.")
+                .arg(name, QDir::toNativeSeparators(m_folders.sitesFolder())));
+        return false;
+    }
+    const QString problem = LoadFormState(m_folders, fileName, *m_form, m_protector);
     m_unsaved = false;
     FrameLoadSoftware->hide();
     if (!problem.isEmpty())
@@ -874,6 +884,8 @@ void frmWizard::xpcmdLoadLoad_Click() {
     setWindowTitle(QStringLiteral("Wizard :: Step 1 of %1 for %2")
                        .arg(StepCount)
                        .arg(txtSoftwareName->text()));
+    UserSettings().addRecent({UserSettings::Recent::Kind::Project, name});
+    return true;
 }
 
 void frmWizard::xpcmdBrowseProductImage_Click() {

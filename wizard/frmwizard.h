@@ -54,6 +54,9 @@ public:
     // Saves the project under its software name as Save does; false (after telling the user why)
     // when nothing was stored.
     bool saveProject();
+    // Loads the saved project of this software name as Load does; false (after telling the user
+    // why) when there is none.
+    bool loadProject(const QString& name);
     // Whether the project holds changes that no save or load has put in its file.
     bool hasUnsavedChanges() const { return m_unsaved; }
     QString softwareName() const;

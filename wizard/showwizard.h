@@ -1,5 +1,7 @@
 #pragma once
 
+class QString;
+
 namespace kestrova {
 
 class DataFolders;
@@ -13,6 +15,9 @@ enum class WizardStart { AsLeft, NewProject, SavedProject };
 // Shows the wizard modally over the editor window, creating it on first use as a child of the
 // editor, so it lives as long as the editor does. A page it generates opens in the editor.
 void ShowWizard(frmMain& editor, const DataFolders& folders, WizardStart start);
+
+// Shows the wizard reset and holding the saved project of this software name.
+void ShowWizardWithProject(frmMain& editor, const DataFolders& folders, const QString& name);
 
 // The editor's wizard, or null before its first use.
 frmWizard* ExistingWizard(frmMain& editor);

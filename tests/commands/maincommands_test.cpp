@@ -6,6 +6,7 @@
 #include "storage/datafolders.h"
 #include "tests/support/testfiles.h"
 #include "tests/support/waitfor.h"
+#include "widgets/usersettings.h"
 #include "widgets/xpcmdbutton.h"
 #include "wizard/frmwizard.h"
 
@@ -13,12 +14,14 @@
 #include <gtest/gtest.h>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTimer>
@@ -385,6 +388,85 @@ TEST_F(MainCommandsTest, PreviewOpensTheWrittenFileOrAsksForASave) {
     const QString page = openNamedPage();
     run("preview");
     EXPECT_EQ(dialogs().opened, (QList<QUrl>{QUrl::fromLocalFile(page)}));
+}
+
+// The window comes back as it was closed, maximised or not, and the chooser offers the pages and
+// projects opened last, each opened without a further question.
+TEST_F(MainCommandsTest, TheWindowAndTheLastPagesAndProjectsComeBackAfterARestart) {
+    auto restart = [this] {
+        EXPECT_TRUE(m_window->close());
+        auto dialogs = std::make_unique<RecordingDialogs>();
+        m_dialogs = dialogs.get();
+        m_window = std::make_unique<frmMain>(DataFolders(m_program.path()), std::move(dialogs));
+        m_window->show();
+        waitForVisual();
+    };
+    window().setWindowState(Qt::WindowNoState);
+    window().setGeometry(40, 60, 900, 650);
+    restart();
+    EXPECT_FALSE(window().isMaximized());
+    EXPECT_EQ(window().geometry(), QRect(40, 60, 900, 650));
+    window().setWindowState(Qt::WindowMaximized);
+    restart();
+    EXPECT_TRUE(window().isMaximized());
+
+    // A page opened from the chooser and a project loaded in the wizard.
+    const QString page =
+        m_pages.write(QStringLiteral("brassowl.htm"), "<html><body><p>Brassowl</p></body></html>");
+    dialogs().openName = page;
+    ModalWatch<frmLoadFile> openPage([](frmLoadFile& chooser) {
+        chooser.optHTMLFile()->setChecked(true);
+        emit chooser.xpcmdOpen()->Click();
+    });
+    run("open");
+    m_program.write(QStringLiteral("sites/Acme.ini"), "[TEXT]\r\ntxtSoftwareName=Acme\r\n");
+    ModalWatch<frmWizard> loadProject([](frmWizard& wizard) {
+        wizard.findChild<QComboBox*>(QStringLiteral("cmbExistingSoftware"))->setCurrentText("Acme");
+        emit wizard.findChild<xpcmdbutton*>(QStringLiteral("xpcmdLoadLoad"))->Click();
+        wizard.reject();
+    });
+    run("wizard");
+    ASSERT_EQ(openPage.shown() + loadProject.shown(), 2);
+    restart();
+
+    QStringList listed;
+    ModalWatch<frmLoadFile> choosePage([&listed](frmLoadFile& chooser) {
+        for (int row = 0; row < chooser.lstRecent()->count(); ++row)
+            listed.append(chooser.lstRecent()->item(row)->text());
+        chooser.lstRecent()->setCurrentRow(1);
+        EXPECT_TRUE(chooser.optRecent()->isChecked());
+        emit chooser.xpcmdOpen()->Click();
+    });
+    run("open");
+    ASSERT_GE(listed.size(), 2);
+    EXPECT_EQ(listed[0], QStringLiteral("Acme  (wizard project)"));
+    EXPECT_EQ(listed[1],
+              QStringLiteral("brassowl.htm  (%1)").arg(QDir::toNativeSeparators(m_pages.path())));
+    EXPECT_EQ(window().gCurrentFile, page);
+    EXPECT_EQ(dialogs().openNameQuestions, 0);
+    waitForVisual();
+    EXPECT_TRUE(visualHtml().contains(QLatin1String("Brassowl")));
+
+    QString loadedName;
+    ModalWatch<frmLoadFile> chooseProject([](frmLoadFile& chooser) {
+        chooser.lstRecent()->setCurrentRow(1); // the page opened just now leads the list
+        emit chooser.xpcmdOpen()->Click();
+    });
+    ModalWatch<frmWizard> shown([&loadedName](frmWizard& wizard) {
+        loadedName = name(wizard)->text();
+        wizard.reject();
+    });
+    run("open");
+    EXPECT_EQ(loadedName, QStringLiteral("Acme"));
+
+    // The list keeps the last eight.
+    UserSettings settings;
+    for (int i = 0; i < 10; ++i)
+        settings.addRecent({UserSettings::Recent::Kind::Page, QStringLiteral("/p%1.htm").arg(i)});
+    const QList<UserSettings::Recent> kept = settings.recent();
+    ASSERT_EQ(kept.size(), UserSettings::RecentCount);
+    EXPECT_EQ(kept.first().name, QStringLiteral("/p9.htm"));
+    EXPECT_EQ(kept.last().name, QStringLiteral("/p2.htm"));
 }
 
 // F5 shows what is on screen: the view being edited writes the page first.
