@@ -2,6 +2,7 @@
 
 #include "editor/fontchoicedialog.h"
 #include "editor/linkdialog.h"
+#include "editor/picturetextdialog.h"
 #include "editor/tablesizedialog.h"
 #include "widgets/filedialogs.h"
 
@@ -66,6 +67,13 @@ std::optional<QString> WidgetEditorDialogs::chooseLinkAddress(const QString& cur
 QString WidgetEditorDialogs::chooseImageFile() {
     return ChooseFileToOpen(m_parent, UserSettings::FileKind::Picture,
                             QStringLiteral("Insert Picture"), PictureFilters());
+}
+
+std::optional<QString> WidgetEditorDialogs::choosePictureText() {
+    PictureTextDialog dialog(m_parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.text();
 }
 
 std::optional<QSize> WidgetEditorDialogs::chooseTableSize() {

@@ -370,7 +370,12 @@ void HtmlEditView::chooseImage() {
         if (!relative.startsWith(QStringLiteral("..")))
             source = QString::fromUtf8(QUrl::toPercentEncoding(relative, "/"));
     }
-    run(QStringLiteral("document.execCommand('insertImage', false, %1);").arg(jsString(source)));
+    const std::optional<QString> text = m_dialogs.choosePictureText();
+    if (!text)
+        return;
+    run(QStringLiteral("document.execCommand('insertHTML', false, %1);")
+            .arg(jsString(QStringLiteral("<img src=\"%1\" alt=\"%2\">")
+                              .arg(htmlEscaped(source), htmlEscaped(*text)))));
 }
 
 } // namespace kestrova

@@ -64,6 +64,7 @@ public:
     std::optional<FontChoice> chooseFont(const FontChoice&) override { return std::nullopt; }
     std::optional<QString> chooseLinkAddress(const QString&) override { return std::nullopt; }
     QString chooseImageFile() override { return {}; }
+    std::optional<QString> choosePictureText() override { return std::nullopt; }
     std::optional<QSize> chooseTableSize() override { return std::nullopt; }
     bool askYesNo(const QString& text) override {
         questions.append(text);

@@ -3,6 +3,7 @@
 #include "editor/frmmain.h"
 #include "editor/htmleditview.h"
 #include "editor/makersettings.h"
+#include "editor/picturetextdialog.h"
 #include "editor/previewview.h"
 #include "editor/sourceview.h"
 #include "tests/support/testfiles.h"
@@ -14,7 +15,9 @@
 #include <gtest/gtest.h>
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDesktopServices>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -24,6 +27,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QStandardPaths>
 #include <QStatusBar>
@@ -49,6 +53,8 @@ public:
     std::optional<FontChoice> font;
     std::optional<QString> link;
     std::optional<QSize> tableSize;
+    QString imageFile;
+    std::optional<QString> pictureText;
 
     void showNotice(const QString& text) override { notices.append(text); }
     ChangesAnswer askSaveChanges(const QString& question) override {
@@ -62,7 +68,8 @@ public:
     std::optional<QColor> chooseBackgroundColor() override { return background; }
     std::optional<FontChoice> chooseFont(const FontChoice&) override { return font; }
     std::optional<QString> chooseLinkAddress(const QString&) override { return link; }
-    QString chooseImageFile() override { return {}; }
+    QString chooseImageFile() override { return imageFile; }
+    std::optional<QString> choosePictureText() override { return pictureText; }
     std::optional<QSize> chooseTableSize() override { return tableSize; }
     bool askYesNo(const QString&) override { return false; }
     QString askOpenFileName() override { return {}; }
@@ -570,6 +577,43 @@ TEST_F(EditorWindowTest, TabMovesBetweenTableCellsAndAddsARowAtTheEnd) {
                   .toString(),
               QStringLiteral("3x2"));
     EXPECT_TRUE(window().isWindowModified());
+}
+
+// A picture goes in with the text the user gives it, or an empty text when it is decoration.
+TEST_F(EditorWindowTest, APictureIsInsertedWithItsText) {
+    const QString page = openPage();
+    dialogs().imageFile = m_pages.write(QStringLiteral("site/art/box.png"), "png");
+    selectTab(frmMain::VisualTab);
+    const QList<std::pair<std::optional<QString>, QString>> cases{
+        {QStringLiteral("Brass owl \"clock\""),
+         QStringLiteral("<img src=\"art/box.png\" alt=\"Brass owl &quot;clock&quot;\">")},
+        {QString(), QStringLiteral("<img src=\"art/box.png\" alt=\"\">")},
+        {std::nullopt, QString()},
+    };
+    for (const auto& [text, inserted] : cases) {
+        window().DHTMLEdit1()->loadDocument(page);
+        EXPECT_TRUE(waitFor([this] { return !window().DHTMLEdit1()->isLoading(); }));
+        selectWord();
+        dialogs().pictureText = text;
+        click(QStringLiteral("image"));
+        const QString html = visualHtml();
+        if (inserted.isEmpty())
+            EXPECT_FALSE(html.contains(QLatin1String("<img"))) << qPrintable(html);
+        else
+            EXPECT_TRUE(html.contains(inserted)) << qPrintable(html);
+    }
+
+    // The real question needs a text or the tick before OK.
+    PictureTextDialog ask;
+    auto* ok = ask.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+    EXPECT_FALSE(ok->isEnabled());
+    ask.txtPictureText()->setText(QStringLiteral("Brass owl clock"));
+    EXPECT_TRUE(ok->isEnabled());
+    EXPECT_EQ(ask.text(), QStringLiteral("Brass owl clock"));
+    ask.chkDecorative()->setChecked(true);
+    EXPECT_FALSE(ask.txtPictureText()->isEnabled());
+    EXPECT_TRUE(ok->isEnabled());
+    EXPECT_EQ(ask.text(), QString());
 }
 
 TEST_F(EditorWindowTest, BackgroundColourIsWrittenAsHexTextAndCancelKeepsIt) {
