@@ -235,7 +235,7 @@ frmWizard::frmWizard(DataFolders folders, PasswordProtector protector, PageHandO
     initialiseWizardResources();
     if (!m_dialogs)
         m_dialogs = std::make_unique<WidgetWizardDialogs>(this);
-    setWindowTitle(QStringLiteral("Wizard"));
+    showStartCaption();
     setWindowIcon(parent ? parent->window()->windowIcon() : QApplication::windowIcon());
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
@@ -781,6 +781,10 @@ void frmWizard::watchForChanges() {
 
 QString frmWizard::softwareName() const {
     return txtSoftwareName->text();
+}
+
+void frmWizard::showStartCaption() {
+    setWindowTitle(QStringLiteral("Wizard"));
 }
 
 void frmWizard::showOpenExisting() {

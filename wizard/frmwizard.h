@@ -46,6 +46,8 @@ public:
     int currentStep() const { return m_step; }
     // Empties every field and list of the project; step, caption and the drop-down lists stay.
     void ClearAll();
+    // Gives the window its first caption, "Wizard", naming no project.
+    void showStartCaption();
     // Shows the frame for loading a saved project.
     void showOpenExisting();
     // Generates the page into `destination` from the template chosen now; false (after telling

@@ -34,6 +34,7 @@ void ShowWizard(frmMain& editor, const DataFolders& folders, WizardStart start) 
     frmWizard* wizard = &WizardOf(editor, folders);
     if (start != WizardStart::AsLeft) {
         wizard->ClearAll();
+        wizard->showStartCaption();
         if (start == WizardStart::SavedProject)
             wizard->showOpenExisting();
         wizard->ShowStep(0);

@@ -163,6 +163,8 @@ TEST_F(MainCommandsTest, NewClearsThePageAndShowsAnEmptyWizardAtItsFirstStep) {
     openNamedPage();
     ModalWatch<frmWizard> watch2([](frmWizard& wizard) {
         name(wizard)->setText(QStringLiteral("Old work"));
+        emit wizard.findChild<xpcmdbutton*>(QStringLiteral("xpcmdNext"))->Click();
+        EXPECT_EQ(wizard.windowTitle(), QStringLiteral("Wizard :: Step 2 of 10 for Old work"));
         wizard.reject();
     });
     run("wizard");
@@ -170,6 +172,7 @@ TEST_F(MainCommandsTest, NewClearsThePageAndShowsAnEmptyWizardAtItsFirstStep) {
 
     ModalWatch<frmWizard> watch3([](frmWizard& wizard) {
         EXPECT_EQ(name(wizard)->text(), QString());
+        EXPECT_EQ(wizard.windowTitle(), QStringLiteral("Wizard")) << "no name of the old work";
         EXPECT_FALSE(loadFrame(wizard)->isVisible());
         wizard.reject();
     });
