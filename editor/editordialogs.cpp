@@ -2,18 +2,18 @@
 
 #include "editor/fontchoicedialog.h"
 #include "editor/linkdialog.h"
+#include "editor/picturetextdialog.h"
 #include "editor/tablesizedialog.h"
+#include "widgets/filedialogs.h"
 
 #include <QColorDialog>
 #include <QDesktopServices>
-#include <QFileDialog>
 #include <QMessageBox>
 
 namespace kestrova {
 
 namespace {
 const QString kTitle = QStringLiteral("Kestrova");
-const QString kPageFilter = QStringLiteral("Web Page (*.htm);;All Files (*)");
 } // namespace
 
 WidgetEditorDialogs::WidgetEditorDialogs(QWidget* parent) : m_parent(parent) {}
@@ -37,12 +37,8 @@ EditorDialogs::ChangesAnswer WidgetEditorDialogs::askSaveChanges(const QString& 
 }
 
 QString WidgetEditorDialogs::askSaveFileName() {
-    QFileDialog dialog(m_parent, kTitle, QString(), kPageFilter);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix(QStringLiteral("htm"));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return {};
-    return dialog.selectedFiles().constFirst();
+    return ChooseFileToSave(m_parent, UserSettings::FileKind::WebPage, kTitle, WebPageFilters(),
+                            QStringLiteral("htm"));
 }
 
 std::optional<QColor> WidgetEditorDialogs::chooseBackgroundColor() {
@@ -69,9 +65,15 @@ std::optional<QString> WidgetEditorDialogs::chooseLinkAddress(const QString& cur
 }
 
 QString WidgetEditorDialogs::chooseImageFile() {
-    return QFileDialog::getOpenFileName(
-        m_parent, QStringLiteral("Insert Picture"), QString(),
-        QStringLiteral("Pictures (*.png *.jpg *.jpeg *.gif *.svg *.webp *.bmp);;All Files (*)"));
+    return ChooseFileToOpen(m_parent, UserSettings::FileKind::Picture,
+                            QStringLiteral("Insert Picture"), PictureFilters());
+}
+
+std::optional<QString> WidgetEditorDialogs::choosePictureText() {
+    PictureTextDialog dialog(m_parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.text();
 }
 
 std::optional<QSize> WidgetEditorDialogs::chooseTableSize() {
@@ -88,7 +90,7 @@ bool WidgetEditorDialogs::askYesNo(const QString& text) {
 }
 
 QString WidgetEditorDialogs::askOpenFileName() {
-    return QFileDialog::getOpenFileName(m_parent, kTitle, QString(), kPageFilter);
+    return ChooseFileToOpen(m_parent, UserSettings::FileKind::WebPage, kTitle, WebPageFilters());
 }
 
 void WidgetEditorDialogs::openExternally(const QUrl& address) {

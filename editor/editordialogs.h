@@ -36,6 +36,9 @@ public:
     virtual std::optional<QString> chooseLinkAddress(const QString& current) = 0;
     // A picture file to insert; empty when the user cancels.
     virtual QString chooseImageFile() = 0;
+    // The text of a picture being inserted, empty for a decorative one; none when the user
+    // cancels.
+    virtual std::optional<QString> choosePictureText() = 0;
     // Rows (height) and columns (width) of a new table.
     virtual std::optional<QSize> chooseTableSize() = 0;
     // A Yes/No question with the information icon; true for Yes.
@@ -58,6 +61,7 @@ public:
     std::optional<FontChoice> chooseFont(const FontChoice& current) override;
     std::optional<QString> chooseLinkAddress(const QString& current) override;
     QString chooseImageFile() override;
+    std::optional<QString> choosePictureText() override;
     std::optional<QSize> chooseTableSize() override;
     bool askYesNo(const QString& text) override;
     QString askOpenFileName() override;

@@ -53,9 +53,17 @@ FormatToolbar::FormatToolbar(QWidget* parent) : QToolBar(parent) {
             QAction* action = addAction(
                 QIcon(QStringLiteral(":/kestrova/editor/icons/%1.svg").arg(key)), buttonName(key));
             action->setObjectName(key);
+            action->setCheckable(key == QLatin1String("bold") || key == QLatin1String("italic") ||
+                                 key == QLatin1String("underline"));
             connect(action, &QAction::triggered, this, [this, key] { emit buttonClick(key); });
         }
     }
+}
+
+void FormatToolbar::showFormat(bool bold, bool italic, bool underline) {
+    button(QStringLiteral("bold"))->setChecked(bold);
+    button(QStringLiteral("italic"))->setChecked(italic);
+    button(QStringLiteral("underline"))->setChecked(underline);
 }
 
 QAction* FormatToolbar::button(const QString& key) const {

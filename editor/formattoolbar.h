@@ -12,6 +12,8 @@ public:
 
     // The button with this key, for the window's tests and for look-ups.
     QAction* button(const QString& key) const;
+    // Shows bold, italic and underline pressed where the caret's text has them.
+    void showFormat(bool bold, bool italic, bool underline);
 
 signals:
     void buttonClick(const QString& key);

@@ -2,9 +2,12 @@
 
 #include "widgets/xpcmdbutton.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QListWidget>
 #include <QRadioButton>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -32,9 +35,10 @@ xpcmdbutton* flatButton(const QString& name, const QString& caption, QWidget* pa
 
 } // namespace
 
-frmLoadFile::frmLoadFile(QWidget* parent)
+frmLoadFile::frmLoadFile(QList<UserSettings::Recent> recent, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint) {
+                          Qt::WindowCloseButtonHint),
+      m_recent(std::move(recent)) {
     setObjectName(QStringLiteral("frmLoadFile"));
     setWindowTitle(QStringLiteral("Open File"));
 
@@ -74,6 +78,7 @@ frmLoadFile::frmLoadFile(QWidget* parent)
         QStringLiteral("Label2"),
         QStringLiteral("Select this option if you want to open any HTML file for editing."), this));
     layout->addWidget(label3);
+    addRecentChoice(layout);
     layout->addSpacing(10);
     layout->addLayout(buttons);
 
@@ -83,8 +88,43 @@ frmLoadFile::frmLoadFile(QWidget* parent)
         move(screen->availableGeometry().center() - rect().center());
 }
 
+// The pages and projects opened last, each a click away; a double click opens it at once.
+void frmLoadFile::addRecentChoice(QVBoxLayout* layout) {
+    m_recentChoice =
+        new QRadioButton(QStringLiteral("Open one of the pages and projects opened last."), this);
+    m_recentChoice->setObjectName(QStringLiteral("optRecent"));
+    m_recentList = new QListWidget(this);
+    m_recentList->setObjectName(QStringLiteral("lstRecent"));
+    for (const UserSettings::Recent& entry : m_recent) {
+        const bool page = entry.kind == UserSettings::Recent::Kind::Page;
+        auto* item = new QListWidgetItem(
+            page ? QStringLiteral("%1  (%2)")
+                       .arg(QFileInfo(entry.name).fileName(),
+                            QDir::toNativeSeparators(QFileInfo(entry.name).absolutePath()))
+                 : QStringLiteral("%1  (wizard project)").arg(entry.name),
+            m_recentList);
+        item->setToolTip(page ? QDir::toNativeSeparators(entry.name) : entry.name);
+    }
+    m_recentList->setFixedHeight(m_recentList->sizeHintForRow(0) * UserSettings::RecentCount + 4);
+    connect(m_recentList, &QListWidget::currentRowChanged, m_recentChoice,
+            [this] { m_recentChoice->setChecked(true); });
+    connect(m_recentList, &QListWidget::itemDoubleClicked, this, &QDialog::accept);
+    layout->addSpacing(10);
+    layout->addWidget(m_recentChoice);
+    layout->addWidget(m_recentList);
+    m_recentChoice->setVisible(!m_recent.isEmpty());
+    m_recentList->setVisible(!m_recent.isEmpty());
+}
+
 bool frmLoadFile::wizardDataChosen() const {
     return m_wizardData->isChecked();
+}
+
+std::optional<UserSettings::Recent> frmLoadFile::recentChosen() const {
+    const int row = m_recentList->currentRow();
+    if (!m_recentChoice->isChecked() || row < 0 || row >= m_recent.size())
+        return std::nullopt;
+    return m_recent.at(row);
 }
 
 } // namespace kestrova

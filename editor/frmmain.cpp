@@ -12,16 +12,20 @@
 #include "storage/passwordprotector.h"
 #include "upload/frmuploadinfo.h"
 #include "widgets/officexptoolbar.h"
-#include "widgets/widgetlayout.h"
+#include "widgets/usersettings.h"
+#include "wizard/frmwizard.h"
 #include "wizard/showwizard.h"
 
 #include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QIcon>
 #include <QLabel>
+#include <QStatusBar>
 #include <QTabWidget>
+#include <QTextDocument>
 #include <QVBoxLayout>
 #include <utility>
 
@@ -36,18 +40,19 @@ namespace kestrova {
 namespace {
 
 const QString kTitle = QStringLiteral("Kestrova");
+// Where the desktop shows its mark for a page with unwritten edits.
+const QString kModifiedMark = QStringLiteral("[*]");
 const QString kSaveFirst = QStringLiteral("Please save this file first");
 const QString kClearQuestion =
     QStringLiteral("This will clear all your work. Are you sure you want to continue?");
 // The document a page opened from the chooser starts from.
 const QString kEmptyDocument = QStringLiteral("<HTML><TITLE></TITLE><BODY></BODY></HTML>");
 
-// The window as designed, in logical pixels: the controls start at these places and the
-// proportional layout moves them from there as the window changes size.
-constexpr QRect kMainBarRect(0, 0, 719, 40);
-constexpr QRect kFormatBarRect(0, 40, 719, 30);
-constexpr QRect kBackgroundRect(0, 70, 719, 412);
-constexpr QRect kTabsRect(4, 4, 711, 404);
+// The window as designed, in logical pixels: the two toolbars across the top, the tabs below
+// them with a small margin all round, the hint beside the main toolbar's buttons.
+constexpr int kMainBarHeight = 40;
+constexpr int kFormatBarHeight = 30;
+constexpr int kTabsMargin = 4;
 constexpr QPoint kHintPos(376, 6);
 constexpr QSize kClientSize(719, 482);
 
@@ -77,7 +82,16 @@ bool frmMain::isTemporaryPage(const QString& path) const {
 }
 
 void frmMain::showFileInTitle(const QString& path) {
-    setWindowTitle(kTitle + QStringLiteral(" : ") + QDir::toNativeSeparators(path));
+    setWindowTitle(kTitle + QStringLiteral(" : ") + QDir::toNativeSeparators(path) + kModifiedMark);
+}
+
+// The page is as its file holds it: the title loses its mark and the status bar names the file.
+void frmMain::markWritten() {
+    setWindowModified(false);
+    m_source->document()->setModified(false);
+    m_pageLabel->setText(gCurrentFile.isEmpty() || isTemporaryPage(gCurrentFile)
+                             ? QStringLiteral("Page not saved yet")
+                             : QDir::toNativeSeparators(gCurrentFile));
 }
 
 QString frmMain::GetStartHTML() {
@@ -89,9 +103,15 @@ void frmMain::buildControls() {
     client->setObjectName(QStringLiteral("client"));
     setCentralWidget(client);
 
+    // The toolbars keep their height and the tabs take the rest, whatever the window's frame and
+    // status bar take of its outer size.
+    auto* column = new QVBoxLayout(client);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
     m_mainBar = buildMainToolbar();
     m_mainBar->setParent(client);
-    m_mainBar->setGeometry(kMainBarRect);
+    m_mainBar->setFixedHeight(kMainBarHeight);
+    column->addWidget(m_mainBar);
 
     // The hint beside the main toolbar: a grey copy two pixels down and right gives it a shadow.
     const QString hint = QStringLiteral("\u00AB Start by selecting an option from here");
@@ -115,17 +135,20 @@ void frmMain::buildControls() {
     m_hint->move(kHintPos);
 
     m_formatBar = new FormatToolbar(client);
-    m_formatBar->setGeometry(kFormatBarRect);
+    m_formatBar->setFixedHeight(kFormatBarHeight);
+    column->addWidget(m_formatBar);
     connect(m_formatBar, &FormatToolbar::buttonClick, this, &frmMain::tBarStd_ButtonClick);
 
     m_background = new QWidget(client);
     m_background->setObjectName(QStringLiteral("Picture1"));
-    m_background->setGeometry(kBackgroundRect);
+    column->addWidget(m_background, 1);
+    auto* around = new QVBoxLayout(m_background);
+    around->setContentsMargins(kTabsMargin, kTabsMargin, kTabsMargin, kTabsMargin);
 
     m_tabs = new QTabWidget(m_background);
     m_tabs->setObjectName(QStringLiteral("SSTabEditor"));
-    m_tabs->setGeometry(kTabsRect);
     m_tabs->setDocumentMode(true);
+    around->addWidget(m_tabs);
 
     m_visual = new HtmlEditView(*m_dialogs);
     m_visual->setObjectName(QStringLiteral("DHTMLEdit1"));
@@ -135,6 +158,12 @@ void frmMain::buildControls() {
     m_preview->setObjectName(QStringLiteral("WebBrowser1"));
     connect(m_visual, &HtmlEditView::documentLoaded, this, &frmMain::showPendingPreview);
     connect(m_preview, &QWebEngineView::loadFinished, m_visual, &HtmlEditView::startPendingLoad);
+    connect(m_visual, &HtmlEditView::edited, this, [this] { setWindowModified(true); });
+    connect(m_visual, &HtmlEditView::formatChanged, m_formatBar, &FormatToolbar::showFormat);
+    connect(m_source->document(), &QTextDocument::modificationChanged, this, [this](bool changed) {
+        if (changed)
+            setWindowModified(true);
+    });
     const std::pair<QWidget*, QString> tabs[] = {
         {m_visual, QStringLiteral("WYSIWYG Editor View")},
         {m_source, QStringLiteral("HTML Source Code View")},
@@ -148,10 +177,15 @@ void frmMain::buildControls() {
         m_tabs->addTab(page, title);
     }
 
+    m_pageLabel = new QLabel(this);
+    m_pageLabel->setObjectName(QStringLiteral("lblPage"));
+    statusBar()->setObjectName(QStringLiteral("StatusBar"));
+    statusBar()->addPermanentWidget(m_pageLabel);
+
     m_hintShadow->raise();
     m_hint->raise();
     // The size the window returns to when the user restores it from maximised.
-    resize(kClientSize);
+    resize(kClientSize.width(), kClientSize.height() + statusBar()->sizeHint().height());
 }
 
 QWidget* frmMain::buildMainToolbar() {
@@ -169,14 +203,17 @@ QWidget* frmMain::buildMainToolbar() {
 }
 
 void frmMain::startUp() {
-    setWindowTitle(kTitle);
-    setWindowState(windowState() | Qt::WindowMaximized);
+    setWindowTitle(kTitle + kModifiedMark);
+    // The window comes back as the user left it; the first time, maximised.
+    if (!restoreGeometry(UserSettings().mainWindowGeometry()))
+        setWindowState(windowState() | Qt::WindowMaximized);
     m_visual->setDocumentHTML(GetStartHTML());
     m_source->setText(GetStartHTML());
     m_source->setSelStart(0);
     ColorHTMLSource(*m_source);
     m_source->setSelStart(0);
     m_writtenSource = m_source->text();
+    markWritten();
     m_preview->navigate(QUrl(maker::startPage()));
     m_tabs->setCurrentIndex(PreviewTab);
     m_shownTab = PreviewTab;
@@ -233,6 +270,7 @@ bool frmMain::SaveHTMLFile() {
         reportWriteFailure(reason);
         return false;
     }
+    markWritten();
     return true;
 }
 
@@ -247,6 +285,7 @@ bool frmMain::SaveRTFFile() {
         return false;
     }
     m_writtenSource = m_source->text();
+    markWritten();
     return true;
 }
 
@@ -266,6 +305,7 @@ bool frmMain::OpenGeneratedPage(const QString& path) {
     showPreviewOf(path);
     loadSourceView(path);
     showFileInTitle(path);
+    UserSettings().addRecent({UserSettings::Recent::Kind::Page, path});
     return true;
 }
 
@@ -280,6 +320,8 @@ void frmMain::loadSourceView(const QString& path) {
     ColorHTMLSource(*m_source);
     m_source->setSelStart(0);
     m_writtenSource = m_source->text();
+    // Colouring changes the text's formats, never the page.
+    markWritten();
 }
 
 // Two browser loads at once share the machine, so the view the user looks at goes first and the
@@ -378,35 +420,73 @@ void frmMain::runMainCommand(const QString& key) {
         m_dialogs->openExternally(QUrl(maker::morePage()));
 }
 
+// New and Open let go of the page and the wizard's project: each is kept or let go by the user's
+// answer, and only work that would be lost is asked about.
+bool frmMain::mayClearWork() {
+    const bool pageWork = hasUnwrittenEdits() || isTemporaryPage(gCurrentFile);
+    return (!pageWork || m_dialogs->askYesNo(kClearQuestion)) && settleUnsavedProject();
+}
+
+// False when the user cancels or the project could not be saved.
+bool frmMain::settleUnsavedProject() {
+    frmWizard* wizard = ExistingWizard(*this);
+    if (!wizard || !wizard->hasUnsavedChanges())
+        return true;
+    const QString name = wizard->softwareName().trimmed();
+    const QString question =
+        name.isEmpty() ? QStringLiteral("Save the changes to the project, which has no name yet?")
+                       : QStringLiteral("Save the changes to the project %1?").arg(name);
+    switch (m_dialogs->askSaveChanges(question)) {
+    case EditorDialogs::ChangesAnswer::Save:
+        return wizard->saveProject();
+    case EditorDialogs::ChangesAnswer::Discard:
+        return true;
+    case EditorDialogs::ChangesAnswer::Cancel:
+        break;
+    }
+    return false;
+}
+
 void frmMain::newPage() {
-    if (!m_dialogs->askYesNo(kClearQuestion))
+    if (!mayClearWork())
         return;
     gCurrentFile.clear();
     m_visual->setDocumentHTML(GetStartHTML());
+    markWritten();
     ShowWizard(*this, m_folders, WizardStart::NewProject);
 }
 
 void frmMain::openPage() {
-    if (!m_dialogs->askYesNo(kClearQuestion))
+    if (!mayClearWork())
         return;
-    frmLoadFile chooser(this);
+    frmLoadFile chooser(UserSettings().recent(), this);
     if (chooser.exec() != QDialog::Accepted)
         return;
     const bool wizardData = chooser.wizardDataChosen();
+    const std::optional<UserSettings::Recent> recent = chooser.recentChosen();
 
     gCurrentFile.clear();
     m_visual->setDocumentHTML(kEmptyDocument);
     m_source->setText(QString());
     m_tabs->setCurrentIndex(VisualTab);
+    markWritten();
 
+    if (recent && recent->kind == UserSettings::Recent::Kind::Project)
+        return ShowWizardWithProject(*this, m_folders, recent->name);
     if (wizardData)
         return ShowWizard(*this, m_folders, WizardStart::SavedProject);
-    const QString path = m_dialogs->askOpenFileName();
+    const QString path = recent ? recent->name : m_dialogs->askOpenFileName();
     if (path.isEmpty())
         return;
+    if (!QFileInfo(path).isFile())
+        return m_dialogs->showNotice(
+            QStringLiteral("The page %1 is no longer there. Open it from where it is now.")
+                .arg(QDir::toNativeSeparators(path)));
     gCurrentFile = path;
     showFileInTitle(path);
     m_visual->loadDocument(path);
+    markWritten();
+    UserSettings().addRecent({UserSettings::Recent::Kind::Page, path});
 }
 
 void frmMain::savePage() {
@@ -417,13 +497,23 @@ void frmMain::savePage() {
             showFileInTitle(name);
         }
     }
-    if (gCurrentTab == VisualTab)
-        SaveHTMLFile();
-    else if (gCurrentTab == SourceTab)
-        SaveRTFFile();
+    const bool written = gCurrentTab == VisualTab   ? SaveHTMLFile()
+                         : gCurrentTab == SourceTab ? SaveRTFFile()
+                                                    : false;
+    if (written)
+        statusBar()->showMessage(
+            QStringLiteral("Saved %1").arg(QDir::toNativeSeparators(gCurrentFile)), 5000);
 }
 
+// The browser shows what is on screen: the editing view writes the page first, as leaving it
+// does, and a page that could not be written is not shown.
 void frmMain::previewPage() {
+    if (m_shownTab != PreviewTab) {
+        if (gCurrentFile.isEmpty())
+            gCurrentFile = temporaryPage();
+        if (!(m_shownTab == VisualTab ? SaveHTMLFile() : SaveRTFFile()))
+            return;
+    }
     if (gCurrentFile.isEmpty())
         return m_dialogs->showNotice(QStringLiteral("Please save this file first."));
     m_dialogs->openExternally(QUrl::fromLocalFile(gCurrentFile));
@@ -489,20 +579,10 @@ bool frmMain::settleUnwrittenEdits(const QString& question) {
 
 void frmMain::closeEvent(QCloseEvent* event) {
     event->setAccepted(
-        settleUnwrittenEdits(QStringLiteral("Save changes to the page before closing?")));
-}
-
-// The three views fill their tab pages through Qt layouts and so already follow the tab control;
-// moving them by hand as well would stretch them past their pages.
-void frmMain::resizeEvent(QResizeEvent* event) {
-    QMainWindow::resizeEvent(event);
-    ResizeControls(WidgetLayoutWindow(this),
-                   {
-                       MakeCtlDefinition(LayoutControlOf(m_tabs, this), 0, 1, 0, 1),
-                       MakeCtlDefinition(LayoutControlOf(m_mainBar, this), 0, 1, 0, 0),
-                       MakeCtlDefinition(LayoutControlOf(m_formatBar, this), 0, 1, 0, 0),
-                       MakeCtlDefinition(LayoutControlOf(m_background, this), 0, 1, 0, 1),
-                   });
+        settleUnwrittenEdits(QStringLiteral("Save changes to the page before closing?")) &&
+        settleUnsavedProject());
+    if (event->isAccepted())
+        UserSettings().setMainWindowGeometry(saveGeometry());
 }
 
 } // namespace kestrova

@@ -65,7 +65,6 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private slots:
     void SSTabEditor_Click(int tab);
@@ -93,8 +92,11 @@ private:
     bool hasUnwrittenEdits();
     bool saveEditingView();
     bool settleUnwrittenEdits(const QString& question);
+    bool settleUnsavedProject();
+    bool mayClearWork();
     void reportWriteFailure(const QString& reason);
     void stayOnTab(int tab);
+    void markWritten();
 
     DataFolders m_folders;
     std::unique_ptr<EditorDialogs> m_dialogs;
@@ -102,6 +104,8 @@ private:
     FormatToolbar* m_formatBar = nullptr;
     QLabel* m_hint = nullptr;
     QLabel* m_hintShadow = nullptr;
+    // The status bar's name of the page's file.
+    QLabel* m_pageLabel = nullptr;
     QWidget* m_background = nullptr;
     QTabWidget* m_tabs = nullptr;
     HtmlEditView* m_visual = nullptr;

@@ -4,6 +4,7 @@
 #include "editor/outsidelinkpage.h"
 #include "storage/inistore.h"
 
+#include <functional>
 #include <memory>
 #include <QDir>
 #include <QEventLoop>
@@ -29,11 +30,84 @@ constexpr int kLoadTimeoutMs = 30000;
 
 // Switches every document into design mode and notes each edit. It runs in the editor's own script
 // world, so the page's scripts neither see nor change the note.
+// The first edit after a load or a save is told to the window through the console, which the
+// editing page reads.
+// The formatting where the caret stands goes the same way whenever it changes, so the toolbar
+// can show it. Tab and Shift+Tab in a table move between its cells; Tab in the last cell adds a
+// row.
 const char* const kEditingScript = R"(
 document.designMode = 'on';
 window.kestrovaEdited = false;
-document.addEventListener('input', function () { window.kestrovaEdited = true; }, true);
+window.kestrovaNoteEdit = function () {
+    if (!window.kestrovaEdited) console.debug('kestrova:edited');
+    window.kestrovaEdited = true;
+};
+var kestrovaFormat = '';
+function kestrovaReportFormat() {
+    var state = ['bold', 'italic', 'underline'].map(function (name) {
+        return document.queryCommandState(name) ? '1' : '0';
+    }).join('');
+    if (state === kestrovaFormat) return;
+    kestrovaFormat = state;
+    console.debug('kestrova:format:' + state);
+}
+document.addEventListener('input', function () {
+    window.kestrovaNoteEdit();
+    kestrovaReportFormat();
+}, true);
+document.addEventListener('selectionchange', kestrovaReportFormat, true);
+window.kestrovaPutCaretIn = function (cell) {
+    var range = document.createRange();
+    range.selectNodeContents(cell);
+    var selection = window.getSelection();
+    selection.removeAllRanges();
+    selection.addRange(range);
+};
+document.addEventListener('keydown', function (event) {
+    if (event.key !== 'Tab' || event.ctrlKey || event.altKey || event.metaKey) return;
+    var selection = window.getSelection();
+    if (!selection.rangeCount) return;
+    var cell = selection.getRangeAt(0).startContainer;
+    while (cell && cell.nodeName !== 'TD' && cell.nodeName !== 'TH') cell = cell.parentNode;
+    if (!cell) return;
+    event.preventDefault();
+    var table = cell.closest('table');
+    var cells = Array.prototype.filter.call(table.querySelectorAll('td, th'), function (c) {
+        return c.closest('table') === table;
+    });
+    var next = cells.indexOf(cell) + (event.shiftKey ? -1 : 1);
+    if (next < 0) return;
+    if (next >= cells.length) {
+        var row = cell.parentNode, added = row.cloneNode(false);
+        Array.prototype.forEach.call(row.cells, function (c) {
+            added.appendChild(document.createElement(c.nodeName)).innerHTML = '&nbsp;';
+        });
+        row.parentNode.insertBefore(added, row.nextSibling);
+        window.kestrovaNoteEdit();
+        return window.kestrovaPutCaretIn(added.cells[0]);
+    }
+    window.kestrovaPutCaretIn(cells[next]);
+}, true);
 )";
+
+const QString kNotePrefix = QStringLiteral("kestrova:");
+
+// The visual view's page: passes on the notes the editing script leaves in the console.
+class EditingPage final : public OutsideLinkPage {
+public:
+    EditingPage(std::function<void(const QString&)> onNote, QObject* parent)
+        : OutsideLinkPage(parent), m_onNote(std::move(onNote)) {}
+
+protected:
+    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString& message, int,
+                                  const QString&) override {
+        if (message.startsWith(kNotePrefix))
+            m_onNote(message.mid(kNotePrefix.size()));
+    }
+
+private:
+    std::function<void(const QString&)> m_onNote;
+};
 
 const char* const kDocumentHtmlScript = R"((function () {
     var d = document.doctype, text = '';
@@ -70,7 +144,7 @@ QColor colorFromCss(const QString& text) {
 
 HtmlEditView::HtmlEditView(EditorDialogs& dialogs, QWidget* parent)
     : QWebEngineView(parent), m_dialogs(dialogs) {
-    setPage(new OutsideLinkPage(this));
+    setPage(new EditingPage([this](const QString& note) { takeNote(note); }, this));
     settings()->setDefaultTextEncoding(QStringLiteral("utf-8"));
     settings()->setAttribute(QWebEngineSettings::JavascriptCanAccessClipboard, true);
     settings()->setAttribute(QWebEngineSettings::JavascriptCanPaste, true);
@@ -88,6 +162,15 @@ HtmlEditView::HtmlEditView(EditorDialogs& dialogs, QWidget* parent)
         m_loading = false;
         emit documentLoaded(ok);
     });
+}
+
+void HtmlEditView::takeNote(const QString& note) {
+    static const QString format = QStringLiteral("format:");
+    if (note == QLatin1String("edited"))
+        emit edited();
+    else if (note.startsWith(format) && note.size() == format.size() + 3)
+        emit formatChanged(note.at(format.size()) == u'1', note.at(format.size() + 1) == u'1',
+                           note.at(format.size() + 2) == u'1');
 }
 
 void HtmlEditView::setDocumentHTML(const QString& html) {
@@ -163,6 +246,8 @@ bool HtmlEditView::setBackgroundColor(const QString& colorText) {
     const QVariant result = evaluate(
         QStringLiteral("document.bgColor = %1; window.kestrovaEdited = true; document.bgColor;")
             .arg(jsString(colorText)));
+    if (result.isValid())
+        emit edited();
     return result.isValid();
 }
 
@@ -171,10 +256,17 @@ void HtmlEditView::insertTable(int rows, int columns) {
     for (int column = 0; column < columns; ++column)
         row += QStringLiteral("<td>&nbsp;</td>");
     row += QStringLiteral("</tr>");
-    const QString table =
-        QStringLiteral("<table border=\"1\" cellpadding=\"4\" cellspacing=\"0\">%1</table>")
-            .arg(row.repeated(rows));
-    run(QStringLiteral("document.execCommand('insertHTML', false, %1);").arg(jsString(table)));
+    const QString table = QStringLiteral("<table border=\"1\" cellpadding=\"4\" cellspacing=\"0\" "
+                                         "data-kestrova-new=\"\">%1</table>")
+                              .arg(row.repeated(rows));
+    // The typing goes on in the new table's first cell.
+    run(QStringLiteral("document.execCommand('insertHTML', false, %1);"
+                       "var made = document.querySelector('table[data-kestrova-new]');"
+                       "if (made) {"
+                       "  made.removeAttribute('data-kestrova-new');"
+                       "  window.kestrovaPutCaretIn(made.rows[0].cells[0]);"
+                       "}")
+            .arg(jsString(table)));
 }
 
 bool HtmlEditView::isModified() {
@@ -278,7 +370,12 @@ void HtmlEditView::chooseImage() {
         if (!relative.startsWith(QStringLiteral("..")))
             source = QString::fromUtf8(QUrl::toPercentEncoding(relative, "/"));
     }
-    run(QStringLiteral("document.execCommand('insertImage', false, %1);").arg(jsString(source)));
+    const std::optional<QString> text = m_dialogs.choosePictureText();
+    if (!text)
+        return;
+    run(QStringLiteral("document.execCommand('insertHTML', false, %1);")
+            .arg(jsString(QStringLiteral("<img src=\"%1\" alt=\"%2\">")
+                              .arg(htmlEscaped(source), htmlEscaped(*text)))));
 }
 
 } // namespace kestrova

@@ -34,7 +34,7 @@ public:
     void execCommand(int command, CommandOption option = CommandOption::Default);
     // Sets the page background (the document's bgColor) to this colour text.
     bool setBackgroundColor(const QString& colorText);
-    // Inserts an empty table at the caret.
+    // Inserts an empty table at the caret and puts the caret in its first cell.
     void insertTable(int rows, int columns);
 
     // Whether the document holds edits made since it was last loaded or saved.
@@ -44,8 +44,13 @@ public:
 
 signals:
     void documentLoaded(bool ok);
+    // The first edit since the document was loaded or saved.
+    void edited();
+    // The formatting where the caret stands, whenever it changes.
+    void formatChanged(bool bold, bool italic, bool underline);
 
 private:
+    void takeNote(const QString& note);
     // Runs a script in the editor's own script world and returns its result.
     QVariant evaluate(const QString& script);
     void waitForLoad();

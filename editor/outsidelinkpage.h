@@ -6,7 +6,7 @@ namespace kestrova {
 
 // A page that keeps the editor's views on their own page: a clicked link to a web or mail address
 // opens in the desktop's default program instead, and so does a link that asks for a new window.
-class OutsideLinkPage final : public QWebEnginePage {
+class OutsideLinkPage : public QWebEnginePage {
     Q_OBJECT
 public:
     explicit OutsideLinkPage(QObject* parent = nullptr);

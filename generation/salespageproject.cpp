@@ -15,9 +15,10 @@ using ListField = QList<QStringList> SalesPageProject::*;
         QStringLiteral(#name), &SalesPageProject::name                                             \
     }
 
-// Walk order: the steps' text boxes, then the list editors' entry boxes, then the lists.
-const std::array<std::pair<QString, TextField>, 31>& textFields() {
-    static const std::array<std::pair<QString, TextField>, 31> fields{
+// Walk order: the steps' text boxes, then the list editors' entry boxes, then the generated page's
+// record (last, so older project files keep their order), then the lists.
+const std::array<std::pair<QString, TextField>, 32>& textFields() {
+    static const std::array<std::pair<QString, TextField>, 32> fields{
         KESTROVA_FIELD(txtSoftwareName),
         KESTROVA_FIELD(txtOneLiner),
         KESTROVA_FIELD(txtKeywords),
@@ -49,6 +50,7 @@ const std::array<std::pair<QString, TextField>, 31>& textFields() {
         KESTROVA_FIELD(txtTestimonialName),
         KESTROVA_FIELD(txtTestimonialAdditionalInfo),
         KESTROVA_FIELD(txtTestimonial),
+        KESTROVA_FIELD(GeneratedPageSHA256),
     };
     return fields;
 }
@@ -98,6 +100,10 @@ QStringList ProjectLayout::textBoxes() {
     for (const auto& field : textFields())
         names.append(field.first);
     return names;
+}
+
+QString ProjectLayout::generatedPageDigest() {
+    return QStringLiteral("GeneratedPageSHA256");
 }
 
 QStringList ProjectLayout::lists() {

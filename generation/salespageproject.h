@@ -30,6 +30,9 @@ struct SalesPageProject {
     // The list editors' entry fields (steps 4, 5 and 7)
     QString txtFAQQuestion, txtFAQAnswer, txtFeatureName, txtFeatureDetail, txtTestimonialName,
         txtTestimonialAdditionalInfo, txtTestimonial;
+    // No box of the wizard: the SHA-256 of the page as it was last generated, so that generating
+    // again can tell whether the page was edited since.
+    QString GeneratedPageSHA256;
 
     QList<QStringList> lvwFAQ, lvwFeatures, lvwTestimonial;
 };
@@ -37,8 +40,10 @@ struct SalesPageProject {
 // The wizard's layout of the project, shared by the wizard window and the command-line companion
 // so that both write the same project file.
 namespace ProjectLayout {
-// The text boxes, in the wizard's walk order.
+// The text boxes, in the wizard's walk order, then the record of the generated page.
 QStringList textBoxes();
+// The key of the generated page's SHA-256, the one stored text that no box of the wizard shows.
+QString generatedPageDigest();
 // The lists, in the wizard's walk order (after every text box).
 QStringList lists();
 // A list's column headers, which are part of the project file's keys.

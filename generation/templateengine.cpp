@@ -72,12 +72,18 @@ bool hasAddress(const QString& text) {
     return text.indexOf(u'@') > 0;
 }
 
+// A web address, plain or secure, in any letter case; an "@" inside it never makes it a mail one.
+bool isWebAddress(const QString& text) {
+    return text.startsWith(u"http://", Qt::CaseInsensitive) ||
+           text.startsWith(u"https://", Qt::CaseInsensitive);
+}
+
 QByteArray contactLink(const QString& text) {
-    return hasAddress(text) ? "MAILTO:" + text.toUtf8() : text.toUtf8();
+    return hasAddress(text) && !isWebAddress(text) ? "MAILTO:" + text.toUtf8() : text.toUtf8();
 }
 
 QByteArray orderLink(const QString& text) {
-    if (text.first(qMin<qsizetype>(7, text.size())).compare(u"HTTP://", Qt::CaseInsensitive) == 0)
+    if (isWebAddress(text))
         return "<a href='" + text.toUtf8() + "'>Click here to order now</A>";
     if (hasAddress(text))
         return "<a href='mailto:" + text.toUtf8() + "'>Click here to order now</A>";

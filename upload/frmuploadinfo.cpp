@@ -5,11 +5,11 @@
 #include "upload/dependencylist.h"
 #include "upload/uploadjob.h"
 #include "upload/uploadworker.h"
+#include "widgets/filedialogs.h"
 #include "widgets/widgetformwindow.h"
 
 #include <QAbstractButton>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -132,14 +132,15 @@ QTreeWidgetItem* FrmUploadInfo::addRow(const QString& name, const QString& path,
 
 void FrmUploadInfo::cmdAddFile_Click() {
     const QStringList files =
-        QFileDialog::getOpenFileNames(this, QStringLiteral("Add Files"), m_folders.programFolder());
+        ChooseFilesToOpen(this, UserSettings::FileKind::UploadFile, QStringLiteral("Add Files"),
+                          {QStringLiteral("All files (*)")});
     for (const QString& file : files)
         addFileRow(file);
 }
 
 void FrmUploadInfo::cmdAddFolder_Click() {
-    addFolderRow(QFileDialog::getExistingDirectory(this, QStringLiteral("Select a Directory"),
-                                                   m_folders.programFolder()));
+    addFolderRow(ChooseFolder(this, UserSettings::FileKind::UploadFolder,
+                              QStringLiteral("Select a Directory")));
 }
 
 void FrmUploadInfo::cmdRemove_Click() {
@@ -160,6 +161,10 @@ void FrmUploadInfo::cmdUploadAll_Click() {
 }
 
 void FrmUploadInfo::cmdUploadCheck_Click() {
+    if (queuedPaths(true).isEmpty()) {
+        message(QMessageBox::Information, QStringLiteral("Tick the files to upload first."));
+        return;
+    }
     upload(true);
 }
 
@@ -188,13 +193,7 @@ bool FrmUploadInfo::upload(bool tickedOnly) {
         m_ui->txtConnections->setFocus();
         return false;
     }
-    QStringList paths;
-    for (int i = 0; i < m_ui->lstFiles->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem* item = m_ui->lstFiles->topLevelItem(i);
-        if (!tickedOnly || item->checkState(0) == Qt::Checked)
-            paths.append(item->text(kPathColumn));
-    }
-
+    const QStringList paths = queuedPaths(tickedOnly);
     m_tickedOnly = tickedOnly;
     setUploading(true);
     m_worker->start({m_ui->txtServerName->text(), *port, m_ui->txtUserId->text(),
@@ -238,6 +237,16 @@ void FrmUploadInfo::onUploadFinished(const QString& errorRecord, const UploadPro
     emit uploadFinished();
     if (m_closeWhenDone)
         done(*std::exchange(m_closeWhenDone, std::nullopt));
+}
+
+QStringList FrmUploadInfo::queuedPaths(bool tickedOnly) const {
+    QStringList paths;
+    for (int i = 0; i < m_ui->lstFiles->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* item = m_ui->lstFiles->topLevelItem(i);
+        if (!tickedOnly || item->checkState(0) == Qt::Checked)
+            paths.append(item->text(kPathColumn));
+    }
+    return paths;
 }
 
 void FrmUploadInfo::ShowUploadError(const QString& sLastError) {

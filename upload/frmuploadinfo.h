@@ -63,6 +63,8 @@ private:
     // Starts one upload of the queue's rows, or of its ticked rows only; false when it could not
     // start (the user was told why).
     bool upload(bool tickedOnly);
+    // The paths of the queue's rows, or of its ticked rows only.
+    QStringList queuedPaths(bool tickedOnly) const;
     void onUploadFinished(const QString& errorRecord, const UploadProgress& progress, bool stopped);
     void cmdCancel_Click();
     void setUploading(bool uploading);

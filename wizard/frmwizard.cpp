@@ -1,9 +1,11 @@
 #include "wizard/frmwizard.h"
 
 #include "editor/makersettings.h"
+#include "generation/pagedigest.h"
 #include "generation/pagegeneration.h"
 #include "generation/salespageproject.h"
 #include "storage/formstate.h"
+#include "widgets/usersettings.h"
 #include "widgets/xpcmdbutton.h"
 #include "wizard/filllistfromfolder.h"
 #include "wizard/listeditor.h"
@@ -196,16 +198,31 @@ QTreeWidget* listView(const QString& name, QWidget* parent) {
     return list;
 }
 
-// A list with its Add and Remove buttons stacked at its right.
-QHBoxLayout* listWithButtons(QTreeWidget* list, xpcmdbutton* add, xpcmdbutton* remove) {
+// A list with its Add, Update and Remove buttons stacked at its right.
+QHBoxLayout* listWithButtons(QTreeWidget* list, const QList<xpcmdbutton*>& commands) {
     auto* row = new QHBoxLayout;
     row->addWidget(list, 1);
     auto* buttons = new QVBoxLayout;
-    buttons->addWidget(add);
-    buttons->addWidget(remove);
+    for (xpcmdbutton* command : commands)
+        buttons->addWidget(command);
     buttons->addStretch();
     row->addLayout(buttons);
     return row;
+}
+
+void connectListButtons(ListEditor* editor, xpcmdbutton* add, xpcmdbutton* update,
+                        xpcmdbutton* remove) {
+    QObject::connect(add, &xpcmdbutton::Click, editor, &ListEditor::add);
+    QObject::connect(update, &xpcmdbutton::Click, editor, &ListEditor::update);
+    QObject::connect(remove, &xpcmdbutton::Click, editor, &ListEditor::remove);
+    update->setEnabled(false);
+    QObject::connect(editor, &ListEditor::canUpdateChanged, update, &QWidget::setEnabled);
+}
+
+// Tab walks the widgets in this order, the order in which they read.
+void setReadingOrder(const QList<QWidget*>& widgets) {
+    for (qsizetype i = 1; i < widgets.size(); ++i)
+        QWidget::setTabOrder(widgets[i - 1], widgets[i]);
 }
 
 } // namespace
@@ -218,7 +235,7 @@ frmWizard::frmWizard(DataFolders folders, PasswordProtector protector, PageHandO
     initialiseWizardResources();
     if (!m_dialogs)
         m_dialogs = std::make_unique<WidgetWizardDialogs>(this);
-    setWindowTitle(QStringLiteral("Wizard"));
+    showStartCaption();
     setWindowIcon(parent ? parent->window()->windowIcon() : QApplication::windowIcon());
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
@@ -228,6 +245,11 @@ frmWizard::frmWizard(DataFolders folders, PasswordProtector protector, PageHandO
 
     buildWindow();
     setUpLists();
+    watchForChanges();
+    // Enter in a one-line box goes on to the next step, as Next does; multi-line boxes keep it.
+    for (const FormWindow::Control& control : m_form->controls())
+        if (auto* line = findChild<QLineEdit*>(control.name))
+            connect(line, &QLineEdit::returnPressed, this, &frmWizard::xpcmdNext_Click);
     ShowStep(0);
     WebBrowser1->setUrl(QUrl(QStringLiteral("about:blank")));
     FillListFromFolder(m_folders, QStringLiteral("sites"), QStringLiteral(".ini"),
@@ -339,6 +361,15 @@ QWidget* frmWizard::buildStep1() {
     layout->addWidget(lineBox(QStringLiteral("txtCopyRightInfo"), step));
     layout->addStretch();
     buildOpenExistingFrame(step);
+    // "Open Existing" stands beside the name but comes after the step's own boxes, so that no key
+    // typed on the way through them can press it.
+    QList<QWidget*> order;
+    for (const char* name :
+         {"txtSoftwareName", "txtOneLiner", "txtKeywords", "txtSupportURL", "txtAffiliateURL",
+          "txtExplainIn30Secs", "txtCopyRightInfo", "xpcmdLoadInfo", "cmbExistingSoftware",
+          "xpcmdLoadLoad", "xpcmdLoadCancel"})
+        order.append(step->findChild<QWidget*>(QString::fromLatin1(name)));
+    setReadingOrder(order);
     return step;
 }
 
@@ -435,16 +466,16 @@ QWidget* frmWizard::buildStep4() {
               step));
     lvwFAQ = listView(QStringLiteral("lvwFAQ"), step);
     auto* add = button(QStringLiteral("xpcmdFAQAdd"), QStringLiteral("Add"), step, 72);
+    auto* update = button(QStringLiteral("xpcmdFAQUpdate"), QStringLiteral("Update"), step, 72);
     auto* remove = button(QStringLiteral("xpcmdFAQRemove"), QStringLiteral("Remove"), step, 72);
-    layout->addLayout(listWithButtons(lvwFAQ, add, remove), 1);
+    layout->addLayout(listWithButtons(lvwFAQ, {add, update, remove}), 1);
 
     m_faqEditor = new ListEditor(
         lvwFAQ,
         {{question, [](const QString&) { return QStringLiteral("Please enter a question"); }},
          {answer, [](const QString&) { return QStringLiteral("Please enter an answer"); }}},
         svgIcon(QStringLiteral("faq.svg")), *m_form, *m_dialogs, this);
-    connect(add, &xpcmdbutton::Click, m_faqEditor, &ListEditor::add);
-    connect(remove, &xpcmdbutton::Click, m_faqEditor, &ListEditor::remove);
+    connectListButtons(m_faqEditor, add, update, remove);
     return step;
 }
 
@@ -471,8 +502,9 @@ QWidget* frmWizard::buildStep5() {
               step));
     lvwFeatures = listView(QStringLiteral("lvwFeatures"), step);
     auto* add = button(QStringLiteral("xpcmdFeatureAdd"), QStringLiteral("Add"), step, 72);
+    auto* update = button(QStringLiteral("xpcmdFeatureUpdate"), QStringLiteral("Update"), step, 72);
     auto* remove = button(QStringLiteral("xpcmdFeatureRemove"), QStringLiteral("Remove"), step, 72);
-    layout->addLayout(listWithButtons(lvwFeatures, add, remove), 1);
+    layout->addLayout(listWithButtons(lvwFeatures, {add, update, remove}), 1);
 
     m_featureEditor = new ListEditor(
         lvwFeatures,
@@ -483,8 +515,7 @@ QWidget* frmWizard::buildStep5() {
               return QStringLiteral("Please enter the details of ") + first;
           }}},
         svgIcon(QStringLiteral("feature.svg")), *m_form, *m_dialogs, this);
-    connect(add, &xpcmdbutton::Click, m_featureEditor, &ListEditor::add);
-    connect(remove, &xpcmdbutton::Click, m_featureEditor, &ListEditor::remove);
+    connectListButtons(m_featureEditor, add, update, remove);
     return step;
 }
 
@@ -540,9 +571,11 @@ QWidget* frmWizard::buildStep7() {
               step));
     lvwTestimonial = listView(QStringLiteral("lvwTestimonial"), step);
     auto* add = button(QStringLiteral("xpcmdTestimonialAdd"), QStringLiteral("Add"), step, 72);
+    auto* update =
+        button(QStringLiteral("xpcmdTestimonialUpdate"), QStringLiteral("Update"), step, 72);
     auto* remove =
         button(QStringLiteral("xpcmdTestimonialRemove"), QStringLiteral("Remove"), step, 72);
-    layout->addLayout(listWithButtons(lvwTestimonial, add, remove), 1);
+    layout->addLayout(listWithButtons(lvwTestimonial, {add, update, remove}), 1);
 
     m_testimonialEditor = new ListEditor(
         lvwTestimonial,
@@ -561,8 +594,7 @@ QWidget* frmWizard::buildStep7() {
                      QStringLiteral(" have to say about this product.");
           }}},
         svgIcon(QStringLiteral("testimonial.svg")), *m_form, *m_dialogs, this);
-    connect(add, &xpcmdbutton::Click, m_testimonialEditor, &ListEditor::add);
-    connect(remove, &xpcmdbutton::Click, m_testimonialEditor, &ListEditor::remove);
+    connectListButtons(m_testimonialEditor, add, update, remove);
     return step;
 }
 
@@ -603,6 +635,9 @@ QWidget* frmWizard::buildStep8() {
     prices->addLayout(hours, 0, 3);
     prices->setColumnStretch(2, 1);
     layout->addLayout(prices);
+    // The hours stand on the price's row and read before the special price below it.
+    setReadingOrder({step->findChild<QWidget*>(QStringLiteral("txtMRP")), hoursBox,
+                     step->findChild<QWidget*>(QStringLiteral("txtSpecialPrice"))});
     layout->addStretch();
     return step;
 }
@@ -724,6 +759,32 @@ void frmWizard::ClearAll() {
         else
             m_form->setText(control.name, QString());
     }
+    m_unsaved = false;
+}
+
+// Any change to a box or a list of the project is work that a save has not yet kept.
+void frmWizard::watchForChanges() {
+    const auto changed = [this] { m_unsaved = true; };
+    for (const FormWindow::Control& control : m_form->controls()) {
+        QWidget* box = findChild<QWidget*>(control.name);
+        if (auto* line = qobject_cast<QLineEdit*>(box))
+            connect(line, &QLineEdit::textChanged, this, changed);
+        else if (auto* multi = qobject_cast<QPlainTextEdit*>(box))
+            connect(multi, &QPlainTextEdit::textChanged, this, changed);
+        else if (auto* list = qobject_cast<QTreeWidget*>(box)) {
+            connect(list->model(), &QAbstractItemModel::rowsInserted, this, changed);
+            connect(list->model(), &QAbstractItemModel::rowsRemoved, this, changed);
+            connect(list->model(), &QAbstractItemModel::dataChanged, this, changed);
+        }
+    }
+}
+
+QString frmWizard::softwareName() const {
+    return txtSoftwareName->text();
+}
+
+void frmWizard::showStartCaption() {
+    setWindowTitle(QStringLiteral("Wizard"));
 }
 
 void frmWizard::showOpenExisting() {
@@ -741,18 +802,32 @@ void frmWizard::showStepCaption() {
 void frmWizard::xpcmdNext_Click() {
     ShowStep(m_step == StepCount - 1 ? 0 : m_step + 1);
     showStepCaption();
+    focusFirstField();
 }
 
 void frmWizard::xpcmdPrevious_Click() {
     ShowStep(m_step > 0 ? m_step - 1 : StepCount - 1);
     showStepCaption();
+    focusFirstField();
 }
 
-void frmWizard::saveProject() {
+// The typing goes on in the first box of the step shown.
+void frmWizard::focusFirstField() {
+    QWidget* step = m_steps->currentWidget();
+    for (QWidget* next = step->nextInFocusChain(); next != step; next = next->nextInFocusChain()) {
+        if (step->isAncestorOf(next) && (next->focusPolicy() & Qt::TabFocus) && next->isEnabled() &&
+            next->isVisibleTo(step)) {
+            next->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
+}
+
+bool frmWizard::saveProject() {
     if (txtSoftwareName->text().trimmed().isEmpty()) {
         m_dialogs->showNotice(QStringLiteral("Please enter a name of the software to save"));
         txtSoftwareName->setFocus();
-        return;
+        return false;
     }
     const QString fileName = txtSoftwareName->text() + QStringLiteral(".ini");
     QString notice;
@@ -767,6 +842,9 @@ void frmWizard::saveProject() {
                      QDir::toNativeSeparators(m_folders.sitesFolder()), notice));
     FillListFromFolder(m_folders, QStringLiteral("sites"), QStringLiteral(".ini"),
                        cmbExistingSoftware, *m_dialogs);
+    if (saved)
+        m_unsaved = false;
+    return saved;
 }
 
 void frmWizard::xpcmdSave_Click() {
@@ -786,20 +864,32 @@ void frmWizard::xpcmdLoadCancel_Click() {
 }
 
 void frmWizard::xpcmdLoadLoad_Click() {
-    const QString chosen = cmbExistingSoftware->currentText();
-    if (chosen.isEmpty()) {
+    loadProject(cmbExistingSoftware->currentText());
+}
+
+bool frmWizard::loadProject(const QString& name) {
+    if (name.isEmpty()) {
         m_dialogs->showNotice(QStringLiteral("Please select an existing software data to load"));
         cmbExistingSoftware->setFocus();
-        return;
+        return false;
     }
-    const QString problem =
-        LoadFormState(m_folders, chosen + QStringLiteral(".ini"), *m_form, m_protector);
+    const QString fileName = name + QStringLiteral(".ini");
+    if (!QFileInfo(m_folders.dataFilePath(fileName)).isFile()) {
+        m_dialogs->showNotice(
+            QStringLiteral("The project %1 is no longer in %2. Choose another with Open Existing.")
+                .arg(name, QDir::toNativeSeparators(m_folders.sitesFolder())));
+        return false;
+    }
+    const QString problem = LoadFormState(m_folders, fileName, *m_form, m_protector);
+    m_unsaved = false;
     FrameLoadSoftware->hide();
     if (!problem.isEmpty())
         m_dialogs->showNotice(problem);
     setWindowTitle(QStringLiteral("Wizard :: Step 1 of %1 for %2")
                        .arg(StepCount)
                        .arg(txtSoftwareName->text()));
+    UserSettings().addRecent({UserSettings::Recent::Kind::Project, name});
+    return true;
 }
 
 void frmWizard::xpcmdBrowseProductImage_Click() {
@@ -852,23 +942,47 @@ void frmWizard::xpcmdBrowserPreview_Click() {
 }
 
 void frmWizard::xpcmdEditInEditor_Click() {
-    saveProject();
+    const bool saved = saveProject();
     // A page path that names no file any more is chosen anew.
     const QString stored = txtGeneratedPage->text().trimmed();
     if (stored.isEmpty() || !QFileInfo::exists(stored))
         txtGeneratedPage->clear();
-    if (txtGeneratedPage->text().isEmpty()) {
+    const bool chosenNow = txtGeneratedPage->text().isEmpty();
+    if (chosenNow) {
         const QString chosen = m_dialogs->choosePagePath();
         if (chosen.isEmpty())
             return;
         txtGeneratedPage->setText(chosen);
     }
     const QString page = txtGeneratedPage->text().trimmed();
-    if (!GenerateTemplateBasedPage(page))
+    if (!confirmReplacing(page, chosenNow) || !GenerateTemplateBasedPage(page))
         return;
+    recordGeneratedPage(page, saved);
     if (m_handOver && !m_handOver(page))
         return;
     hide();
+}
+
+// Edits made to the page since it was generated would be lost to a new generation: the user
+// decides. A page the save dialog has just confirmed replacing, and of which the project knows
+// nothing, is not asked about twice.
+bool frmWizard::confirmReplacing(const QString& page, bool chosenNow) {
+    const QString generated = m_form->text(ProjectLayout::generatedPageDigest());
+    if (!QFileInfo(page).isFile() || (chosenNow && generated.isEmpty()) ||
+        PageDigest(page) == generated)
+        return true;
+    return m_dialogs->askReplace(
+        QStringLiteral("The page %1 was changed in the editor since it was generated. "
+                       "Generating it again replaces those changes.")
+            .arg(QDir::toNativeSeparators(page)));
+}
+
+// The project keeps what was generated, and where, so the next generation neither asks for the
+// path nor mistakes this page for an edited one.
+void frmWizard::recordGeneratedPage(const QString& page, bool saveWithProject) {
+    m_form->setText(ProjectLayout::generatedPageDigest(), PageDigest(page));
+    if (saveWithProject)
+        saveProject();
 }
 
 void frmWizard::openExternally(const QString& address) {

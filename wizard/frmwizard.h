@@ -46,11 +46,22 @@ public:
     int currentStep() const { return m_step; }
     // Empties every field and list of the project; step, caption and the drop-down lists stay.
     void ClearAll();
+    // Gives the window its first caption, "Wizard", naming no project.
+    void showStartCaption();
     // Shows the frame for loading a saved project.
     void showOpenExisting();
     // Generates the page into `destination` from the template chosen now; false (after telling
     // the user why) when nothing was written.
     bool GenerateTemplateBasedPage(const QString& destination);
+    // Saves the project under its software name as Save does; false (after telling the user why)
+    // when nothing was stored.
+    bool saveProject();
+    // Loads the saved project of this software name as Load does; false (after telling the user
+    // why) when there is none.
+    bool loadProject(const QString& name);
+    // Whether the project holds changes that no save or load has put in its file.
+    bool hasUnsavedChanges() const { return m_unsaved; }
+    QString softwareName() const;
 
 protected:
     // A click on a promoted product's description opens its page.
@@ -86,7 +97,10 @@ private:
     void setUpLists();
 
     void showStepCaption();
-    void saveProject();
+    void focusFirstField();
+    void watchForChanges();
+    bool confirmReplacing(const QString& page, bool chosenNow);
+    void recordGeneratedPage(const QString& page, bool saveWithProject);
     void previewTemplate();
     void openExternally(const QString& address);
 
@@ -97,6 +111,7 @@ private:
     std::unique_ptr<WizardProjectForm> m_form;
 
     qint16 m_step = 0;
+    bool m_unsaved = false;
     QStackedWidget* m_steps = nullptr;
     QGroupBox* FrameLoadSoftware = nullptr;
     QComboBox* cmbExistingSoftware = nullptr;

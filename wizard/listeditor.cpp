@@ -3,6 +3,8 @@
 #include "storage/formwindow.h"
 #include "wizard/wizarddialogs.h"
 
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QStyledItemDelegate>
 #include <QTreeWidget>
 
@@ -30,9 +32,18 @@ ListEditor::ListEditor(QTreeWidget* list, QList<Field> fields, QIcon entryIcon, 
       m_form(form), m_dialogs(dialogs) {
     m_list->setItemDelegate(new OneLineDelegate(m_list));
     connect(m_list, &QTreeWidget::itemClicked, this, &ListEditor::showSelected);
+    connect(m_list, &QTreeWidget::itemSelectionChanged, this, &ListEditor::offerUpdate);
+    connect(m_list->model(), &QAbstractItemModel::rowsInserted, this,
+            [this](const QModelIndex&, int first, int last) { showIcons(first, last); });
+    for (const Field& field : m_fields) {
+        if (auto* line = qobject_cast<QLineEdit*>(field.box))
+            connect(line, &QLineEdit::textChanged, this, &ListEditor::offerUpdate);
+        else if (auto* multi = qobject_cast<QPlainTextEdit*>(field.box))
+            connect(multi, &QPlainTextEdit::textChanged, this, &ListEditor::offerUpdate);
+    }
 }
 
-void ListEditor::add() {
+std::optional<QStringList> ListEditor::typedEntry() {
     QStringList columns;
     for (const Field& field : m_fields)
         columns.append(m_form.text(field.box->objectName()));
@@ -40,12 +51,30 @@ void ListEditor::add() {
         if (columns[i].trimmed().isEmpty()) {
             m_dialogs.showNotice(m_fields[i].blankMessage(columns.first()));
             m_fields[i].box->setFocus();
-            return;
+            return std::nullopt;
         }
     }
-    auto* entry = new QTreeWidgetItem(columns);
-    entry->setIcon(0, m_entryIcon);
-    m_list->addTopLevelItem(entry);
+    return columns;
+}
+
+void ListEditor::add() {
+    const std::optional<QStringList> columns = typedEntry();
+    if (!columns)
+        return;
+    m_list->addTopLevelItem(new QTreeWidgetItem(*columns));
+    clearFields();
+}
+
+void ListEditor::update() {
+    const QList<QTreeWidgetItem*> selected = m_list->selectedItems();
+    if (selected.isEmpty())
+        return;
+    const std::optional<QStringList> columns = typedEntry();
+    if (!columns)
+        return;
+    for (int i = 0; i < columns->size(); ++i)
+        selected.first()->setText(i, columns->at(i));
+    m_list->clearSelection();
     clearFields();
 }
 
@@ -65,9 +94,26 @@ void ListEditor::showSelected() {
         m_form.setText(m_fields[i].box->objectName(), selected.first()->text(i));
 }
 
+// The boxes are ready for the next entry, the first one first.
 void ListEditor::clearFields() {
     for (const Field& field : m_fields)
         m_form.setText(field.box->objectName(), QString());
+    m_fields.first().box->setFocus();
+}
+
+void ListEditor::offerUpdate() {
+    const QList<QTreeWidgetItem*> selected = m_list->selectedItems();
+    bool differs = false;
+    for (int i = 0; !selected.isEmpty() && i < m_fields.size(); ++i)
+        differs =
+            differs || m_form.text(m_fields[i].box->objectName()) != selected.first()->text(i);
+    emit canUpdateChanged(differs);
+}
+
+void ListEditor::showIcons(int first, int last) {
+    for (int row = first; row <= last; ++row)
+        if (QTreeWidgetItem* item = m_list->topLevelItem(row); item && item->icon(0).isNull())
+            item->setIcon(0, m_entryIcon);
 }
 
 } // namespace kestrova

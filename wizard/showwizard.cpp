@@ -5,15 +5,36 @@
 
 namespace kestrova {
 
+frmWizard* ExistingWizard(frmMain& editor) {
+    return editor.findChild<frmWizard*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+namespace {
+
+frmWizard& WizardOf(frmMain& editor, const DataFolders& folders) {
+    if (frmWizard* wizard = ExistingWizard(editor))
+        return *wizard;
+    return *new frmWizard(
+        folders, PasswordProtector(PasswordProtector::defaultKeyFile()),
+        [&editor](const QString& page) { return editor.OpenGeneratedPage(page); }, nullptr,
+        &editor);
+}
+
+} // namespace
+
+void ShowWizardWithProject(frmMain& editor, const DataFolders& folders, const QString& name) {
+    frmWizard& wizard = WizardOf(editor, folders);
+    wizard.ClearAll();
+    wizard.ShowStep(0);
+    wizard.loadProject(name);
+    wizard.exec();
+}
+
 void ShowWizard(frmMain& editor, const DataFolders& folders, WizardStart start) {
-    auto* wizard = editor.findChild<frmWizard*>(QString(), Qt::FindDirectChildrenOnly);
-    if (!wizard)
-        wizard = new frmWizard(
-            folders, PasswordProtector(PasswordProtector::defaultKeyFile()),
-            [&editor](const QString& page) { return editor.OpenGeneratedPage(page); }, nullptr,
-            &editor);
+    frmWizard* wizard = &WizardOf(editor, folders);
     if (start != WizardStart::AsLeft) {
         wizard->ClearAll();
+        wizard->showStartCaption();
         if (start == WizardStart::SavedProject)
             wizard->showOpenExisting();
         wizard->ShowStep(0);

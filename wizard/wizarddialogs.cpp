@@ -1,8 +1,10 @@
 #include "wizard/wizarddialogs.h"
 
+#include "widgets/filedialogs.h"
+
 #include <QDesktopServices>
-#include <QFileDialog>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QUrl>
 
 namespace kestrova {
@@ -14,14 +16,23 @@ void WidgetWizardDialogs::showNotice(const QString& text) {
 }
 
 QString WidgetWizardDialogs::chooseProductImage() {
-    return QFileDialog::getOpenFileName(
-        m_parent, QString(), QString(),
-        QStringLiteral("GIF Files (*.gif);; JPG Files (*.jpg);;All files (*)"));
+    return ChooseFileToOpen(m_parent, UserSettings::FileKind::Picture,
+                            QStringLiteral("Product Picture"), PictureFilters());
 }
 
 QString WidgetWizardDialogs::choosePagePath() {
-    return QFileDialog::getSaveFileName(m_parent, QString(), QString(),
-                                        QStringLiteral("Web Page (*.htm);;All files (*)"));
+    return ChooseFileToSave(m_parent, UserSettings::FileKind::WebPage,
+                            QStringLiteral("Generate the Page"), WebPageFilters());
+}
+
+bool WidgetWizardDialogs::askReplace(const QString& text) {
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Kestrova"), text, QMessageBox::NoButton,
+                    m_parent);
+    QPushButton* replace = box.addButton(QStringLiteral("Replace"), QMessageBox::AcceptRole);
+    box.addButton(QMessageBox::Cancel);
+    box.setDefaultButton(QMessageBox::Cancel);
+    box.exec();
+    return box.clickedButton() == replace;
 }
 
 void WidgetWizardDialogs::openExternally(const QUrl& address) {

@@ -19,6 +19,8 @@ public:
     virtual QString chooseProductImage() = 0;
     // Where to write the generated page; empty when the user cancels.
     virtual QString choosePagePath() = 0;
+    // Replace and Cancel; true for Replace.
+    virtual bool askReplace(const QString& text) = 0;
     // Hands a page or web address to the desktop's default program.
     virtual void openExternally(const QUrl& address) = 0;
 };
@@ -31,6 +33,7 @@ public:
     void showNotice(const QString& text) override;
     QString chooseProductImage() override;
     QString choosePagePath() override;
+    bool askReplace(const QString& text) override;
     void openExternally(const QUrl& address) override;
 
 private:

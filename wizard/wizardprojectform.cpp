@@ -13,6 +13,18 @@ QList<FormWindow::Control> WizardProjectForm::controls() const {
     return walk;
 }
 
+QString WizardProjectForm::text(const QString& name) const {
+    return name == ProjectLayout::generatedPageDigest() ? m_generatedPageDigest
+                                                        : m_widgets.text(name);
+}
+
+void WizardProjectForm::setText(const QString& name, const QString& text) {
+    if (name == ProjectLayout::generatedPageDigest())
+        m_generatedPageDigest = text;
+    else
+        m_widgets.setText(name, text);
+}
+
 SalesPageProject ProjectFromWindow(const FormWindow& window) {
     SalesPageProject project;
     ProjectForm record(project);

@@ -6,6 +6,7 @@
 #include "storage/datafolders.h"
 #include "tests/support/testfiles.h"
 #include "tests/support/waitfor.h"
+#include "widgets/usersettings.h"
 #include "widgets/xpcmdbutton.h"
 #include "wizard/frmwizard.h"
 
@@ -13,11 +14,14 @@
 #include <gtest/gtest.h>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTimer>
@@ -44,8 +48,14 @@ public:
     int openNameQuestions = 0;
     QList<QUrl> opened;
 
+    QStringList changeQuestions;
+    ChangesAnswer changesAnswer = ChangesAnswer::Discard;
+
     void showNotice(const QString& text) override { notices.append(text); }
-    ChangesAnswer askSaveChanges(const QString&) override { return ChangesAnswer::Discard; }
+    ChangesAnswer askSaveChanges(const QString& text) override {
+        changeQuestions.append(text);
+        return changesAnswer;
+    }
     QString askSaveFileName() override {
         ++saveNameQuestions;
         return saveName;
@@ -54,6 +64,7 @@ public:
     std::optional<FontChoice> chooseFont(const FontChoice&) override { return std::nullopt; }
     std::optional<QString> chooseLinkAddress(const QString&) override { return std::nullopt; }
     QString chooseImageFile() override { return {}; }
+    std::optional<QString> choosePictureText() override { return std::nullopt; }
     std::optional<QSize> chooseTableSize() override { return std::nullopt; }
     bool askYesNo(const QString& text) override {
         questions.append(text);
@@ -133,6 +144,8 @@ protected:
 
 TEST_F(MainCommandsTest, AnsweringNoToNewOrOpenChangesNothing) {
     const QString page = openNamedPage();
+    window().SSTabEditor()->setCurrentIndex(frmMain::SourceTab);
+    window().rtbHTMLSource()->setText(QStringLiteral("<p>Typed, not yet written</p>"));
     dialogs().answerYes = false;
     ModalWatch<QDialog> noWindowShown([](QDialog& dialog) { dialog.reject(); });
     for (const char* key : {"new", "open"}) {
@@ -143,13 +156,15 @@ TEST_F(MainCommandsTest, AnsweringNoToNewOrOpenChangesNothing) {
     }
     QCoreApplication::processEvents();
     EXPECT_EQ(noWindowShown.shown(), 0);
-    EXPECT_TRUE(visualHtml().contains(QLatin1String("Thimbleclock")));
+    EXPECT_EQ(window().rtbHTMLSource()->text(), QStringLiteral("<p>Typed, not yet written</p>"));
 }
 
 TEST_F(MainCommandsTest, NewClearsThePageAndShowsAnEmptyWizardAtItsFirstStep) {
     openNamedPage();
     ModalWatch<frmWizard> watch2([](frmWizard& wizard) {
         name(wizard)->setText(QStringLiteral("Old work"));
+        emit wizard.findChild<xpcmdbutton*>(QStringLiteral("xpcmdNext"))->Click();
+        EXPECT_EQ(wizard.windowTitle(), QStringLiteral("Wizard :: Step 2 of 10 for Old work"));
         wizard.reject();
     });
     run("wizard");
@@ -157,13 +172,83 @@ TEST_F(MainCommandsTest, NewClearsThePageAndShowsAnEmptyWizardAtItsFirstStep) {
 
     ModalWatch<frmWizard> watch3([](frmWizard& wizard) {
         EXPECT_EQ(name(wizard)->text(), QString());
+        EXPECT_EQ(wizard.windowTitle(), QStringLiteral("Wizard")) << "no name of the old work";
         EXPECT_FALSE(loadFrame(wizard)->isVisible());
         wizard.reject();
     });
     run("new");
     EXPECT_EQ(watch3.shown(), 1);
-    EXPECT_EQ(dialogs().questions, QStringList{kClearQuestion});
+    EXPECT_TRUE(dialogs().questions.isEmpty());
+    EXPECT_EQ(dialogs().changeQuestions,
+              QStringList{QStringLiteral("Save the changes to the project Old work?")});
     EXPECT_EQ(window().gCurrentFile, QString());
+}
+
+// Work that would be lost is asked about; with none (a first start, a saved project, a page
+// written to its own file) New and Open go straight on.
+TEST_F(MainCommandsTest, NewOpenAndQuitAskAboutAnUnsavedProject) {
+    auto rejectWizard = [](frmWizard& wizard) { wizard.reject(); };
+    auto cancelChooser = [](frmLoadFile& chooser) { emit chooser.xpcmdCancel()->Click(); };
+    {
+        ModalWatch<frmWizard> wizardShown(rejectWizard);
+        run("new");
+        ModalWatch<frmLoadFile> chooserShown(cancelChooser);
+        run("open");
+        EXPECT_EQ(wizardShown.shown() + chooserShown.shown(), 2);
+    }
+    EXPECT_TRUE(dialogs().questions.isEmpty());
+    EXPECT_TRUE(dialogs().changeQuestions.isEmpty());
+
+    const QString question = QStringLiteral("Save the changes to the project Acme?");
+    struct Case {
+        const char* command;
+        EditorDialogs::ChangesAnswer answer;
+        bool goesOn; // the command goes on (or the window closes)
+        bool saved;
+    };
+    using enum EditorDialogs::ChangesAnswer;
+    const QList<Case> cases{
+        {"new", Cancel, false, false},  {"open", Cancel, false, false},
+        {"quit", Cancel, false, false}, {"new", Discard, true, false},
+        {"quit", Discard, true, false}, {"open", Save, true, true},
+        {"quit", Save, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.command) + " " + std::to_string(int(c.answer)));
+        QFile::remove(m_program.file(QStringLiteral("sites/Acme.ini")));
+        ModalWatch<frmWizard> typing([](frmWizard& wizard) {
+            name(wizard)->setText(QStringLiteral("Acme "));
+            name(wizard)->setText(QStringLiteral("Acme"));
+            wizard.reject();
+        });
+        run("wizard");
+        ASSERT_EQ(typing.shown(), 1);
+        dialogs().changeQuestions.clear();
+        dialogs().changesAnswer = c.answer;
+
+        ModalWatch<frmWizard> wizardShown(rejectWizard);
+        ModalWatch<frmLoadFile> chooserShown(cancelChooser);
+        bool closed = false;
+        if (QLatin1String(c.command) == QLatin1String("quit"))
+            closed = window().close();
+        else
+            run(c.command);
+        EXPECT_EQ(dialogs().changeQuestions, QStringList{question});
+        EXPECT_EQ(closed || wizardShown.shown() + chooserShown.shown() == 1, c.goesOn);
+        EXPECT_EQ(QFile::exists(m_program.file(QStringLiteral("sites/Acme.ini"))), c.saved);
+        window().show();
+    }
+
+    // A saved project is no work to lose.
+    dialogs().changeQuestions.clear();
+    ModalWatch<frmWizard> saving([](frmWizard& wizard) {
+        name(wizard)->setText(QStringLiteral("Acme"));
+        emit wizard.findChild<xpcmdbutton*>(QStringLiteral("xpcmdSave"))->Click();
+        wizard.reject();
+    });
+    run("wizard");
+    EXPECT_TRUE(window().close());
+    EXPECT_TRUE(dialogs().changeQuestions.isEmpty());
 }
 
 TEST_F(MainCommandsTest, TheChooserStartsOnWizardDataAndCancelChangesNothing) {
@@ -218,8 +303,9 @@ TEST_F(MainCommandsTest, ChoosingAnHtmlFileOpensThePickedFileOrLeavesTheEditorEm
         waitForVisual();
         if (picked) {
             EXPECT_EQ(window().gCurrentFile, other);
-            EXPECT_EQ(window().windowTitle(),
-                      QStringLiteral("Kestrova : ") + QDir::toNativeSeparators(other));
+            EXPECT_EQ(window().windowTitle(), QStringLiteral("Kestrova : ") +
+                                                  QDir::toNativeSeparators(other) +
+                                                  QStringLiteral("[*]"));
             EXPECT_TRUE(visualHtml().contains(QLatin1String("Brassowl")));
         } else {
             EXPECT_TRUE(window().gCurrentFile.isEmpty() ||
@@ -272,8 +358,9 @@ TEST_P(UnnamedSaveTest, SaveAsksForANameAndWritesWhereTheAnswerLeads) {
         EXPECT_TRUE(TestFolder::read(window().gCurrentFile).contains("Unnamed work"));
     }
     if (c.answerName) {
-        EXPECT_EQ(window().windowTitle(),
-                  QStringLiteral("Kestrova : ") + QDir::toNativeSeparators(chosen));
+        EXPECT_EQ(window().windowTitle(), QStringLiteral("Kestrova : ") +
+                                              QDir::toNativeSeparators(chosen) +
+                                              QStringLiteral("[*]"));
     }
 }
 
@@ -305,6 +392,102 @@ TEST_F(MainCommandsTest, PreviewOpensTheWrittenFileOrAsksForASave) {
     const QString page = openNamedPage();
     run("preview");
     EXPECT_EQ(dialogs().opened, (QList<QUrl>{QUrl::fromLocalFile(page)}));
+}
+
+// The window comes back as it was closed, maximised or not, and the chooser offers the pages and
+// projects opened last, each opened without a further question.
+TEST_F(MainCommandsTest, TheWindowAndTheLastPagesAndProjectsComeBackAfterARestart) {
+    auto restart = [this] {
+        EXPECT_TRUE(m_window->close());
+        auto dialogs = std::make_unique<RecordingDialogs>();
+        m_dialogs = dialogs.get();
+        m_window = std::make_unique<frmMain>(DataFolders(m_program.path()), std::move(dialogs));
+        m_window->show();
+        waitForVisual();
+    };
+    window().setWindowState(Qt::WindowNoState);
+    window().setGeometry(40, 60, 900, 650);
+    restart();
+    EXPECT_FALSE(window().isMaximized());
+    EXPECT_EQ(window().geometry(), QRect(40, 60, 900, 650));
+    window().setWindowState(Qt::WindowMaximized);
+    restart();
+    EXPECT_TRUE(window().isMaximized());
+
+    // A page opened from the chooser and a project loaded in the wizard.
+    const QString page =
+        m_pages.write(QStringLiteral("brassowl.htm"), "<html><body><p>Brassowl</p></body></html>");
+    dialogs().openName = page;
+    ModalWatch<frmLoadFile> openPage([](frmLoadFile& chooser) {
+        chooser.optHTMLFile()->setChecked(true);
+        emit chooser.xpcmdOpen()->Click();
+    });
+    run("open");
+    m_program.write(QStringLiteral("sites/Acme.ini"), "[TEXT]\r\ntxtSoftwareName=Acme\r\n");
+    ModalWatch<frmWizard> loadProject([](frmWizard& wizard) {
+        wizard.findChild<QComboBox*>(QStringLiteral("cmbExistingSoftware"))->setCurrentText("Acme");
+        emit wizard.findChild<xpcmdbutton*>(QStringLiteral("xpcmdLoadLoad"))->Click();
+        wizard.reject();
+    });
+    run("wizard");
+    ASSERT_EQ(openPage.shown() + loadProject.shown(), 2);
+    restart();
+
+    QStringList listed;
+    ModalWatch<frmLoadFile> choosePage([&listed](frmLoadFile& chooser) {
+        for (int row = 0; row < chooser.lstRecent()->count(); ++row)
+            listed.append(chooser.lstRecent()->item(row)->text());
+        chooser.lstRecent()->setCurrentRow(1);
+        EXPECT_TRUE(chooser.optRecent()->isChecked());
+        emit chooser.xpcmdOpen()->Click();
+    });
+    run("open");
+    ASSERT_GE(listed.size(), 2);
+    EXPECT_EQ(listed[0], QStringLiteral("Acme  (wizard project)"));
+    EXPECT_EQ(listed[1],
+              QStringLiteral("brassowl.htm  (%1)").arg(QDir::toNativeSeparators(m_pages.path())));
+    EXPECT_EQ(window().gCurrentFile, page);
+    EXPECT_EQ(dialogs().openNameQuestions, 0);
+    waitForVisual();
+    EXPECT_TRUE(visualHtml().contains(QLatin1String("Brassowl")));
+
+    QString loadedName;
+    ModalWatch<frmLoadFile> chooseProject([](frmLoadFile& chooser) {
+        chooser.lstRecent()->setCurrentRow(1); // the page opened just now leads the list
+        emit chooser.xpcmdOpen()->Click();
+    });
+    ModalWatch<frmWizard> shown([&loadedName](frmWizard& wizard) {
+        loadedName = name(wizard)->text();
+        wizard.reject();
+    });
+    run("open");
+    EXPECT_EQ(loadedName, QStringLiteral("Acme"));
+
+    // The list keeps the last eight.
+    UserSettings settings;
+    for (int i = 0; i < 10; ++i)
+        settings.addRecent({UserSettings::Recent::Kind::Page, QStringLiteral("/p%1.htm").arg(i)});
+    const QList<UserSettings::Recent> kept = settings.recent();
+    ASSERT_EQ(kept.size(), UserSettings::RecentCount);
+    EXPECT_EQ(kept.first().name, QStringLiteral("/p9.htm"));
+    EXPECT_EQ(kept.last().name, QStringLiteral("/p2.htm"));
+}
+
+// F5 shows what is on screen: the view being edited writes the page first.
+TEST_F(MainCommandsTest, PreviewWritesTheViewBeingEditedFirst) {
+    const QString page = openNamedPage();
+    window().SSTabEditor()->setCurrentIndex(frmMain::VisualTab);
+    window().DHTMLEdit1()->setDocumentHTML(QStringLiteral("<p>Edited in the visual view</p>"));
+    waitForVisual();
+    run("preview");
+    EXPECT_TRUE(TestFolder::read(page).contains("Edited in the visual view"));
+
+    window().SSTabEditor()->setCurrentIndex(frmMain::SourceTab);
+    window().rtbHTMLSource()->setText(QStringLiteral("<p>Edited in the source</p>"));
+    window().findChild<QAction*>(QStringLiteral("shortcut_preview"))->trigger();
+    EXPECT_EQ(TestFolder::read(page), "<p>Edited in the source</p>");
+    EXPECT_EQ(dialogs().opened, (QList<QUrl>(2, QUrl::fromLocalFile(page))));
+    EXPECT_TRUE(dialogs().notices.isEmpty());
 }
 
 // The upload window is filled from the page's dependency list; without a page, from ".files".

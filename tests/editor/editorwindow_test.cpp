@@ -3,21 +3,34 @@
 #include "editor/frmmain.h"
 #include "editor/htmleditview.h"
 #include "editor/makersettings.h"
+#include "editor/picturetextdialog.h"
 #include "editor/previewview.h"
 #include "editor/sourceview.h"
 #include "tests/support/testfiles.h"
 #include "tests/support/waitfor.h"
 #include "widgets/officexptoolbar.h"
+#include "wizard/wizarddialogs.h"
 
 #include <functional>
 #include <gtest/gtest.h>
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDesktopServices>
+#include <QDialogButtonBox>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
 #include <QScrollBar>
+#include <QStandardPaths>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QWebEngineScript>
@@ -40,6 +53,8 @@ public:
     std::optional<FontChoice> font;
     std::optional<QString> link;
     std::optional<QSize> tableSize;
+    QString imageFile;
+    std::optional<QString> pictureText;
 
     void showNotice(const QString& text) override { notices.append(text); }
     ChangesAnswer askSaveChanges(const QString& question) override {
@@ -53,7 +68,8 @@ public:
     std::optional<QColor> chooseBackgroundColor() override { return background; }
     std::optional<FontChoice> chooseFont(const FontChoice&) override { return font; }
     std::optional<QString> chooseLinkAddress(const QString&) override { return link; }
-    QString chooseImageFile() override { return {}; }
+    QString chooseImageFile() override { return imageFile; }
+    std::optional<QString> choosePictureText() override { return pictureText; }
     std::optional<QSize> chooseTableSize() override { return tableSize; }
     bool askYesNo(const QString&) override { return false; }
     QString askOpenFileName() override { return {}; }
@@ -146,7 +162,7 @@ protected:
 };
 
 TEST_F(EditorWindowTest, StartsOnThePreviewWithTheVisualViewAsCurrentTab) {
-    EXPECT_EQ(window().windowTitle(), QStringLiteral("Kestrova"));
+    EXPECT_EQ(window().windowTitle(), QStringLiteral("Kestrova[*]"));
     EXPECT_TRUE(window().windowState() & Qt::WindowMaximized);
     EXPECT_EQ(window().SSTabEditor()->currentIndex(), frmMain::PreviewTab);
     EXPECT_EQ(window().gCurrentTab, frmMain::VisualTab);
@@ -185,6 +201,116 @@ TEST_F(EditorWindowTest, TheHintAndTheTabsFitTheWindowAtItsDesignedSize) {
     }
 }
 
+// The status bar sits whole at the bottom and the tabs end above it, at every size.
+TEST_F(EditorWindowTest, TheStatusBarShowsWholeBelowTheTabsAtEverySize) {
+    window().setWindowState(Qt::WindowNoState);
+    for (const QSize size : {QSize(800, 600), QSize(1366, 768), QSize(719, 520)}) {
+        SCOPED_TRACE(size.width());
+        window().resize(size);
+        QCoreApplication::processEvents();
+        const QStatusBar* bar = window().statusBar();
+        ASSERT_TRUE(bar->isVisible());
+        const QRect barRect(bar->mapTo(&window(), QPoint(0, 0)), bar->size());
+        EXPECT_TRUE(window().rect().contains(barRect));
+        EXPECT_GE(bar->height(), bar->sizeHint().height());
+        const QRect tabs(window().SSTabEditor()->mapTo(&window(), QPoint(0, 0)),
+                         window().SSTabEditor()->size());
+        EXPECT_LE(tabs.bottom(), barRect.top());
+        EXPECT_GT(tabs.height(), size.height() / 2);
+    }
+    window().setWindowState(Qt::WindowMaximized);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window().statusBar()->mapTo(&window(), QPoint(0, window().statusBar()->height())).y(),
+              window().height());
+}
+
+// The title carries the desktop's mark while the page holds edits its file does not.
+TEST_F(EditorWindowTest, TheTitleIsMarkedWhileThePageHoldsUnwrittenEdits) {
+    const QString page = openPage();
+    EXPECT_FALSE(window().isWindowModified());
+    EXPECT_EQ(window().statusBar()->findChild<QLabel*>(QStringLiteral("lblPage"))->text(),
+              QDir::toNativeSeparators(page));
+
+    selectTab(frmMain::VisualTab);
+    selectWord();
+    evaluate(window().DHTMLEdit1(),
+             QStringLiteral("document.execCommand('insertText', false, 'Brassowl'); true"));
+    EXPECT_TRUE(waitFor([this] { return window().isWindowModified(); }));
+    window().runMainCommand(QStringLiteral("save"));
+    EXPECT_FALSE(window().isWindowModified());
+    EXPECT_TRUE(TestFolder::read(page).contains("Brassowl"));
+    EXPECT_EQ(window().statusBar()->currentMessage(),
+              QStringLiteral("Saved ") + QDir::toNativeSeparators(page));
+
+    // Written by leaving the view, the page is unmarked; typing in the source marks it again.
+    selectTab(frmMain::SourceTab);
+    EXPECT_FALSE(window().isWindowModified());
+    window().rtbHTMLSource()->insertPlainText(QStringLiteral("<p>more</p>"));
+    EXPECT_TRUE(window().isWindowModified());
+    selectTab(frmMain::PreviewTab);
+    EXPECT_FALSE(window().isWindowModified());
+}
+
+// What a file dialog showed when it opened, answered with `answer` (or cancelled when empty).
+struct ShownDialog {
+    QString folder;
+    QStringList filters;
+};
+ShownDialog answerFileDialog(const QString& answer, const std::function<void()>& open) {
+    ShownDialog shown;
+    QPointer<QFileDialog> seen;
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        if (dialog == seen)
+            return;
+        seen = dialog;
+        shown = {dialog->directory().absolutePath(), dialog->nameFilters()};
+        if (answer.isEmpty())
+            return dialog->reject();
+        // Typed as a person would: the dialog's own selectFile leaves a focused name box alone.
+        dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(answer);
+        static_cast<QDialog*>(dialog)->accept(); // QFileDialog keeps its own protected
+    });
+    poll.start();
+    open();
+    return shown;
+}
+
+// Web pages and pictures each have their filter, and each kind of dialog opens where that kind
+// was last chosen: the first time in the user's Documents or home folder.
+TEST_F(EditorWindowTest, FileDialogsFilterTheirKindAndStartWhereItWasLastChosen) {
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString firstFolder = QFileInfo(documents).isDir() ? documents : QDir::homePath();
+    const QString page = m_pages.write(QStringLiteral("site/page.htm"), kPage);
+    const QString picture = m_pages.write(QStringLiteral("art/box.png"), "png");
+    WidgetEditorDialogs editor(&window());
+    WidgetWizardDialogs wizard(&window());
+    QString chosen;
+
+    ShownDialog shown = answerFileDialog(page, [&] { chosen = editor.askOpenFileName(); });
+    EXPECT_EQ(chosen, page);
+    EXPECT_EQ(shown.folder, firstFolder);
+    EXPECT_EQ(shown.filters, (QStringList{QStringLiteral("Web Page (*.htm *.html)"),
+                                          QStringLiteral("All files (*)")}));
+
+    shown = answerFileDialog(picture, [&] { chosen = wizard.chooseProductImage(); });
+    EXPECT_EQ(chosen, picture);
+    EXPECT_EQ(shown.folder, firstFolder) << "pictures keep a folder of their own";
+    for (const char* pattern : {"*.png", "*.jpg", "*.jpeg", "*.gif", "*.webp", "*.svg"})
+        EXPECT_TRUE(shown.filters.value(0).contains(QLatin1String(pattern))) << pattern;
+
+    shown = answerFileDialog(QString(), [&] { chosen = wizard.choosePagePath(); });
+    EXPECT_EQ(chosen, QString());
+    EXPECT_EQ(shown.folder, QFileInfo(page).absolutePath());
+    EXPECT_EQ(shown.filters.value(0), QStringLiteral("Web Page (*.htm *.html)"));
+    shown = answerFileDialog(QString(), [&] { chosen = editor.chooseImageFile(); });
+    EXPECT_EQ(shown.folder, QFileInfo(picture).absolutePath());
+}
+
 TEST_F(EditorWindowTest, ToolbarsCarryTheirItemsInOrder) {
     QStringList formatting;
     for (QAction* action : window().tBarStd()->actions())
@@ -219,7 +345,7 @@ TEST_F(EditorWindowTest, VisualToSourceWithoutAFileGoesThroughTheTemporaryPage) 
 
     EXPECT_EQ(window().gCurrentFile, temporaryPage());
     EXPECT_EQ(window().gCurrentTab, frmMain::SourceTab);
-    EXPECT_EQ(window().windowTitle(), QStringLiteral("Kestrova"));
+    EXPECT_EQ(window().windowTitle(), QStringLiteral("Kestrova[*]"));
     const QByteArray written = TestFolder::read(temporaryPage());
     EXPECT_TRUE(written.contains("<p>Hello from the visual view</p>")) << written.constData();
     EXPECT_EQ(window().rtbHTMLSource()->text(), QString::fromUtf8(written));
@@ -253,7 +379,7 @@ TEST_F(EditorWindowTest, HandOverShowsThePageInEveryViewAndWritesNothing) {
     const QString page = openPage();
 
     EXPECT_EQ(window().gCurrentFile, page);
-    EXPECT_EQ(window().windowTitle(), QStringLiteral("Kestrova : ") + page);
+    EXPECT_EQ(window().windowTitle(), QStringLiteral("Kestrova : ") + page + QStringLiteral("[*]"));
     EXPECT_EQ(window().SSTabEditor()->currentIndex(), frmMain::PreviewTab);
     EXPECT_EQ(window().rtbHTMLSource()->text(), QString::fromUtf8(kPage));
     EXPECT_EQ(window().rtbHTMLSource()->selStart(), 0);
@@ -374,6 +500,122 @@ TEST_F(EditorWindowTest, FormattingButtonsChangeTheVisualDocument) {
               QStringLiteral("2x3"));
 }
 
+// The toolbar shows bold, italic and underline pressed where the caret's text has them.
+TEST_F(EditorWindowTest, FormatButtonsShowTheFormattingWhereTheCaretStands) {
+    openPage("<html><body><p><b id=\"b\">strong</b> <i id=\"i\"><u>leaning</u></i> "
+             "<span id=\"p\">plain</span></p></body></html>");
+    selectTab(frmMain::VisualTab);
+    auto caretIn = [this](const char* id) {
+        evaluate(window().DHTMLEdit1(),
+                 QStringLiteral("var n = document.getElementById('%1');"
+                                "while (n.firstChild) n = n.firstChild;"
+                                "var r = document.createRange(); r.setStart(n, 2);"
+                                "var s = window.getSelection(); s.removeAllRanges(); s.addRange(r);"
+                                "true")
+                     .arg(QLatin1String(id)));
+    };
+    auto pressed = [this] {
+        QString keys;
+        for (const char* key : {"bold", "italic", "underline"})
+            if (window().tBarStd()->button(QString::fromLatin1(key))->isChecked())
+                keys += QLatin1String(key) + QLatin1Char(' ');
+        return keys.trimmed();
+    };
+    const QList<std::pair<const char*, QString>> cases{
+        {"b", QStringLiteral("bold")},
+        {"i", QStringLiteral("italic underline")},
+        {"p", QString()},
+        {"b", QStringLiteral("bold")},
+    };
+    for (const auto& [id, expected] : cases) {
+        caretIn(id);
+        EXPECT_TRUE(waitFor([&] { return pressed() == expected; }))
+            << id << ": " << pressed().toStdString();
+    }
+}
+
+// A new table takes the caret into its first cell; Tab and Shift+Tab walk its cells, and Tab in
+// the last cell adds a row, instead of typing a tab.
+TEST_F(EditorWindowTest, TabMovesBetweenTableCellsAndAddsARowAtTheEnd) {
+    openPage();
+    selectTab(frmMain::VisualTab);
+    selectWord();
+    dialogs().tableSize = QSize(2, 2);
+    click(QStringLiteral("table"));
+    auto caretCell = [this] {
+        return evaluate(window().DHTMLEdit1(),
+                        QStringLiteral("var n = window.getSelection().anchorNode;"
+                                       "while (n && n.nodeName !== 'TD') n = n.parentNode;"
+                                       "n ? n.parentNode.rowIndex + ',' + n.cellIndex : 'none'"))
+            .toString();
+    };
+    EXPECT_TRUE(waitFor([&] { return caretCell() == QLatin1String("0,0"); }))
+        << caretCell().toStdString();
+
+    window().DHTMLEdit1()->setFocus();
+    auto press = [this](Qt::KeyboardModifiers modifiers) {
+        QWidget* target = window().DHTMLEdit1()->focusProxy();
+        const int key = modifiers & Qt::ShiftModifier ? Qt::Key_Backtab : Qt::Key_Tab;
+        QKeyEvent down(QEvent::KeyPress, key, modifiers, QStringLiteral("\t"));
+        QKeyEvent up(QEvent::KeyRelease, key, modifiers, QStringLiteral("\t"));
+        QApplication::sendEvent(target, &down);
+        QApplication::sendEvent(target, &up);
+    };
+    const QList<std::pair<Qt::KeyboardModifiers, const char*>> walk{
+        {Qt::NoModifier, "0,1"}, {Qt::NoModifier, "1,0"}, {Qt::ShiftModifier, "0,1"},
+        {Qt::NoModifier, "1,0"}, {Qt::NoModifier, "1,1"}, {Qt::NoModifier, "2,0"},
+    };
+    for (const auto& [modifiers, cell] : walk) {
+        press(modifiers);
+        EXPECT_TRUE(waitFor([&] { return caretCell() == QLatin1String(cell); }))
+            << cell << " but " << caretCell().toStdString();
+    }
+    EXPECT_EQ(evaluate(window().DHTMLEdit1(),
+                       QStringLiteral("var t = document.querySelector('table');"
+                                      "t.rows.length + 'x' + t.rows[2].cells.length + "
+                                      "(t.textContent.indexOf('\\t') < 0 ? '' : ' with a tab')"))
+                  .toString(),
+              QStringLiteral("3x2"));
+    EXPECT_TRUE(window().isWindowModified());
+}
+
+// A picture goes in with the text the user gives it, or an empty text when it is decoration.
+TEST_F(EditorWindowTest, APictureIsInsertedWithItsText) {
+    const QString page = openPage();
+    dialogs().imageFile = m_pages.write(QStringLiteral("site/art/box.png"), "png");
+    selectTab(frmMain::VisualTab);
+    const QList<std::pair<std::optional<QString>, QString>> cases{
+        {QStringLiteral("Brass owl \"clock\""),
+         QStringLiteral("<img src=\"art/box.png\" alt=\"Brass owl &quot;clock&quot;\">")},
+        {QString(), QStringLiteral("<img src=\"art/box.png\" alt=\"\">")},
+        {std::nullopt, QString()},
+    };
+    for (const auto& [text, inserted] : cases) {
+        window().DHTMLEdit1()->loadDocument(page);
+        EXPECT_TRUE(waitFor([this] { return !window().DHTMLEdit1()->isLoading(); }));
+        selectWord();
+        dialogs().pictureText = text;
+        click(QStringLiteral("image"));
+        const QString html = visualHtml();
+        if (inserted.isEmpty())
+            EXPECT_FALSE(html.contains(QLatin1String("<img"))) << qPrintable(html);
+        else
+            EXPECT_TRUE(html.contains(inserted)) << qPrintable(html);
+    }
+
+    // The real question needs a text or the tick before OK.
+    PictureTextDialog ask;
+    auto* ok = ask.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+    EXPECT_FALSE(ok->isEnabled());
+    ask.txtPictureText()->setText(QStringLiteral("Brass owl clock"));
+    EXPECT_TRUE(ok->isEnabled());
+    EXPECT_EQ(ask.text(), QStringLiteral("Brass owl clock"));
+    ask.chkDecorative()->setChecked(true);
+    EXPECT_FALSE(ask.txtPictureText()->isEnabled());
+    EXPECT_TRUE(ok->isEnabled());
+    EXPECT_EQ(ask.text(), QString());
+}
+
 TEST_F(EditorWindowTest, BackgroundColourIsWrittenAsHexTextAndCancelKeepsIt) {
     openPage();
     selectTab(frmMain::VisualTab);
@@ -469,7 +711,8 @@ TEST_F(EditorWindowTest, SavingSourceEditsOnCloseAsksForANameWhenThePageHasNone)
     EXPECT_TRUE(window().close());
     EXPECT_EQ(TestFolder::read(dialogs().saveName), QByteArray("<p>typed</p>"));
     EXPECT_EQ(window().gCurrentFile, dialogs().saveName);
-    EXPECT_EQ(window().windowTitle(), QStringLiteral("Kestrova : ") + dialogs().saveName);
+    EXPECT_EQ(window().windowTitle(),
+              QStringLiteral("Kestrova : ") + dialogs().saveName + QStringLiteral("[*]"));
 }
 
 } // namespace

@@ -71,7 +71,15 @@ TEST(FillTemplateTest, LinkRules) {
         {"www.acme.example", "www.acme.example", "www.acme.example"},
         {"hTtP://acme.example/buy", "hTtP://acme.example/buy",
          "<a href='hTtP://acme.example/buy'>Click here to order now</A>"},
-        {"https://acme.example/buy", "https://acme.example/buy", "https://acme.example/buy"},
+        {"HTTPS://acme.example/buy", "HTTPS://acme.example/buy",
+         "<a href='HTTPS://acme.example/buy'>Click here to order now</A>"},
+        {"http://acme.example/?ref=a@b", "http://acme.example/?ref=a@b",
+         "<a href='http://acme.example/?ref=a@b'>Click here to order now</A>"},
+        {"Https://acme.example/?ref=a@b", "Https://acme.example/?ref=a@b",
+         "<a href='Https://acme.example/?ref=a@b'>Click here to order now</A>"},
+        {"ftp://acme.example/buy", "ftp://acme.example/buy", "ftp://acme.example/buy"},
+        {"https:/acme@b", "MAILTO:https:/acme@b",
+         "<a href='mailto:https:/acme@b'>Click here to order now</A>"},
         {"<form>paste</form>", "<form>paste</form>", "<form>paste</form>"},
     };
     for (const Case& c : cases) {

@@ -50,6 +50,7 @@ public:
     std::optional<FontChoice> chooseFont(const FontChoice&) override { return std::nullopt; }
     std::optional<QString> chooseLinkAddress(const QString&) override { return std::nullopt; }
     QString chooseImageFile() override { return {}; }
+    std::optional<QString> choosePictureText() override { return std::nullopt; }
     std::optional<QSize> chooseTableSize() override { return std::nullopt; }
     bool askYesNo(const QString&) override { return true; }
     QString askOpenFileName() override { return {}; }
@@ -64,6 +65,7 @@ public:
     void showNotice(const QString& text) override { notices.append(text); }
     QString chooseProductImage() override { return {}; }
     QString choosePagePath() override { return pagePath; }
+    bool askReplace(const QString&) override { return true; }
     void openExternally(const QUrl&) override {}
 };
 

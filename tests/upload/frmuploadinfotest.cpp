@@ -217,8 +217,12 @@ TEST_F(UploadWindow, UploadSelectedSendsOnlyTickedRows) {
     const auto window = open();
     fillSettings(*window, QString());
     window->AddFilesToList(list);
-    click(*window, "cmdUploadCheck"); // nothing ticked yet: nothing sent
-    EXPECT_EQ(messages, (QList<Message>{{QMessageBox::NoIcon, kUploadOver}}));
+    // Nothing ticked yet: the user is told so and the server is never contacted.
+    click(*window, "cmdUploadCheck");
+    EXPECT_EQ(messages, (QList<Message>{{QMessageBox::Information,
+                                         QStringLiteral("Tick the files to upload first.")}}));
+    EXPECT_TRUE(statusLines.isEmpty());
+    EXPECT_TRUE(window->findChild<QProgressBar*>(QStringLiteral("prgUpload"))->format().isEmpty());
     EXPECT_TRUE(serverTree().isEmpty());
 
     queue(*window).topLevelItem(1)->setCheckState(0, Qt::Checked);

@@ -5,6 +5,7 @@
 #include "editor/makersettings.h"
 #include "editor/previewview.h"
 #include "editor/sourceview.h"
+#include "generation/pagedigest.h"
 #include "generation/salespageproject.h"
 #include "storage/formstate.h"
 #include "tests/wizard/wizardfixture.h"
@@ -17,6 +18,7 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QTimer>
@@ -229,6 +231,98 @@ TEST_F(WizardTest, AddRefusesTheFirstBlankBoxWithItsMessage) {
     }
 }
 
+// Tab from the first box of a step, as far as the step's own widgets go.
+QStringList tabWalk(frmWizard& window, int step) {
+    window.ShowStep(step == 0 ? frmWizard::StepCount - 1 : step - 1);
+    emit window.findChild<xpcmdbutton*>(QStringLiteral("xpcmdNext"))->Click();
+    QStringList walk;
+    for (int i = 0; i < 20 && window.focusWidget(); ++i) {
+        const QString name = window.focusWidget()->objectName();
+        if (name == QLatin1String("xpcmdSave") || walk.contains(name))
+            break;
+        walk.append(name);
+        QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+        QApplication::sendEvent(window.focusWidget(), &tab);
+    }
+    return walk;
+}
+
+// Next puts the typing in the step's first box, and Tab goes on in the order the step reads.
+TEST_F(WizardTest, TabFollowsTheReadingOrderOfEveryStep) {
+    const QStringList walks{
+        "txtSoftwareName txtOneLiner txtKeywords txtSupportURL txtAffiliateURL "
+        "txtExplainIn30Secs txtCopyRightInfo xpcmdLoadInfo",
+        "txtProblem txtProlemSolution txtBenefits txtComparison",
+        "txtProductImage xpcmdBrowseProductImage txtProductCaption",
+        "txtFAQQuestion txtFAQAnswer lvwFAQ xpcmdFAQAdd xpcmdFAQRemove",
+        "txtFeatureName txtFeatureDetail lvwFeatures xpcmdFeatureAdd xpcmdFeatureRemove",
+        "txtDownloadURL txtDownloadMessage txtDownloadHelp txtDownloadRequirements",
+        "txtTestimonialName txtTestimonialAdditionalInfo txtTestimonial lvwTestimonial "
+        "xpcmdTestimonialAdd xpcmdTestimonialRemove",
+        "txtPurchaseURL txtOrderNowIncentive txtOrderLaterIncentive txtMRP txtOrderWithinHours "
+        "txtSpecialPrice",
+        "cmbTemplates xpcmdMoreTemplates xpcmdBrowserPreview",
+        "txtGeneratedPage xpcmdEditInEditor xpcmdResellers xpcmdPromote xpcmdEmail",
+    };
+    wizard().show();
+    for (int step = 0; step < frmWizard::StepCount; ++step)
+        EXPECT_EQ(tabWalk(wizard(), step).join(u' '), walks[step]) << "step " << step + 1;
+}
+
+// Enter in a one-line box is Next; a multi-line box keeps it for a new line.
+TEST_F(WizardTest, EnterInAOneLineBoxGoesToTheNextStep) {
+    wizard().show();
+    auto press = [](QWidget* box) {
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(box, &enter);
+    };
+    press(multi("txtKeywords"));
+    EXPECT_EQ(wizard().currentStep(), 0);
+    EXPECT_EQ(boxText("txtKeywords"), QStringLiteral("\n"));
+    press(line("txtOneLiner"));
+    EXPECT_EQ(wizard().currentStep(), 1);
+    EXPECT_EQ(wizard().windowTitle(), QStringLiteral("Wizard :: Step 2 of 10 for "));
+    EXPECT_EQ(wizard().focusWidget(), multi("txtProblem"));
+    wizard().ShowStep(9);
+    press(line("txtGeneratedPage"));
+    EXPECT_EQ(wizard().currentStep(), 0);
+}
+
+// A clicked entry changed in the boxes goes back in its own place; Add and Update leave the
+// typing in the first box; entries loaded with a project show the list's icon.
+TEST_F(WizardTest, UpdateReplacesTheChangedEntryInPlace) {
+    QTreeWidget* faq = list("lvwFAQ");
+    auto* update = wizard().findChild<xpcmdbutton*>(QStringLiteral("xpcmdFAQUpdate"));
+    ASSERT_NE(update, nullptr);
+    wizard().show();
+    for (const char* question : {"Offline?", "Free?"}) {
+        type("txtFAQQuestion", QString::fromLatin1(question));
+        type("txtFAQAnswer", QStringLiteral("Yes."));
+        click("xpcmdFAQAdd");
+        EXPECT_EQ(wizard().focusWidget(), line("txtFAQQuestion"));
+    }
+    EXPECT_FALSE(update->isEnabled());
+
+    faq->setCurrentItem(faq->topLevelItem(0));
+    emit faq->itemClicked(faq->topLevelItem(0), 0);
+    EXPECT_FALSE(update->isEnabled()) << "nothing changed yet";
+    type("txtFAQAnswer", QStringLiteral("Yes, always."));
+    EXPECT_TRUE(update->isEnabled());
+    click("xpcmdFAQUpdate");
+    EXPECT_EQ(entries(faq), (QList<QStringList>{{"Offline?", "Yes, always."}, {"Free?", "Yes."}}));
+    EXPECT_TRUE(boxText("txtFAQAnswer").isEmpty());
+    EXPECT_EQ(wizard().focusWidget(), line("txtFAQQuestion"));
+    EXPECT_FALSE(update->isEnabled());
+
+    type("txtSoftwareName", QStringLiteral("Acme"));
+    click("xpcmdSave");
+    wizard().ClearAll();
+    click("xpcmdLoadLoad");
+    ASSERT_EQ(faq->topLevelItemCount(), 2);
+    for (int row = 0; row < 2; ++row)
+        EXPECT_FALSE(faq->topLevelItem(row)->icon(0).isNull()) << row;
+}
+
 TEST_F(WizardTest, AddAppendsTheEntryAsTypedAndEmptiesTheBoxes) {
     type("txtTestimonialName", QStringLiteral("  J. Smith"));
     type("txtTestimonialAdditionalInfo", QStringLiteral("Editor, Example Weekly"));
@@ -309,6 +403,31 @@ TEST_F(WizardTest, SaveNeedsANameAndWritesTheProjectUnderSites) {
     auto* saved = wizard().findChild<QComboBox*>(QStringLiteral("cmbExistingSoftware"));
     EXPECT_EQ(saved->count(), 2);
     EXPECT_EQ(saved->currentIndex(), 0);
+}
+
+// Typing and list edits are unsaved work until a save, a load or a reset.
+TEST_F(WizardTest, KnowsWhenItHoldsUnsavedChanges) {
+    EXPECT_FALSE(wizard().hasUnsavedChanges());
+    type("txtSoftwareName", QStringLiteral("Acme"));
+    EXPECT_TRUE(wizard().hasUnsavedChanges());
+    click("xpcmdSave");
+    EXPECT_FALSE(wizard().hasUnsavedChanges());
+
+    type("txtFeatureName", QStringLiteral("Fast"));
+    type("txtFeatureDetail", QStringLiteral("Very"));
+    click("xpcmdSave");
+    click("xpcmdFeatureAdd");
+    EXPECT_TRUE(wizard().hasUnsavedChanges());
+    click("xpcmdLoadLoad");
+    EXPECT_FALSE(wizard().hasUnsavedChanges());
+    EXPECT_TRUE(list("lvwFeatures")->topLevelItemCount() == 0);
+
+    type("txtBenefits", QStringLiteral("Saves time"));
+    wizard().ClearAll();
+    EXPECT_FALSE(wizard().hasUnsavedChanges());
+    type("txtSoftwareName", QStringLiteral("   "));
+    EXPECT_FALSE(wizard().saveProject());
+    EXPECT_TRUE(wizard().hasUnsavedChanges());
 }
 
 // A save that stores nothing never passes for a successful one.
@@ -554,6 +673,51 @@ TEST_F(WizardTest, GeneratePageAsksForThePathOnceAndHandsThePageOver) {
     EXPECT_TRUE(boxText("txtGeneratedPage").isEmpty());
 }
 
+// The project remembers the page it generated: the next generation, after a reload too, writes
+// the same page without asking for its path, and asks before replacing edits made since.
+TEST_F(WizardTest, GeneratingAgainAsksOnlyWhenThePageWasEditedSince) {
+    const QString page = m_folder.file(QStringLiteral("index.htm"));
+    type("txtSoftwareName", QStringLiteral("Acme"));
+    type("txtOneLiner", QStringLiteral("First"));
+    dialogs().nextPagePath = page;
+    click("xpcmdEditInEditor");
+    ASSERT_EQ(handedOver, QStringList{page});
+    const QByteArray project = TestFolder::read(m_folder.file(QStringLiteral("sites/Acme.ini")));
+    EXPECT_TRUE(project.contains("txtGeneratedPage=" + page.toUtf8()));
+    EXPECT_TRUE(project.contains("GeneratedPageSHA256=" + PageDigest(page).toUtf8()));
+
+    // Loaded again, the project regenerates its unedited page without a question.
+    wizard().ClearAll();
+    click("xpcmdLoadLoad");
+    type("txtOneLiner", QStringLiteral("Second"));
+    click("xpcmdEditInEditor");
+    EXPECT_EQ(dialogs().pagePathQuestions, 1);
+    EXPECT_TRUE(dialogs().replaceQuestions.isEmpty());
+    EXPECT_TRUE(TestFolder::read(page).contains("<h1>Second</h1>"));
+
+    // Edited in the editor since: Cancel keeps the edits and the wizard open.
+    const QByteArray edited = TestFolder::read(page).replace("Second", "Edited by hand");
+    m_folder.write(QStringLiteral("index.htm"), edited);
+    wizard().show();
+    click("xpcmdEditInEditor");
+    EXPECT_EQ(dialogs().replaceQuestions,
+              QStringList{QStringLiteral("The page ") + QDir::toNativeSeparators(page) +
+                          QStringLiteral(" was changed in the editor since it was generated. "
+                                         "Generating it again replaces those changes.")});
+    EXPECT_EQ(TestFolder::read(page), edited);
+    EXPECT_TRUE(wizard().isVisible());
+    EXPECT_EQ(handedOver.size(), 2);
+
+    // Replace writes the page anew, which is then the page as generated.
+    dialogs().answerReplace = true;
+    click("xpcmdEditInEditor");
+    EXPECT_TRUE(TestFolder::read(page).contains("<h1>Second</h1>"));
+    EXPECT_EQ(handedOver.size(), 3);
+    click("xpcmdEditInEditor");
+    EXPECT_EQ(dialogs().replaceQuestions.size(), 2);
+    EXPECT_EQ(dialogs().pagePathQuestions, 1);
+}
+
 TEST_F(WizardTest, GeneratePageThatWritesNothingStopsBeforeTheHandOver) {
     struct Case {
         const char* why;
@@ -614,7 +778,7 @@ TEST_F(WizardTest, GeneratedPageOpensInTheEditor) {
 
     EXPECT_FALSE(window.isVisible());
     EXPECT_EQ(editor.gCurrentFile, page);
-    EXPECT_EQ(editor.windowTitle(), QStringLiteral("Kestrova : ") + page);
+    EXPECT_EQ(editor.windowTitle(), QStringLiteral("Kestrova : ") + page + QStringLiteral("[*]"));
     EXPECT_TRUE(
         editor.rtbHTMLSource()->text().contains(QStringLiteral("<h1>Notes that find you</h1>")));
     EXPECT_EQ(shownTitle(editor.WebBrowser1()), QStringLiteral("Acme Notes"));

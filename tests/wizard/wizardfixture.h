@@ -24,12 +24,18 @@ struct RecordingDialogs final : WizardDialogs {
     QString nextProductImage;
     QString nextPagePath;
     int pagePathQuestions = 0;
+    QStringList replaceQuestions;
+    bool answerReplace = false;
 
     void showNotice(const QString& text) override { notices.append(text); }
     QString chooseProductImage() override { return nextProductImage; }
     QString choosePagePath() override {
         ++pagePathQuestions;
         return nextPagePath;
+    }
+    bool askReplace(const QString& text) override {
+        replaceQuestions.append(text);
+        return answerReplace;
     }
     void openExternally(const QUrl& address) override { opened.append(address); }
 };

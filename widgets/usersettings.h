@@ -1,0 +1,53 @@
+#pragma once
+
+#include <memory>
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class QSettings;
+
+namespace kestrova {
+
+// The user's own choices that outlive a run, kept in the user's configuration folder
+// (~/.config/kestrova/kestrova.ini), beside the password key: where each kind of file dialog
+// starts, the editor window's place on the screen, and the pages and projects opened last.
+class UserSettings final {
+public:
+    // The kinds of file a dialog asks for; each remembers its own folder.
+    enum class FileKind { WebPage, Picture, UploadFile, UploadFolder };
+
+    UserSettings();
+    ~UserSettings();
+    UserSettings(const UserSettings&) = delete;
+    UserSettings& operator=(const UserSettings&) = delete;
+
+    // The folder last used for this kind of file; the first time, the user's Documents folder,
+    // or the home folder when there is none.
+    QString startFolder(FileKind kind) const;
+    // Notes the folder of a chosen file, or a chosen folder itself.
+    void rememberFolder(FileKind kind, const QString& chosen);
+
+    // The editor window's size, place and maximised state (QWidget::saveGeometry); empty the
+    // first time.
+    QByteArray mainWindowGeometry() const;
+    void setMainWindowGeometry(const QByteArray& geometry);
+
+    // A page (its full path) or a wizard project (its software name) opened lately.
+    struct Recent {
+        enum class Kind { Page, Project };
+        Kind kind;
+        QString name;
+        bool operator==(const Recent&) const = default;
+    };
+    static constexpr int RecentCount = 8;
+    // The last pages and projects opened, the latest first.
+    QList<Recent> recent() const;
+    void addRecent(const Recent& opened);
+
+private:
+    std::unique_ptr<QSettings> m_settings;
+};
+
+} // namespace kestrova
