@@ -4,7 +4,6 @@
 #include "upload/ftplisting.h"
 
 #include <QDir>
-#include <QFileInfo>
 
 namespace kestrova {
 
@@ -92,10 +91,6 @@ void FTP::setCertificateAuthorityFile(const QString& path) {
 
 void FTP::setProgressSink(ProgressSink progress) {
     m_progress = std::move(progress);
-}
-
-void FTP::setArrivalSink(ArrivalSink arrived) {
-    m_arrived = std::move(arrived);
 }
 
 void FTP::showStatus(const QString& line) const {
@@ -190,11 +185,8 @@ bool FTP::FTPPut(const QString& sLocalFolder, const QString& sFileName, const QS
     const FtpOutcome outcome = m_connection
                                    ? m_connection->link.store(localPath, remotePath, m_progress)
                                    : notInitialised();
-    if (outcome.succeeded()) {
-        if (m_arrived)
-            m_arrived(localPath, QFileInfo(localPath).size());
+    if (outcome.succeeded())
         return true;
-    }
     sError = FailureReport(outcome, QStringLiteral("Error during FTP Put operation."),
                            QStringLiteral("FTPPut"));
     return false;

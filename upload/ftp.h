@@ -34,8 +34,6 @@ public:
     using StatusSink = std::function<void(const QString& line)>;
     // Bytes of the file under way sent so far, and its size.
     using ProgressSink = std::function<void(qint64 sent, qint64 total)>;
-    // A file that arrived whole on the server (its size confirmed), with its size.
-    using ArrivalSink = std::function<void(const QString& localPath, qint64 size)>;
 
     explicit FTP(StatusSink status = {});
     ~FTP();
@@ -76,7 +74,6 @@ public:
     // system's.
     void setCertificateAuthorityFile(const QString& path);
     void setProgressSink(ProgressSink progress);
-    void setArrivalSink(ArrivalSink arrived);
 
 private:
     struct Connection;
@@ -89,7 +86,6 @@ private:
     std::unique_ptr<Connection> m_connection;
     StatusSink m_status;
     ProgressSink m_progress;
-    ArrivalSink m_arrived;
     QString m_certificateAuthorityFile;
 };
 
