@@ -205,15 +205,19 @@ TEST_F(FormState, ColumnsBeyondTheListAreLeftOutOnlyWhenTheyHoldSomething) {
     }
 }
 
+// Every byte of a literal, the NULs inside it included.
+template <std::size_t N> QByteArray withNuls(const char (&bytes)[N]) {
+    return QByteArray(bytes, N - 1);
+}
+
 TEST_F(FormState, FileThatIsNoTextChangesNothingAndIsReported) {
     const struct {
         const char* name;
         QByteArray bytes;
     } files[] = {
-        {"binary", QByteArray("\x7f"
-                              "ELF\x02\x01\x00\x00[TEXT]\r\nafter=x\r\n",
-                              23)},
-        {"utf16", QByteArray("\xff\xfe[\0T\0E\0X\0T\0]\0\r\0\n\0", 20)},
+        {"binary", withNuls("\x7f"
+                            "ELF\x02\x01\x00\x00[TEXT]\r\nafter=x\r\n")},
+        {"utf16", withNuls("\xff\xfe[\0T\0E\0X\0T\0]\0\r\0\n\0")},
         {"cr only", "[TEXT]\rafter=x\r"},
     };
     for (const auto& file : files) {
