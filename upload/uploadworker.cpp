@@ -50,6 +50,8 @@ void UploadWorker::stop() {
 }
 
 void UploadWorker::onThreadFinished() {
+    // "finished" comes from the thread just before it ends; let it end before it is deleted.
+    m_thread->wait();
     m_thread->deleteLater();
     m_thread = nullptr;
     const UploadProgress progress = m_job->progress();
