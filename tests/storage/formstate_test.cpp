@@ -2,49 +2,17 @@
 #include "storage/formstate.h"
 #include "storage/formwindow.h"
 #include "storage/passwordprotector.h"
+#include "tests/support/fakeformwindow.h"
 #include "tests/support/testfiles.h"
 
 #include <gtest/gtest.h>
-#include <QHash>
 
 namespace kestrova {
 namespace {
 
 using test::TestFolder;
 
-// A window made of named boxes and lists, in the order they are added.
-class FakeWindow final : public FormWindow {
-public:
-    FakeWindow& box(const QString& name, const QString& text = {}, Kind kind = Kind::TextBox) {
-        m_controls.append({kind, name});
-        m_texts[name] = text;
-        return *this;
-    }
-    FakeWindow& list(const QString& name, const QStringList& headers, QList<Row> rows = {}) {
-        m_controls.append({Kind::ListView, name});
-        m_headers[name] = headers;
-        m_rows[name] = rows;
-        return *this;
-    }
-
-    QList<Control> controls() const override { return m_controls; }
-    QString text(const QString& name) const override { return m_texts.value(name); }
-    void setText(const QString& name, const QString& text) override {
-        m_texts[name] = text;
-        m_changes[name].append(text);
-    }
-    QStringList headers(const QString& name) const override { return m_headers.value(name); }
-    QList<Row> rows(const QString& name) const override { return m_rows.value(name); }
-    void setRows(const QString& name, const QList<Row>& rows) override { m_rows[name] = rows; }
-
-    QHash<QString, QStringList> m_changes;
-
-private:
-    QList<Control> m_controls;
-    QHash<QString, QString> m_texts;
-    QHash<QString, QStringList> m_headers;
-    QHash<QString, QList<Row>> m_rows;
-};
+using FakeWindow = test::FakeFormWindow;
 
 const QStringList kTestimonialHeaders{"Testimonial From ", "More Info", "Testimonial"};
 const QStringList kFeatureHeaders{"Name of the Feature", "Details"};
