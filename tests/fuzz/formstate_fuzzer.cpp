@@ -20,7 +20,7 @@ const QString kKept = QStringLiteral("kept");
 const QString kEscape = QStringLiteral("_##_NEWLINE_##_");
 
 // The wizard's and the upload window's names and headers, so that stored keys can be found. Every
-// control starts with a value of its own, which a load that stops early must leave in place.
+// control starts with a value of its own, which a file that is not loaded must leave in place.
 FakeFormWindow window() {
     FakeFormWindow w;
     w.box(QStringLiteral("txtSoftwareName"), kKept)
@@ -51,18 +51,23 @@ void checkValue(const QString& value) {
             "a loaded value is within the read limit");
 }
 
-void checkLoaded(const FakeFormWindow& w) {
-    bool walkGoesOn = true;
-    for (const FormWindow::Control& control : w.controls()) {
-        if (!touched(w, control)) {
-            walkGoesOn = false;
-            require(control.kind == FormWindow::Kind::ListView
-                        ? w.rows(control.name) == QList<FormWindow::Row>{{kKept}}
-                        : w.text(control.name) == kKept,
-                    "a control after the load stopped keeps its value");
+bool keptItsValue(const FakeFormWindow& w, const FormWindow::Control& control) {
+    return control.kind == FormWindow::Kind::ListView
+               ? w.rows(control.name) == QList<FormWindow::Row>{{kKept}}
+               : w.text(control.name) == kKept;
+}
+
+// A file is loaded whole or, when it is no INI text at all, not at all and the user is told.
+void checkLoaded(const FakeFormWindow& w, const QString& problem) {
+    const QList<FormWindow::Control> controls = w.controls();
+    const bool loaded = touched(w, controls.first());
+    for (const FormWindow::Control& control : controls) {
+        if (!loaded) {
+            require(!touched(w, control) && keptItsValue(w, control),
+                    "a file that is not loaded changes no control");
             continue;
         }
-        require(walkGoesOn, "the load touches the controls in walk order, stopping once");
+        require(touched(w, control), "a loaded file reaches every control");
         if (control.kind != FormWindow::Kind::ListView) {
             const QStringList changes = w.m_changes.value(control.name);
             require(changes.size() == 2 && changes[0].isEmpty(),
@@ -81,26 +86,15 @@ void checkLoaded(const FakeFormWindow& w) {
                 checkValue(cell);
         }
     }
+    require(loaded || !problem.isEmpty(), "a file that is not loaded is reported");
 }
 
-bool isBlank(QChar c) {
-    return c == u' ' || c == u'\t';
-}
-
-// A text box value that the file keeps as it is: no blanks at its ends, no enclosing quotes, line
-// breaks only as CR LF, and short enough once escaped.
+// A text box value that the file keeps as it is: line breaks only as CR LF, and an escaped form
+// that reads back as stored.
 bool keptAsIs(const QString& value) {
-    if (value.isEmpty())
-        return true;
-    if (isBlank(value.front()) || isBlank(value.back()))
-        return false;
-    if (value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'') &&
-        value.back() == value.front())
-        return false;
     const QString unbroken = QString(value).remove(QStringLiteral("\r\n"));
-    if (unbroken.contains(u'\r') || unbroken.contains(u'\n'))
-        return false;
-    return EscapeLineBreaks(value).toUcs4().size() <= IniDocument::kReadLimit;
+    return !unbroken.contains(u'\r') && !unbroken.contains(u'\n') &&
+           fuzz::readsBackAsStored(EscapeLineBreaks(value));
 }
 
 // A loaded window saved and loaded again comes back whole: every control is read, and every
@@ -141,15 +135,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const fuzz::ScratchFolder scratch;
     scratch.write(QStringLiteral("fuzz.ini"), fuzz::bytesOf(data, size));
     FakeFormWindow loaded = window();
-    LoadFormState(scratch.folders(), QStringLiteral("fuzz.ini"), loaded, scratch.protector());
-    checkLoaded(loaded);
+    checkLoaded(loaded, LoadFormState(scratch.folders(), QStringLiteral("fuzz.ini"), loaded,
+                                      scratch.protector()));
 
     QFile::remove(scratch.folders().dataFilePath(QStringLiteral("back.ini")));
     require(
         SaveFormState(scratch.folders(), QStringLiteral("back.ini"), loaded, scratch.protector()),
         "a loaded window can be saved");
     FakeFormWindow back = window();
-    LoadFormState(scratch.folders(), QStringLiteral("back.ini"), back, scratch.protector());
+    require(LoadFormState(scratch.folders(), QStringLiteral("back.ini"), back, scratch.protector())
+                .isEmpty(),
+            "a saved window loads back without a problem");
     checkRoundTrip(loaded, back);
     return 0;
 }

@@ -1,5 +1,7 @@
 #include "tests/fuzz/fuzzsupport.h"
 
+#include "storage/inidocument.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <QDir>
@@ -24,6 +26,18 @@ bool isValidUtf8(const QByteArray& bytes) {
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString text = decoder(bytes);
     return !decoder.hasError();
+}
+
+bool readsBackAsStored(const QString& stored) {
+    const auto isBlank = [](QChar c) { return c == u' ' || c == u'\t'; };
+    if (stored.isEmpty())
+        return true;
+    if (isBlank(stored.front()) || isBlank(stored.back()))
+        return false;
+    if (stored.size() >= 2 && (stored.front() == u'"' || stored.front() == u'\'') &&
+        stored.back() == stored.front())
+        return false;
+    return stored.toUcs4().size() <= IniDocument::kReadLimit;
 }
 
 qsizetype countIgnoringCase(const QByteArray& text, const QByteArray& needle) {

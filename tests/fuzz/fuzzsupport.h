@@ -20,6 +20,10 @@ QByteArray bytesOf(const uint8_t* data, size_t size);
 
 bool isValidUtf8(const QByteArray& bytes);
 
+// Whether the INI reader gives `stored` back as it was written: no blanks at its ends, no
+// enclosing quotes, within the read limit.
+bool readsBackAsStored(const QString& stored);
+
 // How often `needle` stands in `text`, compared without regard to ASCII case.
 qsizetype countIgnoringCase(const QByteArray& text, const QByteArray& needle);
 

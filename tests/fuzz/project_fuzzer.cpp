@@ -74,7 +74,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     SalesPageProject project;
     ProjectForm form(project);
     LoadFormState(scratch.folders(), QStringLiteral("fuzz.ini"), form, scratch.protector());
-    for (const QByteArray& templateText : templates)
-        checkPage(templateText, FillTemplateText(templateText, project), project);
+    for (const QByteArray& templateText : templates) {
+        bool tooLarge = false;
+        const QByteArray page = FillTemplateText(templateText, project, &tooLarge);
+        if (tooLarge)
+            require(page.isEmpty(), "a page too large to make is not made");
+        else
+            checkPage(templateText, page, project);
+    }
     return 0;
 }
