@@ -44,8 +44,10 @@ void checkOtherLinesKept(const QList<QByteArray>& before, const QList<QByteArray
         return;
     }
     if (after.size() == before.size() + 1) {
-        const qsizetype at = after.indexOf(written);
-        require(at >= 0, "the new line is the key's");
+        qsizetype at = 0;
+        while (at < before.size() && after[at] == before[at])
+            ++at;
+        require(after[at] == written, "the new line is the key's");
         QList<QByteArray> others = after;
         others.removeAt(at);
         require(others == before, "a new key leaves every other line as it was");
