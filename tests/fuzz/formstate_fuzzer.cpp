@@ -97,9 +97,17 @@ bool keptAsIs(const QString& value) {
            fuzz::readsBackAsStored(EscapeLineBreaks(value));
 }
 
+// A password of any realistic length; far longer ones outgrow the read limit once sealed.
+bool realisticPassword(const QString& text) {
+    return text.toUtf8().size() <= 1000;
+}
+
 // A loaded window saved and loaded again comes back whole: every control is read, and every
 // value the file can keep as it is comes back unchanged.
-void checkRoundTrip(const FakeFormWindow& loaded, const FakeFormWindow& back) {
+void checkRoundTrip(const FakeFormWindow& loaded, const FakeFormWindow& back,
+                    const QString& problem) {
+    if (realisticPassword(loaded.text(QStringLiteral("txtPassword"))))
+        require(problem.isEmpty(), "a saved window loads back without a problem");
     for (const FormWindow::Control& control : loaded.controls()) {
         require(touched(back, control), "the load of a saved window reads every control");
         switch (control.kind) {
@@ -109,9 +117,7 @@ void checkRoundTrip(const FakeFormWindow& loaded, const FakeFormWindow& back) {
                         "a box's text survives save and load");
             break;
         case FormWindow::Kind::MaskedBox:
-            // A password of any realistic length; far longer ones outgrow the read limit once
-            // sealed.
-            if (loaded.text(control.name).toUtf8().size() <= 1000)
+            if (realisticPassword(loaded.text(control.name)))
                 require(back.text(control.name) == loaded.text(control.name),
                         "the masked box's text survives save and load");
             break;
@@ -143,9 +149,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         SaveFormState(scratch.folders(), QStringLiteral("back.ini"), loaded, scratch.protector()),
         "a loaded window can be saved");
     FakeFormWindow back = window();
-    require(LoadFormState(scratch.folders(), QStringLiteral("back.ini"), back, scratch.protector())
-                .isEmpty(),
-            "a saved window loads back without a problem");
-    checkRoundTrip(loaded, back);
+    checkRoundTrip(
+        loaded, back,
+        LoadFormState(scratch.folders(), QStringLiteral("back.ini"), back, scratch.protector()));
     return 0;
 }

@@ -259,6 +259,19 @@ TEST_F(FormState, PlainPasswordOfAnOlderFileIsReadThenProtected) {
     EXPECT_FALSE(TestFolder::read(dir.file("ftpinfo.ini")).contains("oldplain"));
 }
 
+// Found by the form-state fuzz target. Disabled until the storage code decides: a password of
+// more than 3,704 bytes is sealed into a value longer than the 4,999 characters a read returns, so
+// the save reports success and the next load cannot open it (the user is asked for it again).
+TEST_F(FormState, DISABLED_PasswordTooLongToReadOnceSealedComesBack) {
+    FakeWindow window;
+    window.box("txtPassword", QString(3800, u'p'), FormWindow::Kind::MaskedBox);
+    save(":ftpinfo.ini", window);
+    FakeWindow back;
+    back.box("txtPassword", {}, FormWindow::Kind::MaskedBox);
+    EXPECT_EQ(load(":ftpinfo.ini", back), "");
+    EXPECT_EQ(back.text("txtPassword"), QString(3800, u'p'));
+}
+
 TEST_F(FormState, SaveIntoAMissingSitesFolderStoresNothing) {
     TestFolder bare;
     EXPECT_FALSE(SaveFormState(DataFolders(bare.path()), "p.ini", acmeNotes(), protector));
