@@ -1,6 +1,7 @@
 #include "storage/passwordprotector.h"
 
 #include "storage/atomicfile.h"
+#include "storage/inidocument.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,6 +14,8 @@ namespace kestrova {
 namespace {
 
 const QString kPrefix = QStringLiteral("kvsb1:");
+// The longest password whose sealed form still fits one stored value.
+constexpr int kLongestPassword = (IniDocument::kReadLimit - 6) / 4 * 3 - 40;
 constexpr QFileDevice::Permissions kOthersMayTouch =
     QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
     QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
@@ -123,7 +126,16 @@ QString PasswordProtector::protect(const QString& plain, QString* notice) const 
                           reinterpret_cast<const unsigned char*>(text.constData()), text.size(),
                           nonce, reinterpret_cast<const unsigned char*>(key.bytes.constData()));
     sodium_memzero(key.bytes.data(), key.bytes.size());
-    return kPrefix + QString::fromLatin1(sealed.toBase64());
+    const QString stored = kPrefix + QString::fromLatin1(sealed.toBase64());
+    // A value longer than a read gives back could never be opened again.
+    if (stored.size() > IniDocument::kReadLimit) {
+        if (notice)
+            *notice = QStringLiteral("The password is too long to be kept (at most %1 characters); "
+                                     "it was not saved.")
+                          .arg(kLongestPassword);
+        return {};
+    }
+    return stored;
 }
 
 QString PasswordProtector::unprotect(const QString& stored, QString* notice) const {

@@ -23,9 +23,13 @@ bool readMachineLine(const QByteArray& line, QString& name, qint64& size) {
     bool isFile = false;
     bool hasSize = false;
     for (const QByteArray& fact : line.first(end).split(';')) {
-        const qsizetype eq = fact.indexOf('=');
-        if (eq < 0)
+        // Every fact is "name=value": a Unix line whose file name holds "; " has none of that
+        // form before it.
+        if (fact.isEmpty())
             continue;
+        const qsizetype eq = fact.indexOf('=');
+        if (eq <= 0 || fact.first(eq).contains(' '))
+            return false;
         const QByteArray key = fact.first(eq).toLower();
         const QByteArray value = fact.mid(eq + 1);
         if (key == "type")

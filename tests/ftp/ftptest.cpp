@@ -466,11 +466,9 @@ TEST(FtpListing, NamesAreTheListingsLines) {
         EXPECT_EQ(FileNamesOfListing(c.listing), c.names) << c.listing.toStdString();
 }
 
-// Found by the listing fuzz target. Disabled until the listing reader decides: every line is
-// tried as a machine (MLSD) line first, so a Unix line whose file name holds "; " after facts such
-// as "type=file;size=99" is read under another name and size, which the check of what arrived
-// would take for a file it was looking for.
-TEST(FtpListing, DISABLED_AUnixLineIsReadAsUnixWhateverItsNameHolds) {
+// Found by the listing fuzz target: a Unix line whose file name holds "; " after facts such as
+// "type=file;size=99" must not be read as a machine (MLSD) line under another name and size.
+TEST(FtpListing, AUnixLineIsReadAsUnixWhateverItsNameHolds) {
     const QByteArray line =
         "-rw-r--r--   1 owner group 7 Dec 16 09:51 a;type=file;size=99; index.htm\r\n";
     EXPECT_EQ(FileSizesOfListing(line),

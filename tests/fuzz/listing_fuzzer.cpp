@@ -29,9 +29,8 @@ void checkSizes(const QByteArray& listing) {
         const QByteArray name = it.key().toUtf8();
         const QByteArray size = QByteArray::number(it.value());
         machine += "type=file;size=" + size + "; " + name + "\r\n";
-        // A Unix listing has no way to show a negative size; a name with "; " in it can make the
-        // line read as a machine line (see the disabled test of that in the FTP tests).
-        if (it.value() >= 0 && !name.contains("; ")) {
+        // A Unix listing has no way to show a negative size.
+        if (it.value() >= 0) {
             unix += "-rw-r--r--   1 owner group " + size + " Dec 16 09:51 " + name + "\r\n";
             unixFiles.insert(it.key(), it.value());
         }

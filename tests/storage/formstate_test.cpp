@@ -262,14 +262,21 @@ TEST_F(FormState, PlainPasswordOfAnOlderFileIsReadThenProtected) {
 // Found by the form-state fuzz target. Disabled until the storage code decides: a password of
 // more than 3,704 bytes is sealed into a value longer than the 4,999 characters a read returns, so
 // the save reports success and the next load cannot open it (the user is asked for it again).
-TEST_F(FormState, DISABLED_PasswordTooLongToReadOnceSealedComesBack) {
-    FakeWindow window;
-    window.box("txtPassword", QString(3800, u'p'), FormWindow::Kind::MaskedBox);
-    save(":ftpinfo.ini", window);
-    FakeWindow back;
-    back.box("txtPassword", {}, FormWindow::Kind::MaskedBox);
-    EXPECT_EQ(load(":ftpinfo.ini", back), "");
-    EXPECT_EQ(back.text("txtPassword"), QString(3800, u'p'));
+// A sealed password must fit what a read gives back: a longer one is refused, not stored
+// unreadable.
+TEST_F(FormState, PasswordTooLongToReadOnceSealedIsRefused) {
+    for (const int length : {3000, 3800}) {
+        FakeWindow window;
+        window.box("txtPassword", QString(length, u'p'), FormWindow::Kind::MaskedBox);
+        QString notice;
+        const bool saved = SaveFormState(folders, ":ftpinfo.ini", window, protector, &notice);
+        EXPECT_EQ(saved, length == 3000) << length;
+        EXPECT_EQ(notice.contains("too long"), length == 3800) << notice.toStdString();
+        FakeWindow back;
+        back.box("txtPassword", {}, FormWindow::Kind::MaskedBox);
+        EXPECT_EQ(load(":ftpinfo.ini", back), "") << length;
+        EXPECT_EQ(back.text("txtPassword"), QString(3000, u'p')) << length;
+    }
 }
 
 TEST_F(FormState, SaveIntoAMissingSitesFolderStoresNothing) {
