@@ -122,6 +122,7 @@ TEST_F(UploadWindow, KeepsSettingsAndQueueBetweenRunsWithThePasswordProtected) {
         type(*window, "txtUserId", QStringLiteral("maker"));
         type(*window, "txtPassword", kPassword);
         type(*window, "txtRemoteDir", QStringLiteral("www/shop"));
+        type(*window, "txtConnections", QStringLiteral("3"));
         window->addFileRow(local.file(QStringLiteral("single.txt")));
         window->addFolderRow(local.file(QStringLiteral("site")));
         click(*window, "cmdCancel");
@@ -140,6 +141,8 @@ TEST_F(UploadWindow, KeepsSettingsAndQueueBetweenRunsWithThePasswordProtected) {
     EXPECT_EQ(reopened->findChild<QLineEdit*>(QStringLiteral("txtPassword"))->text(), kPassword);
     EXPECT_EQ(reopened->findChild<QLineEdit*>(QStringLiteral("txtRemoteDir"))->text(),
               QStringLiteral("www/shop"));
+    EXPECT_EQ(reopened->findChild<QLineEdit*>(QStringLiteral("txtConnections"))->text(),
+              QStringLiteral("3"));
     EXPECT_EQ(queuePaths(*reopened), (QStringList{local.file(QStringLiteral("single.txt")),
                                                   local.file(QStringLiteral("site"))}));
     for (int i = 0; i < 2; ++i)
