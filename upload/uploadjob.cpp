@@ -93,9 +93,13 @@ QString UploadJob::run(const QStringList& paths) {
     FtpConnection link(*settings);
     link.setStopFlag(&m_stop);
     link.useAbsolutePathsOnly();
-    // Without the login and the remote folder, the files would land elsewhere on the server.
-    if (logIn(link))
+    status(QStringLiteral("Connecting to %1 as %2").arg(m_server.address, m_server.user));
+    const FtpOutcome loggedIn = link.logIn();
+    if (loggedIn.succeeded())
         sendOverAllConnections(link, *settings);
+    else
+        fail(FailureReport(loggedIn, QStringLiteral("Error during the FTP login."),
+                           QStringLiteral("FTPLogin")));
     link.quit();
     removeCutShortFiles();
     std::lock_guard lock(m_lock);
@@ -105,13 +109,11 @@ QString UploadJob::run(const QStringList& paths) {
     return m_lastError;
 }
 
-bool UploadJob::logIn(FtpConnection& link) {
+bool UploadJob::openRemoteFolder(FtpConnection& link) {
     const QString folder = m_server.remoteFolder;
     const QString listed = folder.isEmpty() ? QStringLiteral(".") : folder;
-    status(QStringLiteral("Connecting to %1 as %2").arg(m_server.address, m_server.user));
     status(QStringLiteral("Changing remote directory to ") + folder);
-    // The first request logs in and lists the remote folder: that proves the folder is there and
-    // names the files that this upload replaces.
+    // Listing the remote folder proves it is there and names the files this upload replaces.
     QByteArray listing;
     FtpOutcome outcome = link.listFolder(listed, listing);
     // A remote folder that is not there yet is made, level by level, as users expect.
@@ -146,10 +148,7 @@ bool UploadJob::logIn(FtpConnection& link) {
         for (auto it = files.cbegin(); it != files.cend(); ++it)
             m_existing.insert(serverPath({}, it.key()), it.value());
     }
-    if (outcome.loginRefused())
-        fail(FailureReport(outcome, QStringLiteral("Error during the FTP login."),
-                           QStringLiteral("FTPLogin")));
-    else if (!outcome.succeeded())
+    if (!outcome.succeeded())
         fail(FailureReport(outcome, QStringLiteral("Error during FTP CD operation."),
                            QStringLiteral("FTPChangeRemoteFolder")));
     return outcome.succeeded();
@@ -301,8 +300,10 @@ void UploadJob::sendOverAllConnections(FtpConnection& link,
     }
     wanted = int(std::min<qsizetype>(wanted, std::max<qsizetype>(m_plan.files.size(), 1)));
 
-    // The extra connections log in while this one makes the folders, then all send, then all
-    // check what arrived. One the server refuses leaves the work to the others.
+    // The extra connections log in while this one, logged in first, finds the remote folder and
+    // makes the folders; then all send, then all check what arrived. One the server refuses
+    // leaves the work to the others. Without the remote folder, nothing is sent at all: the
+    // files would land elsewhere on the server.
     std::promise<void> foldersMade;
     const std::shared_future<void> foldersReady = foldersMade.get_future().share();
     std::barrier allSent(wanted);
@@ -321,14 +322,23 @@ void UploadJob::sendOverAllConnections(FtpConnection& link,
                 return;
             }
             foldersReady.wait();
-            work(extra, slot, allSent);
+            if (m_remoteFolderMissing)
+                allSent.arrive_and_drop();
+            else
+                work(extra, slot, allSent);
             extra.quit();
         });
     }
-    makeFolders(link);
-    learnExistingFiles(link);
+    m_remoteFolderMissing = !openRemoteFolder(link);
+    if (!m_remoteFolderMissing) {
+        makeFolders(link);
+        learnExistingFiles(link);
+    }
     foldersMade.set_value();
-    work(link, 0, allSent);
+    if (m_remoteFolderMissing)
+        allSent.arrive_and_drop();
+    else
+        work(link, 0, allSent);
     for (std::thread& extra : extras)
         extra.join();
     if (refused > 0) {

@@ -81,7 +81,7 @@ private:
     struct Transfer;
     class Sender;
 
-    bool logIn(FtpConnection& link);
+    bool openRemoteFolder(FtpConnection& link);
     void makeFolders(FtpConnection& link);
     void learnExistingFiles(FtpConnection& link);
     void sendOverAllConnections(FtpConnection& link, const FtpConnection::Settings& settings);
@@ -104,6 +104,7 @@ private:
     std::atomic_bool m_stop = false;
     UploadPlan m_plan;
     QString m_root; // the remote folder as an absolute server path
+    bool m_remoteFolderMissing = false;
 
     std::mutex m_lock; // guards everything below, and calls to the reporter
     UploadProgress m_progress;
