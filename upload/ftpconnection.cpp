@@ -509,6 +509,26 @@ FtpOutcome FtpConnection::listNames(QByteArray& listing) {
 }
 
 FtpOutcome FtpConnection::listFolder(const QString& folder, QByteArray& listing) {
+    // STAT lists a folder over the control connection, one round trip where a data connection
+    // takes three; only a listing reply (212 or 213) counts, anything else goes the long way.
+    if (!m_noStatListing && !holdsLineBreak(folder)) {
+        const FtpOutcome outcome = command("STAT " + folder.toUtf8());
+        const QString reply = lastReply();
+        if (outcome.succeeded() &&
+            (reply.startsWith(QLatin1String("212")) || reply.startsWith(QLatin1String("213")))) {
+            QStringList lines = reply.split(QStringLiteral("\r\n"));
+            lines = lines.mid(1, lines.size() - 2); // the lines between the first and the last
+            listing.clear();
+            for (const QString& line : std::as_const(lines))
+                listing += line.trimmed().toUtf8() + '\n';
+            return outcome;
+        }
+        if (outcome.stopped())
+            return outcome;
+        if (reply.startsWith(QLatin1String("500")) || reply.startsWith(QLatin1String("502")) ||
+            reply.startsWith(QLatin1String("211")))
+            m_noStatListing = true;
+    }
     const QString path = folder.endsWith(u'/') ? folder : folder + u'/';
     for (const QByteArray& command : {QByteArrayLiteral("MLSD"), QByteArrayLiteral("LIST")}) {
         if (command == "MLSD" && m_noMachineListing)

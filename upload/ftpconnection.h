@@ -110,6 +110,7 @@ private:
     FtpReplyReader m_replies;
     const std::atomic_bool* m_stop = nullptr;
     bool m_noMachineListing = false; // the server has no MLSD
+    bool m_noStatListing = false;    // the server's STAT lists no folder
 };
 
 } // namespace kestrova

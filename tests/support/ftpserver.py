@@ -173,6 +173,10 @@ def delayed(handler, seconds):
         def push(self, data):
             self._hold(super().push, data)
 
+        def push_with_producer(self, producer):
+            # STAT's listing goes out this way, between two pushed lines: held in the same queue.
+            self._hold(super().push_with_producer, producer)
+
         def close_when_done(self):
             # Closing is held too, or the connection would end before its last replies left.
             self._hold(super().close_when_done)
