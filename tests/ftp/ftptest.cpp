@@ -466,6 +466,19 @@ TEST(FtpListing, NamesAreTheListingsLines) {
         EXPECT_EQ(FileNamesOfListing(c.listing), c.names) << c.listing.toStdString();
 }
 
+TEST(FtpListing, FilesAndSizesOfMachineAndUnixListings) {
+    const QByteArray listing =
+        "type=dir;modify=20261216095138; img\r\n"
+        "modify=20261216095138;perm=radfwMT;size=6;type=file;unique=fe0; f x.txt\r\n"
+        "drwxr-xr-x   2 root     root         4096 Dec 16 09:51 css\r\n"
+        "-rw-r--r--   1 root     root        30720 Dec 16 09:51 index.htm\r\n"
+        "lrwxrwxrwx   1 root     root            9 Dec 16 09:51 link -> index.htm\r\n"
+        "total 12\r\n";
+    EXPECT_EQ(FileSizesOfListing(listing),
+              (QHash<QString, qint64>{{QStringLiteral("f x.txt"), 6},
+                                      {QStringLiteral("index.htm"), 30720}}));
+}
+
 // Found by the listing fuzz target: a Unix line whose file name holds "; " after facts such as
 // "type=file;size=99" must not be read as a machine (MLSD) line under another name and size.
 TEST(FtpListing, AUnixLineIsReadAsUnixWhateverItsNameHolds) {

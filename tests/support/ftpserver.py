@@ -12,6 +12,7 @@ reading only, so tests can show a server that refuses an upload or a new folder.
   mixed-cwd   answers every CWD with "250-CWD ok" and a last line "550 No such directory."
               and stays in its folder
   no-size     has no SIZE command
+  list-only   lists folders with LIST alone: no MLSD, and STAT lists no folder (as vsftpd)
   slow-store  takes stored data at 256 KiB a second (plain FTP only), so a test can act while
               a file is on its way
 
@@ -148,6 +149,16 @@ def misbehaving(handler, mode):
                 return super().ftp_CWD(path)
             self.push("250-CWD ok\r\n550 No such directory.\r\n")
 
+        def ftp_MLSD(self, path):
+            if mode != "list-only":
+                return super().ftp_MLSD(path)
+            self.respond("500 Unknown command.")
+
+        def ftp_STAT(self, path):
+            if mode != "list-only" or not path:
+                return super().ftp_STAT(path)
+            self.respond("502 STAT with a path is not implemented.")
+
         def ftp_SIZE(self, path):
             if mode != "no-size":
                 return super().ftp_SIZE(path)
@@ -249,7 +260,7 @@ def main():
     parser.add_argument("--certificates", help="folder for the throwaway certificates")
     parser.add_argument("--mode", default="normal",
                         choices=["normal", "silent", "short-store", "mixed-cwd", "no-size",
-                                 "slow-store"])
+                                 "slow-store", "list-only"])
     parser.add_argument("--delay-ms", type=int, default=0)
     parser.add_argument("--max-connections-per-ip", type=int, default=0)
     args = parser.parse_args()

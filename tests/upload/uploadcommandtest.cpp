@@ -168,17 +168,22 @@ TEST_F(UploadCommand, AServerThatTakesOneConnectionStillGetsEverything) {
     EXPECT_FALSE(run.err.contains("421")) << run.err.toStdString();
 }
 
+// Against a server that lists folders with STAT, and one that has only LIST (as vsftpd).
 TEST_F(UploadCommand, LiveFilesAreReplacedWholeThroughATemporaryName) {
-    startServer();
-    serverRoot.write("www/single.txt", "old single");
-    serverRoot.write("www/img/c.gif", "old gif");
-    const CliRun run =
-        cli(upload("www", {local.file("single.txt"), local.file("site")}), kPassword);
-    ASSERT_EQ(run.status, 0) << run.err.toStdString();
-    EXPECT_EQ(TestFolder::read(serverRoot.file("www/single.txt")), "single");
-    EXPECT_EQ(TestFolder::read(serverRoot.file("www/img/c.gif")), "GIF89c");
-    EXPECT_EQ(serverTree("www"), (QStringList{"a.htm", "b.gif", "css/", "css/d.css", "img/",
-                                              "img/c.gif", "single.txt"}));
+    for (const FtpTestServer::Mode mode :
+         {FtpTestServer::Mode::Normal, FtpTestServer::Mode::ListOnly}) {
+        QDir(serverRoot.file("www")).removeRecursively();
+        startServer(FtpTestServer::Security::Plain, mode);
+        serverRoot.write("www/single.txt", "old single");
+        serverRoot.write("www/img/c.gif", "old gif");
+        const CliRun run =
+            cli(upload("www", {local.file("single.txt"), local.file("site")}), kPassword);
+        ASSERT_EQ(run.status, 0) << run.err.toStdString();
+        EXPECT_EQ(TestFolder::read(serverRoot.file("www/single.txt")), "single");
+        EXPECT_EQ(TestFolder::read(serverRoot.file("www/img/c.gif")), "GIF89c");
+        EXPECT_EQ(serverTree("www"), (QStringList{"a.htm", "b.gif", "css/", "css/d.css", "img/",
+                                                  "img/c.gif", "single.txt"}));
+    }
 }
 
 TEST_F(UploadCommand, CtrlCStopsWithStatus130AndLeavesNoFileCutShort) {
