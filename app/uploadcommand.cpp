@@ -50,7 +50,6 @@ Exit status: 0 when every file arrived, 130 when stopped by Ctrl+C, 2 otherwise.
 )";
 
 const QString kPasswordVariable = QStringLiteral("KESTROVA_FTP_PASSWORD");
-const QString kUploadingFile = QStringLiteral("Uploading File : \r\n");
 
 QString sizeText(qint64 bytes) {
     return QLocale::c().formattedDataSize(bytes);
@@ -148,10 +147,8 @@ int runUpload(const QStringList& arguments, QTextStream& out, QTextStream& err) 
     QObject::connect(&worker, &UploadWorker::statusLine, [&out](const QString& line) {
         if (line.isEmpty())
             return;
-        out << (line.startsWith(kUploadingFile)
-                    ? line.left(kUploadingFile.size() - 2) + line.mid(kUploadingFile.size())
-                    : line)
-            << '\n';
+        // A status line for the window's box may span lines; a terminal shows it on one.
+        out << QString(line).remove(QStringLiteral("\r\n")) << '\n';
         out.flush();
     });
     QObject::connect(&worker, &UploadWorker::failed, [&err](const QString& report) {
