@@ -7,10 +7,30 @@
 #include <memory>
 #include <QFile>
 #include <QUrl>
+#include <sys/socket.h>
 
 namespace kestrova {
 
 namespace {
+
+// Whether a request that ended with `code` ended on the server's reply to its own command
+// (success, or a refusal such as "550 Permission denied"), rather than somewhere in between.
+bool EndsWithTheServersAnswer(CURLcode code) {
+    switch (code) {
+    case CURLE_OK:
+    case CURLE_UPLOAD_FAILED:
+    case CURLE_REMOTE_ACCESS_DENIED:
+    case CURLE_REMOTE_FILE_NOT_FOUND:
+    case CURLE_REMOTE_DISK_FULL:
+    case CURLE_REMOTE_FILE_EXISTS:
+    case CURLE_QUOTE_ERROR:
+    case CURLE_FTP_COULDNT_RETR_FILE:
+    case CURLE_FTP_COULDNT_SET_TYPE:
+        return true;
+    default:
+        return false;
+    }
+}
 
 // Short enough that waiting never stalls a transfer, long enough not to burn a core.
 constexpr int kPollMilliseconds = 5;
@@ -156,6 +176,7 @@ FtpConnection::FtpConnection(Settings settings) : m_settings(std::move(settings)
 
     m_easy = curl_easy_init();
     m_multi = curl_multi_init();
+    curl_multi_setopt(m_multi, CURLMOPT_MAXCONNECTS, 1L); // one control connection
     const QByteArray user = m_settings.user.toUtf8();
     const QByteArray password = m_settings.password.toUtf8();
     const long timeout = m_settings.timeoutSeconds;
@@ -275,6 +296,8 @@ FtpOutcome FtpConnection::run(Request& request) {
     curl_easy_setopt(m_easy, CURLOPT_XFERINFODATA, &request);
     curl_easy_setopt(m_easy, CURLOPT_PREREQDATA, &request);
     curl_easy_setopt(m_easy, CURLOPT_NOPROGRESS, request.progress ? 0L : 1L);
+    curl_easy_setopt(m_easy, CURLOPT_FRESH_CONNECT, m_freshConnectionNext ? 1L : 0L);
+    m_freshConnectionNext = false;
 
     CURLcode result = CURLE_FAILED_INIT;
     bool stopped = false;
@@ -296,6 +319,8 @@ FtpOutcome FtpConnection::run(Request& request) {
             if (message->msg == CURLMSG_DONE && message->easy_handle == m_easy)
                 result = message->data.result;
         }
+        if (!stopped && leavesRepliesInDoubt(result))
+            shutDownControlConnection();
         curl_multi_remove_handle(m_multi, m_easy);
     }
     // Keep the handle from pointing at the request once it is gone.
@@ -318,6 +343,23 @@ FtpOutcome FtpConnection::run(Request& request) {
     return outcome;
 }
 
+bool FtpConnection::leavesRepliesInDoubt(int curlCode) const {
+    // Where the server answered the command itself, each reply still belongs to its command.
+    return !EndsWithTheServersAnswer(static_cast<CURLcode>(curlCode)) || m_replies.replyOpen();
+}
+
+void FtpConnection::shutDownControlConnection() {
+    // A failed data connection can leave a reply on its way that libcurl would take for the
+    // answer to its next command (ProFTPD over TLS refuses a STOR while libcurl sets up the data
+    // connection). The next request logs in on a new connection, which pushes this one out of
+    // libcurl's cache of one; shut down first, it goes without waiting for a goodbye.
+    curl_socket_t socket = CURL_SOCKET_BAD;
+    if (curl_easy_getinfo(m_easy, CURLINFO_ACTIVESOCKET, &socket) == CURLE_OK &&
+        socket != CURL_SOCKET_BAD)
+        ::shutdown(socket, SHUT_RDWR);
+    m_freshConnectionNext = true;
+}
+
 FtpOutcome FtpConnection::stoppedOutcome() {
     return {kStopped, QStringLiteral("Stopped.")};
 }
@@ -332,24 +374,12 @@ FtpOutcome FtpConnection::outcomeOf(int curlCode) const {
                 QStringLiteral("The server's last reply never ended, so the command cannot be "
                                "taken as done. Try again; if it happens again, ask the server's "
                                "administrator.")};
-    switch (code) {
-    case CURLE_OK:
-    case CURLE_UPLOAD_FAILED:
-    case CURLE_REMOTE_ACCESS_DENIED:
-    case CURLE_REMOTE_FILE_NOT_FOUND:
-    case CURLE_REMOTE_DISK_FULL:
-    case CURLE_REMOTE_FILE_EXISTS:
-    case CURLE_QUOTE_ERROR:
-    case CURLE_FTP_COULDNT_RETR_FILE:
-    case CURLE_FTP_COULDNT_SET_TYPE:
+    if (EndsWithTheServersAnswer(code)) {
         // The server answered the command itself with an error reply.
         if (m_replies.lastCode() >= 400)
             return {FTP::kServerErrorReply, lastReply};
         if (code == CURLE_OK)
             return {};
-        break;
-    default:
-        break;
     }
 
     // libcurl's text can quote the server, whose control characters are shown, not obeyed.
@@ -357,6 +387,14 @@ FtpOutcome FtpConnection::outcomeOf(int curlCode) const {
     if (detail.isEmpty())
         detail = QString::fromUtf8(curl_easy_strerror(code));
     switch (code) {
+    case CURLE_FTP_WEIRD_PASV_REPLY:
+    case CURLE_FTP_WEIRD_227_FORMAT:
+    case CURLE_FTP_WEIRD_SERVER_REPLY:
+        // An error reply where libcurl expected another: the server refused the command before
+        // the data connection was made, and its reason is the one to show.
+        if (m_replies.lastCode() >= 400)
+            return {FTP::kServerErrorReply, lastReply};
+        break;
     case CURLE_ABORTED_BY_CALLBACK:
         if (m_folderLost)
             return {curlCode, QStringLiteral("The connection to the server was lost, so the "

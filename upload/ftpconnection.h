@@ -90,6 +90,8 @@ private:
     struct Request;
     FtpOutcome run(Request& request);
     FtpOutcome outcomeOf(int curlCode) const;
+    bool leavesRepliesInDoubt(int curlCode) const;
+    void shutDownControlConnection();
     static FtpOutcome stoppedOutcome();
     bool stopRequested() const;
     QByteArray urlOf(const QString& remotePath) const;
@@ -106,6 +108,7 @@ private:
     bool m_awayFromLoginFolder = false;
     bool m_absolutePathsOnly = false;
     bool m_folderLost = false;
+    bool m_freshConnectionNext = false; // the connection's replies are in doubt
     // The replies of the request under way.
     FtpReplyReader m_replies;
     const std::atomic_bool* m_stop = nullptr;

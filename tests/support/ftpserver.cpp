@@ -1,35 +1,12 @@
 #include "tests/support/ftpserver.h"
 
-#include "tests/support/testfiles.h"
+#include "tests/support/scriptserver.h"
 
-#include <gtest/gtest.h>
-#include <QDeadlineTimer>
-#include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 
 namespace kestrova::test {
 
 namespace {
-
-// Debian's own interpreter carries python3-pyftpdlib; a python3 earlier on PATH (a virtual
-// environment, pyenv) may not.
-QString pythonProgram() {
-    const QString system = QStringLiteral("/usr/bin/python3");
-    return QFileInfo(system).isExecutable() ? system : QStringLiteral("python3");
-}
-
-QString securityArgument(FtpTestServer::Security security) {
-    switch (security) {
-    case FtpTestServer::Security::ExplicitTls:
-        return QStringLiteral("explicit");
-    case FtpTestServer::Security::ImplicitTls:
-        return QStringLiteral("implicit");
-    case FtpTestServer::Security::Plain:
-        break;
-    }
-    return QStringLiteral("plain");
-}
 
 QString modeArgument(FtpTestServer::Mode mode) {
     switch (mode) {
@@ -53,64 +30,49 @@ QString modeArgument(FtpTestServer::Mode mode) {
 
 } // namespace
 
+QString ScriptArgument(FtpTestServer::Security security) {
+    switch (security) {
+    case FtpTestServer::Security::ExplicitTls:
+        return QStringLiteral("explicit");
+    case FtpTestServer::Security::ImplicitTls:
+        return QStringLiteral("implicit");
+    case FtpTestServer::Security::Plain:
+        break;
+    }
+    return QStringLiteral("plain");
+}
+
 FtpTestServer::FtpTestServer(const QString& root) : FtpTestServer(root, Options{}) {}
 
 FtpTestServer::FtpTestServer(const QString& root, Options options)
-    : m_certificates(std::make_unique<QTemporaryDir>()), m_process(std::make_unique<QProcess>()) {
-    m_process->setProgram(pythonProgram());
-    m_process->setArguments(
-        {sourceFolder() + QStringLiteral("/tests/support/ftpserver.py"), QStringLiteral("--root"),
-         root, QStringLiteral("--user"), options.user, QStringLiteral("--password"),
-         options.password, QStringLiteral("--security"), securityArgument(options.security),
-         QStringLiteral("--mode"), modeArgument(options.mode), QStringLiteral("--delay-ms"),
-         QString::number(options.replyDelayMs), QStringLiteral("--max-connections-per-ip"),
-         QString::number(options.maxConnectionsPerAddress), QStringLiteral("--certificates"),
-         m_certificates->path()});
-    // The server's log goes to the test's own error output, so a failing test shows it.
-    m_process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_process->start();
-    if (!m_process->waitForStarted(10000)) {
-        ADD_FAILURE() << "cannot start the FTP test server: "
-                      << m_process->errorString().toStdString();
-        return;
-    }
+    : m_certificates(std::make_unique<QTemporaryDir>()),
+      m_server(std::make_unique<ScriptServer>(
+          QStringLiteral("ftpserver.py"),
+          QStringList{QStringLiteral("--root"), root, QStringLiteral("--user"), options.user,
+                      QStringLiteral("--password"), options.password, QStringLiteral("--security"),
+                      ScriptArgument(options.security), QStringLiteral("--mode"),
+                      modeArgument(options.mode), QStringLiteral("--delay-ms"),
+                      QString::number(options.replyDelayMs),
+                      QStringLiteral("--max-connections-per-ip"),
+                      QString::number(options.maxConnectionsPerAddress),
+                      QStringLiteral("--certificates"), m_certificates->path()})) {}
 
-    // The script prints its port (and certificate authority) and then READY once it listens.
-    const QDeadlineTimer deadline(30000);
-    while (!deadline.hasExpired()) {
-        if (!m_process->canReadLine() && !m_process->waitForReadyRead(500)) {
-            if (m_process->state() != QProcess::Running)
-                break;
-            continue;
-        }
-        while (m_process->canReadLine()) {
-            const QString line = QString::fromUtf8(m_process->readLine()).trimmed();
-            if (line.startsWith(QLatin1String("PORT ")))
-                m_port = line.mid(5).toInt();
-            else if (line.startsWith(QLatin1String("CA ")))
-                m_caFile = line.mid(3);
-            else if (line == QLatin1String("READY"))
-                return;
-        }
-    }
-    ADD_FAILURE() << "the FTP test server did not come up";
-    stop();
-}
-
-FtpTestServer::~FtpTestServer() {
-    stop();
-}
+FtpTestServer::~FtpTestServer() = default;
 
 bool FtpTestServer::isRunning() const {
-    return m_process->state() == QProcess::Running && m_port != 0;
+    return m_server->isRunning();
+}
+
+int FtpTestServer::port() const {
+    return m_server->port();
+}
+
+QString FtpTestServer::certificateAuthorityFile() const {
+    return m_server->certificateAuthorityFile();
 }
 
 void FtpTestServer::stop() {
-    if (m_process->state() == QProcess::NotRunning)
-        return;
-    // Killed outright: the server goes away at once, mid-transfer, as a crashed one would.
-    m_process->kill();
-    m_process->waitForFinished(10000);
+    m_server->stop();
 }
 
 } // namespace kestrova::test

@@ -3,10 +3,11 @@
 #include <memory>
 #include <QString>
 
-class QProcess;
 class QTemporaryDir;
 
 namespace kestrova::test {
+
+class ScriptServer;
 
 // A real FTP server (Debian's python3-pyftpdlib) on 127.0.0.1 and a free port from 40000 to 59999
 // (above the old 16-bit limit of the port box), serving `root`, started by the constructor (which
@@ -45,18 +46,19 @@ public:
     FtpTestServer& operator=(const FtpTestServer&) = delete;
 
     bool isRunning() const;
-    int port() const { return m_port; }
+    int port() const;
     // The PEM certificate of the server's own certificate authority (TLS modes), for
     // FTP::setCertificateAuthorityFile.
-    QString certificateAuthorityFile() const { return m_caFile; }
+    QString certificateAuthorityFile() const;
     // Ends the server at once (for tests of a server that goes away).
     void stop();
 
 private:
     std::unique_ptr<QTemporaryDir> m_certificates;
-    std::unique_ptr<QProcess> m_process;
-    int m_port = 0;
-    QString m_caFile;
+    std::unique_ptr<ScriptServer> m_server;
 };
+
+// How a test server script is told the security: "plain", "explicit" or "implicit".
+QString ScriptArgument(FtpTestServer::Security security);
 
 } // namespace kestrova::test
