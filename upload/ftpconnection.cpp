@@ -454,6 +454,21 @@ FtpOutcome FtpConnection::command(const QByteArray& line) {
     return outcome;
 }
 
+FtpOutcome FtpConnection::sizeOf(const QString& remotePath, qint64& bytes) {
+    bytes = -1;
+    if (holdsLineBreak(remotePath))
+        return lineBreakRefused(remotePath);
+    Request request;
+    request.url = m_baseUrl + '/';
+    request.noBody = true;
+    // Some servers (ProFTPD) answer SIZE in binary mode only, and a listing leaves ASCII mode.
+    request.quote = {"*TYPE I", "*SIZE " + remotePath.toUtf8()};
+    const FtpOutcome outcome = run(request);
+    if (outcome.succeeded() && lastReply().startsWith(QLatin1String("213 ")))
+        bytes = lastReply().mid(4).trimmed().toLongLong();
+    return outcome;
+}
+
 FtpOutcome FtpConnection::store(const QString& localPath, const QString& remotePath,
                                 const ProgressSink& progress, bool checkSize) {
     if (holdsLineBreak(remotePath))

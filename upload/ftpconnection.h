@@ -76,6 +76,9 @@ public:
     // With `checkSize` the server's SIZE of the stored file must match the bytes sent.
     FtpOutcome store(const QString& localPath, const QString& remotePath,
                      const ProgressSink& progress, bool checkSize = true);
+    // The size of the server's file `remotePath` (SIZE), or -1 in `bytes` where the reply
+    // gives none.
+    FtpOutcome sizeOf(const QString& remotePath, qint64& bytes);
     // Fetches `remotePath` into `localPath`, replacing the local file only when all arrived.
     FtpOutcome retrieve(const QString& remotePath, const QString& localPath);
     // The names in the server's current folder (NLST), as the server sent them.

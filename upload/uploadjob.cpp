@@ -379,12 +379,10 @@ void UploadJob::checkFolder(FtpConnection& link, const QString& folder) {
         qint64 stored = onServer.value(file.name, -1);
         // A listing that could not be read, or a name it shows differently: ask for the size.
         if (!listed || stored < 0) {
-            const FtpOutcome size = link.command("SIZE " + path.toUtf8());
-            if (size.succeeded() && link.lastReply().startsWith(QLatin1String("213 ")))
-                stored = link.lastReply().mid(4).trimmed().toLongLong();
-            else if (size.stopped())
+            const FtpOutcome size = link.sizeOf(path, stored);
+            if (size.stopped())
                 return;
-            else if (link.lastReply().startsWith(QLatin1String("50")))
+            if (link.lastReply().startsWith(QLatin1String("50")))
                 stored = file.size; // a server without SIZE: its 226 is all there is
         }
         if (stored == file.size) {

@@ -20,6 +20,8 @@ QString modeArgument(FtpTestServer::Mode mode) {
         return QStringLiteral("no-size");
     case FtpTestServer::Mode::SlowStore:
         return QStringLiteral("slow-store");
+    case FtpTestServer::Mode::HiddenFiles:
+        return QStringLiteral("hidden-files");
     case FtpTestServer::Mode::ListOnly:
         return QStringLiteral("list-only");
     case FtpTestServer::Mode::Normal:

@@ -23,7 +23,16 @@ class FtpTestServer final {
 public:
     enum class Security { Plain, ExplicitTls, ImplicitTls };
     // How the server misbehaves, as some real servers do (see ftpserver.py).
-    enum class Mode { Normal, Silent, ShortStore, MixedCwd, NoSize, SlowStore, ListOnly };
+    enum class Mode {
+        Normal,
+        Silent,
+        ShortStore,
+        MixedCwd,
+        NoSize,
+        SlowStore,
+        ListOnly,
+        HiddenFiles
+    };
     struct Options {
         QString user = QStringLiteral("tester");
         QString password = QStringLiteral("secret");

@@ -13,6 +13,9 @@ reading only, so tests can show a server that refuses an upload or a new folder.
               and stays in its folder
   no-size     has no SIZE command
   list-only   lists folders with LIST alone: no MLSD, and STAT lists no folder (as vsftpd)
+  hidden-files lists folders without their files and only over a data connection (MLSD, LIST),
+              so only SIZE can tell a file is there, and SIZE is answered in binary mode only
+              (as on ProFTPD), while the listing left the connection in ASCII mode
   slow-store  takes stored data at 256 KiB a second (plain FTP only), so a test can act while
               a file is on its way
 
@@ -106,6 +109,23 @@ def misbehaving(handler, mode):
             dtp_handler = SlowDataHandler
 
         return SlowStore
+    if mode == "hidden-files":
+        from pyftpdlib.filesystems import AbstractedFS
+
+        class FoldersOnly(AbstractedFS):
+            def listdir(self, path):
+                return [name for name in super().listdir(path)
+                        if os.path.isdir(os.path.join(path, name))]
+
+        class HiddenFiles(handler):
+            abstracted_fs = FoldersOnly
+
+            def ftp_STAT(self, path):
+                if not path:
+                    return super().ftp_STAT(path)
+                self.respond("502 STAT with a path is not implemented.")
+
+        return HiddenFiles
 
     class Misbehaving(handler):
         def handle(self):
@@ -233,7 +253,7 @@ def main():
     parser.add_argument("--certificates", help="folder for the throwaway certificates")
     parser.add_argument("--mode", default="normal",
                         choices=["normal", "silent", "short-store", "mixed-cwd", "no-size",
-                                 "slow-store", "list-only"])
+                                 "slow-store", "list-only", "hidden-files"])
     parser.add_argument("--delay-ms", type=int, default=0)
     parser.add_argument("--max-connections-per-ip", type=int, default=0)
     args = parser.parse_args()

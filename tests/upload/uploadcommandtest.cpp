@@ -159,6 +159,16 @@ TEST_F(UploadCommand, LiveFilesAreReplacedWholeThroughATemporaryName) {
     }
 }
 
+// Where the listing does not show a file, its SIZE is asked for, in binary mode as ProFTPD
+// needs.
+TEST_F(UploadCommand, AFileTheListingHidesIsCheckedByItsSize) {
+    startServer(FtpTestServer::Security::Plain, FtpTestServer::Mode::HiddenFiles);
+    const CliRun run = RunCli(upload("www", {local.file("site")}), kPassword);
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_EQ(serverTree("www"),
+              (QStringList{"a.htm", "b.gif", "css/", "css/d.css", "img/", "img/c.gif"}));
+}
+
 TEST_F(UploadCommand, CtrlCStopsWithStatus130AndLeavesNoFileCutShort) {
     startServer(FtpTestServer::Security::Plain, FtpTestServer::Mode::SlowStore);
     const QString big = local.write("big.bin", QByteArray(4 << 20, 'b'));
