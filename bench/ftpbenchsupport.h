@@ -1,6 +1,14 @@
 #pragma once
 
+#include <benchmark/benchmark.h>
+#include <functional>
+#include <map>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
+#include <string>
+#include <vector>
 
 // What the upload benchmarks share.
 namespace kestrova::bench {
@@ -13,5 +21,41 @@ QTemporaryDir& RemoteRoot();
 // change in the machine's load falls on all of them; arguments given on the command line come
 // later and win.
 void InitializeTakingTurns(int argc, char** argv, int repetitions);
+
+// A file of random bytes, so that no file on the server can pass for another.
+void WriteRandomFile(const QString& path, qsizetype size);
+
+// What one upload printed and how it ended.
+struct Outcome {
+    bool ok = false;
+    QString output;
+};
+
+Outcome
+RunProcess(const QString& program, const QStringList& arguments,
+           const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment());
+
+// Sends the local folder into the named remote folder (relative to the login folder).
+using Upload = std::function<Outcome(const QString& localFolder, const QString& remoteFolder)>;
+
+// Times `upload` of `localFolder` into a fresh folder under the server's root `serverRoot`,
+// made before each run; a run counts only if it leaves the server tree byte for byte the local
+// one, without a "421" refusal.
+void TimeUpload(benchmark::State& state, const QString& localFolder, const QString& serverRoot,
+                const Upload& upload);
+
+// The console report, and at its end the ratio of the medians of each pair of benchmarks named
+// with compare(), ours to theirs.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    RatioReporter() : ConsoleReporter(OO_Tabular) {}
+    void compare(const std::string& ours, const std::string& theirs);
+    void ReportRuns(const std::vector<Run>& runs) override;
+    void Finalize() override;
+
+private:
+    std::vector<std::pair<std::string, std::string>> m_pairs;
+    std::map<std::string, double> m_medians;
+};
 
 } // namespace kestrova::bench

@@ -43,7 +43,10 @@ def free_port(exclude=()):
 
 
 def passive_range():
-    first = random.randrange(40000, 59900, 100)
+    # Above the system's range of ports for outgoing connections (32768 to 60999): a client port
+    # in TIME_WAIT there would keep vsftpd from listening on it, and after ten tries it gives up
+    # ("500 OOPS: priv_sock_get_int").
+    first = random.randrange(61000, 65400, 100)
     return first, first + 99
 
 
