@@ -96,25 +96,9 @@ int main(int argc, char** argv) {
     if (!Server().isRunning())
         return 1;
     kestrova::bench::RatioReporter reporter;
-    const DataSet sets[] = {MakeFolderTree(), MakePage()};
-    const struct {
-        const char* name;
-        kestrova::bench::Upload upload;
-    } tools[] = {{"kestrova_cli", &UploadWithKestrova}, {"lftp_parallel2", &UploadWithLftp}};
-    for (const DataSet& data : sets) {
-        reporter.compare(data.name + "/kestrova_cli", data.name + "/lftp_parallel2");
-        for (const auto& tool : tools)
-            benchmark::RegisterBenchmark((data.name + '/' + tool.name).c_str(),
-                                         [&data, &tool](benchmark::State& state) {
-                                             kestrova::bench::TimeUpload(state, data.folder,
-                                                                         RemoteRoot().path(),
-                                                                         tool.upload);
-                                         })
-                ->Unit(benchmark::kMillisecond)
-                ->Iterations(1)
-                ->ReportAggregatesOnly(true)
-                ->UseRealTime();
-    }
+    for (const DataSet& data : {MakeFolderTree(), MakePage()})
+        kestrova::bench::RaceUploads(reporter, data.name, data.folder, RemoteRoot().path(),
+                                     &UploadWithKestrova, &UploadWithLftp);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

@@ -99,19 +99,8 @@ int main(int argc, char** argv) {
                                QStringLiteral("-p"), QString::number(port), QStringLiteral("-e"),
                                script, QStringLiteral("127.0.0.1")});
         };
-        const std::string prefix = target.name + "/tree_1001x8KiB/";
-        reporter.compare(prefix + "kestrova_cli", prefix + "lftp_parallel2");
-        for (const auto& [tool, upload] :
-             {std::pair{"kestrova_cli", ours}, {"lftp_parallel2", lftp}})
-            benchmark::RegisterBenchmark((prefix + tool).c_str(),
-                                         [tree, upload](benchmark::State& state) {
-                                             kestrova::bench::TimeUpload(
-                                                 state, tree, RemoteRoot().path(), upload);
-                                         })
-                ->Unit(benchmark::kMillisecond)
-                ->Iterations(1)
-                ->ReportAggregatesOnly(true)
-                ->UseRealTime();
+        kestrova::bench::RaceUploads(reporter, target.name + "/tree_1001x8KiB", tree,
+                                     RemoteRoot().path(), ours, lftp);
     }
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

@@ -139,4 +139,19 @@ void RatioReporter::Finalize() {
     }
 }
 
+void RaceUploads(RatioReporter& reporter, const std::string& prefix, const QString& localFolder,
+                 const QString& serverRoot, const Upload& kestrova, const Upload& lftp) {
+    reporter.compare(prefix + "/kestrova_cli", prefix + "/lftp_parallel2");
+    for (const auto& [tool, upload] :
+         {std::pair{"/kestrova_cli", kestrova}, std::pair{"/lftp_parallel2", lftp}})
+        benchmark::RegisterBenchmark((prefix + tool).c_str(),
+                                     [localFolder, serverRoot, upload](benchmark::State& state) {
+                                         TimeUpload(state, localFolder, serverRoot, upload);
+                                     })
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(1)
+            ->ReportAggregatesOnly(true)
+            ->UseRealTime();
+}
+
 } // namespace kestrova::bench

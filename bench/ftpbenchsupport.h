@@ -58,4 +58,9 @@ private:
     std::map<std::string, double> m_medians;
 };
 
+// Registers kestrova-cli's and lftp's upload of `localFolder` as "<prefix>/kestrova_cli" and
+// "<prefix>/lftp_parallel2", one timed run per repetition, and their ratio with the reporter.
+void RaceUploads(RatioReporter& reporter, const std::string& prefix, const QString& localFolder,
+                 const QString& serverRoot, const Upload& kestrova, const Upload& lftp);
+
 } // namespace kestrova::bench
