@@ -233,13 +233,14 @@ void frmMain::SSTabEditor_Click(int tab) {
 
     // Once the page is written the preview may start reading it, so that the browser loads it
     // while this window loads the source view.
+    m_formatBar->setEnabled(gCurrentTab == VisualTab);
     if (previousTab == VisualTab) {
-        if (SaveHTMLFile()) {
+        SaveHTMLFile([this, previousTab](bool written) {
+            if (!written)
+                return stayOnTab(previousTab);
             showPreviewOf(gCurrentFile);
             loadSourceView(gCurrentFile);
-        } else {
-            stayOnTab(previousTab);
-        }
+        });
     } else if (previousTab == SourceTab) {
         if (SaveRTFFile()) {
             loadVisualView(gCurrentFile);
@@ -248,7 +249,6 @@ void frmMain::SSTabEditor_Click(int tab) {
             stayOnTab(previousTab);
         }
     }
-    m_formatBar->setEnabled(gCurrentTab == VisualTab);
 }
 
 // The view being left could not write its page: going on would show the older file in the next
@@ -258,20 +258,40 @@ void frmMain::stayOnTab(int tab) {
     m_tabs->setCurrentIndex(tab);
     m_shownTab = tab;
     gCurrentTab = static_cast<qint16>(tab);
+    m_formatBar->setEnabled(tab == VisualTab);
 }
 
-bool frmMain::SaveHTMLFile() {
+void frmMain::SaveHTMLFile(Written done) {
+    if (!done)
+        done = [](bool) {};
     if (gCurrentFile.isEmpty()) {
         m_dialogs->showNotice(kSaveFirst);
-        return false;
+        return done(false);
     }
-    QString reason;
-    if (!m_visual->saveDocument(gCurrentFile, &reason)) {
-        reportWriteFailure(reason);
-        return false;
-    }
-    markWritten();
-    return true;
+    setWriting(true);
+    m_visual->saveDocument(gCurrentFile, [this, done](const QString& failure) {
+        setWriting(false);
+        if (failure.isEmpty())
+            markWritten();
+        else
+            reportWriteFailure(failure);
+        done(failure.isEmpty());
+        if (std::exchange(m_closeWhenWritten, false))
+            QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+    });
+}
+
+// While the visual view's page is on its way to the file, nothing may change the page or the
+// current file: the views, tabs and commands wait, greyed, and come back as they were.
+void frmMain::setWriting(bool writing) {
+    m_writing = writing;
+    m_tabs->setEnabled(!writing);
+    m_mainBar->setEnabled(!writing);
+    m_formatBar->setEnabled(!writing && gCurrentTab == VisualTab);
+    for (QAction* action : actions())
+        action->setEnabled(!writing);
+    if (!writing && m_tabs->currentWidget())
+        m_tabs->currentWidget()->setFocus();
 }
 
 bool frmMain::SaveRTFFile() {
@@ -296,17 +316,21 @@ void frmMain::reportWriteFailure(const QString& reason) {
                               .arg(QDir::toNativeSeparators(gCurrentFile), reason));
 }
 
-bool frmMain::OpenGeneratedPage(const QString& path) {
-    if (!settleUnwrittenEdits(
-            QStringLiteral("Save changes to the page before opening the generated page?")))
-        return false;
-    gCurrentFile = path;
-    loadVisualView(path);
-    showPreviewOf(path);
-    loadSourceView(path);
-    showFileInTitle(path);
-    UserSettings().addRecent({UserSettings::Recent::Kind::Page, path});
-    return true;
+void frmMain::OpenGeneratedPage(const QString& path, std::function<void(bool opened)> done) {
+    settleUnwrittenEdits(
+        QStringLiteral("Save changes to the page before opening the generated page?"),
+        [this, path, done](bool settled) {
+            if (settled) {
+                gCurrentFile = path;
+                loadVisualView(path);
+                showPreviewOf(path);
+                loadSourceView(path);
+                showFileInTitle(path);
+                UserSettings().addRecent({UserSettings::Recent::Kind::Page, path});
+            }
+            if (done)
+                done(settled);
+        });
 }
 
 void frmMain::loadSourceView(const QString& path) {
@@ -421,10 +445,13 @@ void frmMain::runMainCommand(const QString& key) {
 }
 
 // New and Open let go of the page and the wizard's project: each is kept or let go by the user's
-// answer, and only work that would be lost is asked about.
-bool frmMain::mayClearWork() {
-    const bool pageWork = hasUnwrittenEdits() || isTemporaryPage(gCurrentFile);
-    return (!pageWork || m_dialogs->askYesNo(kClearQuestion)) && settleUnsavedProject();
+// answer, and only work that would be lost is asked about. `then` runs once the user agreed.
+void frmMain::whenWorkMayBeCleared(std::function<void()> then) {
+    whenEditsKnown([this, then](bool unwritten) {
+        const bool pageWork = unwritten || isTemporaryPage(gCurrentFile);
+        if ((!pageWork || m_dialogs->askYesNo(kClearQuestion)) && settleUnsavedProject())
+            then();
+    });
 }
 
 // False when the user cancels or the project could not be saved.
@@ -448,8 +475,10 @@ bool frmMain::settleUnsavedProject() {
 }
 
 void frmMain::newPage() {
-    if (!mayClearWork())
-        return;
+    whenWorkMayBeCleared([this] { clearForNewPage(); });
+}
+
+void frmMain::clearForNewPage() {
     gCurrentFile.clear();
     m_visual->setDocumentHTML(GetStartHTML());
     markWritten();
@@ -457,8 +486,10 @@ void frmMain::newPage() {
 }
 
 void frmMain::openPage() {
-    if (!mayClearWork())
-        return;
+    whenWorkMayBeCleared([this] { clearForOpenedPage(); });
+}
+
+void frmMain::clearForOpenedPage() {
     frmLoadFile chooser(UserSettings().recent(), this);
     if (chooser.exec() != QDialog::Accepted)
         return;
@@ -497,26 +528,38 @@ void frmMain::savePage() {
             showFileInTitle(name);
         }
     }
-    const bool written = gCurrentTab == VisualTab   ? SaveHTMLFile()
-                         : gCurrentTab == SourceTab ? SaveRTFFile()
-                                                    : false;
-    if (written)
-        statusBar()->showMessage(
-            QStringLiteral("Saved %1").arg(QDir::toNativeSeparators(gCurrentFile)), 5000);
+    if (gCurrentTab == PreviewTab)
+        return;
+    writeEditingView(gCurrentTab, [this](bool written) {
+        if (written)
+            statusBar()->showMessage(
+                QStringLiteral("Saved %1").arg(QDir::toNativeSeparators(gCurrentFile)), 5000);
+    });
+}
+
+void frmMain::writeEditingView(int tab, Written done) {
+    if (tab == VisualTab)
+        SaveHTMLFile(std::move(done));
+    else
+        done(SaveRTFFile());
 }
 
 // The browser shows what is on screen: the editing view writes the page first, as leaving it
 // does, and a page that could not be written is not shown.
 void frmMain::previewPage() {
-    if (m_shownTab != PreviewTab) {
+    const auto open = [this] {
         if (gCurrentFile.isEmpty())
-            gCurrentFile = temporaryPage();
-        if (!(m_shownTab == VisualTab ? SaveHTMLFile() : SaveRTFFile()))
-            return;
-    }
+            return m_dialogs->showNotice(QStringLiteral("Please save this file first."));
+        m_dialogs->openExternally(QUrl::fromLocalFile(gCurrentFile));
+    };
+    if (m_shownTab == PreviewTab)
+        return open();
     if (gCurrentFile.isEmpty())
-        return m_dialogs->showNotice(QStringLiteral("Please save this file first."));
-    m_dialogs->openExternally(QUrl::fromLocalFile(gCurrentFile));
+        gCurrentFile = temporaryPage();
+    writeEditingView(m_shownTab, [open](bool written) {
+        if (written)
+            open();
+    });
 }
 
 void frmMain::uploadPage() {
@@ -539,50 +582,68 @@ void frmMain::showHelpPage() {
     m_dialogs->openExternally(QUrl::fromLocalFile(HelpPagePath()));
 }
 
-bool frmMain::hasUnwrittenEdits() {
+void frmMain::whenEditsKnown(std::function<void(bool unwritten)> then) {
     switch (m_tabs->currentIndex()) {
     case VisualTab:
-        return m_visual->isModified();
+        return m_visual->readModified(std::move(then));
     case SourceTab:
-        return m_source->text() != m_writtenSource;
+        return then(m_source->text() != m_writtenSource);
     default:
-        return false;
+        return then(false);
     }
 }
 
-bool frmMain::saveEditingView() {
+void frmMain::saveEditingView(Written done) {
     if (gCurrentFile.isEmpty() || isTemporaryPage(gCurrentFile)) {
         const QString name = m_dialogs->askSaveFileName();
         if (name.isEmpty())
-            return false;
+            return done(false);
         gCurrentFile = name;
         showFileInTitle(name);
     }
-    return m_tabs->currentIndex() == VisualTab ? SaveHTMLFile() : SaveRTFFile();
+    writeEditingView(m_tabs->currentIndex(), std::move(done));
 }
 
 // Before the views lose edits that no tab switch or save has written, the user keeps them (Save)
-// or lets them go (Discard). False when the user cancels or the edits could not be saved.
-bool frmMain::settleUnwrittenEdits(const QString& question) {
-    if (!hasUnwrittenEdits())
-        return true;
-    switch (m_dialogs->askSaveChanges(question)) {
-    case EditorDialogs::ChangesAnswer::Save:
-        return saveEditingView();
-    case EditorDialogs::ChangesAnswer::Discard:
-        return true;
-    case EditorDialogs::ChangesAnswer::Cancel:
-        break;
-    }
-    return false;
+// or lets them go (Discard). `then` is told false when the user cancels or the edits could not
+// be saved.
+void frmMain::settleUnwrittenEdits(const QString& question,
+                                   std::function<void(bool settled)> then) {
+    whenEditsKnown([this, question, then](bool unwritten) {
+        if (!unwritten)
+            return then(true);
+        switch (m_dialogs->askSaveChanges(question)) {
+        case EditorDialogs::ChangesAnswer::Save:
+            return saveEditingView(then);
+        case EditorDialogs::ChangesAnswer::Discard:
+            return then(true);
+        case EditorDialogs::ChangesAnswer::Cancel:
+            break;
+        }
+        then(false);
+    });
 }
 
+// The page's edits may need the browser's answer and a write before the window may go, so the
+// first close only starts settling the work; once it is settled the window closes itself.
 void frmMain::closeEvent(QCloseEvent* event) {
-    event->setAccepted(
-        settleUnwrittenEdits(QStringLiteral("Save changes to the page before closing?")) &&
-        settleUnsavedProject());
-    if (event->isAccepted())
+    // Settled once: a window shown again later settles its work anew.
+    if (std::exchange(m_closeSettled, false)) {
         UserSettings().setMainWindowGeometry(saveGeometry());
+        return event->accept();
+    }
+    event->ignore();
+    if (m_writing) {
+        m_closeWhenWritten = true;
+        return;
+    }
+    settleUnwrittenEdits(QStringLiteral("Save changes to the page before closing?"),
+                         [this](bool settled) {
+                             if (!settled || !settleUnsavedProject())
+                                 return;
+                             m_closeSettled = true;
+                             QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+                         });
 }
 
 } // namespace kestrova

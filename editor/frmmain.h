@@ -3,6 +3,7 @@
 #include "editor/editordialogs.h"
 #include "storage/datafolders.h"
 
+#include <functional>
 #include <memory>
 #include <QMainWindow>
 
@@ -41,17 +42,24 @@ public:
     // Shows "Kestrova : <path>" as the title.
     void showFileInTitle(const QString& path);
 
+    // Told whether the page was written.
+    using Written = std::function<void(bool written)>;
+
     // Write the visual view, or the source view as plain text, to the current file. Without a
     // current file they ask the user to save first; either way false means nothing was written.
-    bool SaveHTMLFile();
+    // The visual view's page comes from the browser later: `done` is told then, and until then
+    // the tabs and the commands wait (disabled).
+    void SaveHTMLFile(Written done = {});
     bool SaveRTFFile();
+    // Whether a write of the visual view is under way.
+    bool isWritingPage() const { return m_writing; }
     // The text a new page starts from.
     static QString GetStartHTML();
 
     // Takes over a page the wizard has just generated: every view shows it and it becomes the
-    // current file. The selected tab stays and nothing is written.
-    // False when the user chose to stay with the unwritten edits of the page shown.
-    bool OpenGeneratedPage(const QString& path);
+    // current file. The selected tab stays and nothing is written. `done` is told false when the
+    // user chose to stay with the unwritten edits of the page shown.
+    void OpenGeneratedPage(const QString& path, std::function<void(bool opened)> done = {});
 
     HtmlEditView* DHTMLEdit1() const { return m_visual; }
     SourceView* rtbHTMLSource() const { return m_source; }
@@ -89,14 +97,20 @@ private:
     void showPendingPreview();
     void chooseBackgroundColor();
     void insertTable();
-    bool hasUnwrittenEdits();
-    bool saveEditingView();
-    bool settleUnwrittenEdits(const QString& question);
+    // Learns whether the view on screen holds edits that no save or tab switch has written:
+    // the visual view is asked (its answer comes later), the source view is compared at once.
+    void whenEditsKnown(std::function<void(bool unwritten)> then);
+    void writeEditingView(int tab, Written done);
+    void saveEditingView(Written done);
+    void settleUnwrittenEdits(const QString& question, std::function<void(bool settled)> then);
     bool settleUnsavedProject();
-    bool mayClearWork();
+    void whenWorkMayBeCleared(std::function<void()> then);
+    void clearForNewPage();
+    void clearForOpenedPage();
     void reportWriteFailure(const QString& reason);
     void stayOnTab(int tab);
     void markWritten();
+    void setWriting(bool writing);
 
     DataFolders m_folders;
     std::unique_ptr<EditorDialogs> m_dialogs;
@@ -117,6 +131,11 @@ private:
     int m_shownTab = PreviewTab;
     // The source text as last loaded or written, to tell whether it holds unwritten edits.
     QString m_writtenSource;
+    bool m_writing = false;
+    // The window was asked to close while a write was under way: it tries again after it.
+    bool m_closeWhenWritten = false;
+    // The page's and the project's work is settled: the next close goes through.
+    bool m_closeSettled = false;
 };
 
 } // namespace kestrova

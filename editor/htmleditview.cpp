@@ -7,7 +7,6 @@
 #include <functional>
 #include <memory>
 #include <QDir>
-#include <QEventLoop>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -26,7 +25,6 @@ namespace {
 constexpr quint32 kEditorWorld = QWebEngineScript::ApplicationWorld;
 // A browser that does not answer within this time has failed; the caller gets no result.
 constexpr int kScriptTimeoutMs = 15000;
-constexpr int kLoadTimeoutMs = 30000;
 
 // Switches every document into design mode and notes each edit. It runs in the editor's own script
 // world, so the page's scripts neither see nor change the note.
@@ -109,7 +107,10 @@ private:
     std::function<void(const QString&)> m_onNote;
 };
 
-const char* const kDocumentHtmlScript = R"((function () {
+// The document's text, and the note of edits cleared with the same step when `clearEdited` is
+// set: an edit made after this read counts as unwritten.
+const char* const kDocumentHtmlScript = R"((function (clearEdited) {
+    if (clearEdited) window.kestrovaEdited = false;
     var d = document.doctype, text = '';
     if (d) {
         text = '<!DOCTYPE ' + d.name;
@@ -119,7 +120,10 @@ const char* const kDocumentHtmlScript = R"((function () {
         text += '>\n';
     }
     return text + document.documentElement.outerHTML;
-})())";
+})(%1))";
+
+const QString kUnreadable = QStringLiteral("The page could not be read from the visual view. "
+                                           "Switch to another view and back, then try again.");
 
 // A JavaScript string literal holding this text.
 QString jsString(const QString& text) {
@@ -161,6 +165,8 @@ HtmlEditView::HtmlEditView(EditorDialogs& dialogs, QWidget* parent)
     connect(this, &QWebEngineView::loadFinished, this, [this](bool ok) {
         m_loading = false;
         emit documentLoaded(ok);
+        for (const std::function<void()>& then : std::exchange(m_afterLoad, {}))
+            then();
     });
 }
 
@@ -195,22 +201,33 @@ void HtmlEditView::startPendingLoad() {
         loadDocument(std::exchange(m_pendingLoad, QString()));
 }
 
-bool HtmlEditView::saveDocument(const QString& path, QString* error) {
-    const QString html = documentHtml();
-    if (html.isEmpty()) {
-        if (error)
-            *error = QStringLiteral("The page could not be read from the visual view. Switch to "
-                                    "another view and back, then try again.");
-        return false;
-    }
-    if (!WriteTextFile(html.toUtf8(), path, error))
-        return false;
-    run(QStringLiteral("window.kestrovaEdited = false;"));
-    return true;
+void HtmlEditView::saveDocument(const QString& path,
+                                std::function<void(const QString& failure)> done) {
+    evaluate(QString::fromLatin1(kDocumentHtmlScript).arg(QStringLiteral("true")),
+             [this, path, done = std::move(done)](const QVariant& result) {
+                 const QString html = result.toString();
+                 QString error = kUnreadable;
+                 if (!html.isEmpty() && WriteTextFile(html.toUtf8(), path, &error))
+                     return done({});
+                 // Not written: the edits still count.
+                 run(QStringLiteral("window.kestrovaEdited = true;"));
+                 done(error);
+             });
 }
 
-QString HtmlEditView::documentHtml() {
-    return evaluate(QString::fromLatin1(kDocumentHtmlScript)).toString();
+void HtmlEditView::readDocument(std::function<void(const std::optional<QString>& html)> done) {
+    evaluate(QString::fromLatin1(kDocumentHtmlScript).arg(QStringLiteral("false")),
+             [done = std::move(done)](const QVariant& result) {
+                 const QString html = result.toString();
+                 done(html.isEmpty() ? std::nullopt : std::optional<QString>(html));
+             });
+}
+
+void HtmlEditView::readModified(std::function<void(bool modified)> done) {
+    evaluate(QStringLiteral("window.kestrovaEdited === true"),
+             [done = std::move(done)](const QVariant& result) {
+                 done(!result.isValid() || result.toBool());
+             });
 }
 
 void HtmlEditView::execCommand(int command, CommandOption option) {
@@ -242,13 +259,9 @@ void HtmlEditView::execCommand(int command, CommandOption option) {
         run(QStringLiteral("document.execCommand(%1, false, null);").arg(jsString(name)));
 }
 
-bool HtmlEditView::setBackgroundColor(const QString& colorText) {
-    const QVariant result = evaluate(
-        QStringLiteral("document.bgColor = %1; window.kestrovaEdited = true; document.bgColor;")
+void HtmlEditView::setBackgroundColor(const QString& colorText) {
+    run(QStringLiteral("document.bgColor = %1; window.kestrovaNoteEdit();")
             .arg(jsString(colorText)));
-    if (result.isValid())
-        emit edited();
-    return result.isValid();
 }
 
 void HtmlEditView::insertTable(int rows, int columns) {
@@ -269,92 +282,84 @@ void HtmlEditView::insertTable(int rows, int columns) {
             .arg(jsString(table)));
 }
 
-bool HtmlEditView::isModified() {
-    return evaluate(QStringLiteral("window.kestrovaEdited === true")).toBool();
-}
-
-QVariant HtmlEditView::evaluate(const QString& script) {
-    waitForLoad();
-    // The answer may come after the wait has given up; it must then land nowhere.
-    struct Answer {
-        QVariant value;
-        bool arrived = false;
-    };
-    auto answer = std::make_shared<Answer>();
-    QEventLoop loop;
-    QPointer<QEventLoop> waiting(&loop);
-    page()->runJavaScript(script, kEditorWorld, [answer, waiting](const QVariant& value) {
-        answer->value = value;
-        answer->arrived = true;
-        if (waiting)
-            waiting->quit();
-    });
-    if (!answer->arrived) {
-        QTimer::singleShot(kScriptTimeoutMs, &loop, &QEventLoop::quit);
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-    }
-    return answer->value;
-}
-
-void HtmlEditView::waitForLoad() {
+void HtmlEditView::whenLoaded(std::function<void()> then) {
     startPendingLoad();
-    if (!m_loading)
-        return;
-    QEventLoop loop;
-    connect(this, &HtmlEditView::documentLoaded, &loop, &QEventLoop::quit);
-    QTimer::singleShot(kLoadTimeoutMs, &loop, &QEventLoop::quit);
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    if (m_loading)
+        m_afterLoad.push_back(std::move(then));
+    else
+        then();
+}
+
+void HtmlEditView::evaluate(const QString& script,
+                            std::function<void(const QVariant& result)> then) {
+    whenLoaded([this, script, then = std::move(then)] {
+        // Whichever comes first, the answer or the time limit, is passed on; the other is
+        // dropped, and so is an answer for a view already gone.
+        auto answered = std::make_shared<bool>(false);
+        QPointer<HtmlEditView> self(this);
+        page()->runJavaScript(script, kEditorWorld, [self, answered, then](const QVariant& value) {
+            if (self && !std::exchange(*answered, true))
+                then(value);
+        });
+        QTimer::singleShot(kScriptTimeoutMs, this, [answered, then] {
+            if (!std::exchange(*answered, true))
+                then(QVariant());
+        });
+    });
 }
 
 void HtmlEditView::run(const QString& script) {
-    waitForLoad();
-    page()->runJavaScript(script, kEditorWorld);
+    whenLoaded([this, script] { page()->runJavaScript(script, kEditorWorld); });
 }
 
 void HtmlEditView::chooseFont() {
-    const QVariantList values = evaluate(QStringLiteral("[document.queryCommandValue('fontName'), "
-                                                        "document.queryCommandValue('fontSize'), "
-                                                        "document.queryCommandValue('foreColor')]"))
-                                    .toList();
-    FontChoice current;
-    if (values.size() == 3) {
-        current.family = values.at(0).toString().remove(u'"').remove(u'\'').section(u',', 0, 0);
-        current.size = values.at(1).toInt() > 0 ? values.at(1).toInt() : 3;
-        const QColor color = colorFromCss(values.at(2).toString());
-        if (color.isValid())
-            current.color = color;
-    }
-    const std::optional<FontChoice> choice = m_dialogs.chooseFont(current);
-    if (!choice)
-        return;
-    run(QStringLiteral("document.execCommand('fontName', false, %1);"
-                       "document.execCommand('fontSize', false, %2);"
-                       "document.execCommand('foreColor', false, %3);")
-            .arg(jsString(choice->family))
-            .arg(choice->size)
-            .arg(jsString(choice->color.name())));
+    evaluate(QStringLiteral("[document.queryCommandValue('fontName'), "
+                            "document.queryCommandValue('fontSize'), "
+                            "document.queryCommandValue('foreColor')]"),
+             [this](const QVariant& result) {
+                 const QVariantList values = result.toList();
+                 FontChoice current;
+                 if (values.size() == 3) {
+                     current.family =
+                         values.at(0).toString().remove(u'"').remove(u'\'').section(u',', 0, 0);
+                     current.size = values.at(1).toInt() > 0 ? values.at(1).toInt() : 3;
+                     const QColor color = colorFromCss(values.at(2).toString());
+                     if (color.isValid())
+                         current.color = color;
+                 }
+                 const std::optional<FontChoice> choice = m_dialogs.chooseFont(current);
+                 if (!choice)
+                     return;
+                 run(QStringLiteral("document.execCommand('fontName', false, %1);"
+                                    "document.execCommand('fontSize', false, %2);"
+                                    "document.execCommand('foreColor', false, %3);")
+                         .arg(jsString(choice->family))
+                         .arg(choice->size)
+                         .arg(jsString(choice->color.name())));
+             });
 }
 
 void HtmlEditView::chooseLink() {
-    const QString current =
-        evaluate(QStringLiteral("(function () {"
-                                "  var s = window.getSelection();"
-                                "  var n = s.rangeCount ? s.getRangeAt(0).startContainer : null;"
-                                "  while (n && n.nodeName !== 'A') n = n.parentNode;"
-                                "  return n ? n.getAttribute('href') || '' : '';"
-                                "})()"))
-            .toString();
-    const std::optional<QString> address = m_dialogs.chooseLinkAddress(current);
-    if (!address || address->isEmpty())
-        return;
-    // With nothing selected the address itself becomes the linked text.
-    run(QStringLiteral("if (window.getSelection().isCollapsed)"
-                       "  document.execCommand('insertHTML', false, %1);"
-                       "else"
-                       "  document.execCommand('createLink', false, %2);")
-            .arg(jsString(QStringLiteral("<a href=\"%1\">%2</a>")
-                              .arg(htmlEscaped(*address), htmlEscaped(*address))),
-                 jsString(*address)));
+    evaluate(QStringLiteral("(function () {"
+                            "  var s = window.getSelection();"
+                            "  var n = s.rangeCount ? s.getRangeAt(0).startContainer : null;"
+                            "  while (n && n.nodeName !== 'A') n = n.parentNode;"
+                            "  return n ? n.getAttribute('href') || '' : '';"
+                            "})()"),
+             [this](const QVariant& result) {
+                 const std::optional<QString> address =
+                     m_dialogs.chooseLinkAddress(result.toString());
+                 if (!address || address->isEmpty())
+                     return;
+                 // With nothing selected the address itself becomes the linked text.
+                 run(QStringLiteral("if (window.getSelection().isCollapsed)"
+                                    "  document.execCommand('insertHTML', false, %1);"
+                                    "else"
+                                    "  document.execCommand('createLink', false, %2);")
+                         .arg(jsString(QStringLiteral("<a href=\"%1\">%2</a>")
+                                           .arg(htmlEscaped(*address), htmlEscaped(*address))),
+                              jsString(*address)));
+             });
 }
 
 void HtmlEditView::chooseImage() {

@@ -2,15 +2,19 @@
 
 #include "editor/editcommands.h"
 
+#include <functional>
+#include <optional>
 #include <QVariant>
 #include <QWebEngineView>
+#include <vector>
 
 namespace kestrova {
 
 class EditorDialogs;
 
-// The visual view: the page as a browser document in design mode, edited in place. Reading the
-// document back waits for the browser in a local event loop, so callers get the text at once.
+// The visual view: the page as a browser document in design mode, edited in place. The browser
+// answers every question about the document later, so reading it back takes a callback; what is
+// asked of a document still loading waits for the load.
 class HtmlEditView final : public QWebEngineView {
     Q_OBJECT
 public:
@@ -24,21 +28,23 @@ public:
     // first: a hidden view waits while the view the user looks at loads.
     void loadDocumentLater(const QString& path);
     void startPendingLoad();
-    // Writes the document as HTML text to the file. False, with the reason, when it cannot.
-    bool saveDocument(const QString& path, QString* error);
-    // The document as HTML text, with its doctype; empty when it cannot be read.
-    QString documentHtml();
+    // Writes the document as HTML text to the file; `done` gets the reason when it cannot (an
+    // empty one when it could), and the document counts as unedited only once it is written.
+    void saveDocument(const QString& path, std::function<void(const QString& failure)> done);
+    // The document as HTML text, with its doctype; nothing when the browser does not answer.
+    void readDocument(std::function<void(const std::optional<QString>& html)> done);
+    // Whether the document holds edits made since it was last loaded or saved; a browser that
+    // does not answer is taken to hold some, so nothing is let go unasked.
+    void readModified(std::function<void(bool modified)> done);
 
     // Applies one editing command to the selection; with PromptUser the command first asks its
     // question (font, link, picture) and does nothing when the user cancels.
     void execCommand(int command, CommandOption option = CommandOption::Default);
     // Sets the page background (the document's bgColor) to this colour text.
-    bool setBackgroundColor(const QString& colorText);
+    void setBackgroundColor(const QString& colorText);
     // Inserts an empty table at the caret and puts the caret in its first cell.
     void insertTable(int rows, int columns);
 
-    // Whether the document holds edits made since it was last loaded or saved.
-    bool isModified();
     // Also while a load waits to start.
     bool isLoading() const { return m_loading; }
 
@@ -51,9 +57,11 @@ signals:
 
 private:
     void takeNote(const QString& note);
-    // Runs a script in the editor's own script world and returns its result.
-    QVariant evaluate(const QString& script);
-    void waitForLoad();
+    // Runs `then` once the document has loaded: at once when it has.
+    void whenLoaded(std::function<void()> then);
+    // Runs a script in the editor's own script world; `then` gets its result, or an invalid
+    // value when the browser does not answer in time.
+    void evaluate(const QString& script, std::function<void(const QVariant& result)> then);
     void run(const QString& script);
     void chooseFont();
     void chooseLink();
@@ -62,6 +70,7 @@ private:
     EditorDialogs& m_dialogs;
     bool m_loading = false;
     QString m_pendingLoad;
+    std::vector<std::function<void()>> m_afterLoad;
 };
 
 } // namespace kestrova

@@ -27,6 +27,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QScreen>
 #include <QStackedWidget>
 #include <QSvgRenderer>
@@ -958,9 +959,12 @@ void frmWizard::xpcmdEditInEditor_Click() {
     if (!confirmReplacing(page, chosenNow) || !GenerateTemplateBasedPage(page))
         return;
     recordGeneratedPage(page, saved);
-    if (m_handOver && !m_handOver(page))
-        return;
-    hide();
+    if (!m_handOver)
+        return hide();
+    m_handOver(page, [wizard = QPointer<frmWizard>(this)](bool taken) {
+        if (wizard && taken)
+            wizard->hide();
+    });
 }
 
 // Edits made to the page since it was generated would be lost to a new generation: the user

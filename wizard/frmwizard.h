@@ -32,9 +32,11 @@ class frmWizard final : public QDialog {
     Q_OBJECT
 public:
     static constexpr int StepCount = 10;
-    // Receives the full path of a page just generated, for the editor to show.
-    // False when the editor kept its own page (the user cancelled): the wizard stays open.
-    using PageHandOver = std::function<bool(const QString& path)>;
+    // Receives the full path of a page just generated, for the editor to show, and tells `taken`
+    // whether the editor took it, perhaps later: false when it kept its own page (the user
+    // cancelled), and the wizard stays open.
+    using PageHandOver =
+        std::function<void(const QString& path, std::function<void(bool taken)> taken)>;
 
     // `dialogs` answers every notice and file dialog; null gives the ones a person sees.
     frmWizard(DataFolders folders, PasswordProtector protector, PageHandOver handOver,

@@ -16,8 +16,10 @@ frmWizard& WizardOf(frmMain& editor, const DataFolders& folders) {
         return *wizard;
     return *new frmWizard(
         folders, PasswordProtector(PasswordProtector::defaultKeyFile()),
-        [&editor](const QString& page) { return editor.OpenGeneratedPage(page); }, nullptr,
-        &editor);
+        [&editor](const QString& page, std::function<void(bool)> taken) {
+            editor.OpenGeneratedPage(page, std::move(taken));
+        },
+        nullptr, &editor);
 }
 
 } // namespace

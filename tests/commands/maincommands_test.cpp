@@ -4,6 +4,7 @@
 #include "editor/htmleditview.h"
 #include "editor/sourceview.h"
 #include "storage/datafolders.h"
+#include "tests/support/editorwaits.h"
 #include "tests/support/testfiles.h"
 #include "tests/support/waitfor.h"
 #include "widgets/usersettings.h"
@@ -121,11 +122,19 @@ protected:
 
     frmMain& window() { return *m_window; }
     RecordingDialogs& dialogs() { return *m_dialogs; }
-    void run(const char* key) { m_window->runMainCommand(QString::fromLatin1(key)); }
+    // A command that writes the visual view's page finishes once the browser has handed it over.
+    void run(const char* key) {
+        m_window->runMainCommand(QString::fromLatin1(key));
+        EXPECT_TRUE(waitFor([this] { return !m_window->isWritingPage(); }));
+    }
+    void selectTab(int tab) {
+        m_window->SSTabEditor()->setCurrentIndex(tab);
+        EXPECT_TRUE(waitFor([this] { return !m_window->isWritingPage(); }));
+    }
     void waitForVisual() {
         ASSERT_TRUE(waitFor([this] { return !m_window->DHTMLEdit1()->isLoading(); }));
     }
-    QString visualHtml() { return m_window->DHTMLEdit1()->documentHtml(); }
+    QString visualHtml() { return test::VisualHtml(*m_window->DHTMLEdit1()); }
 
     // A named page shown in the editor, as the wizard hands one over.
     QString
@@ -144,7 +153,7 @@ protected:
 
 TEST_F(MainCommandsTest, AnsweringNoToNewOrOpenChangesNothing) {
     const QString page = openNamedPage();
-    window().SSTabEditor()->setCurrentIndex(frmMain::SourceTab);
+    selectTab(frmMain::SourceTab);
     window().rtbHTMLSource()->setText(QStringLiteral("<p>Typed, not yet written</p>"));
     dialogs().answerYes = false;
     ModalWatch<QDialog> noWindowShown([](QDialog& dialog) { dialog.reject(); });
@@ -230,7 +239,7 @@ TEST_F(MainCommandsTest, NewOpenAndQuitAskAboutAnUnsavedProject) {
         ModalWatch<frmLoadFile> chooserShown(cancelChooser);
         bool closed = false;
         if (QLatin1String(c.command) == QLatin1String("quit"))
-            closed = window().close();
+            closed = test::CloseWindow(window());
         else
             run(c.command);
         EXPECT_EQ(dialogs().changeQuestions, QStringList{question});
@@ -247,7 +256,7 @@ TEST_F(MainCommandsTest, NewOpenAndQuitAskAboutAnUnsavedProject) {
         wizard.reject();
     });
     run("wizard");
-    EXPECT_TRUE(window().close());
+    EXPECT_TRUE(test::CloseWindow(window()));
     EXPECT_TRUE(dialogs().changeQuestions.isEmpty());
 }
 
@@ -272,7 +281,7 @@ TEST_F(MainCommandsTest, TheChooserStartsOnWizardDataAndCancelChangesNothing) {
 
 TEST_F(MainCommandsTest, ChoosingWizardDataEmptiesTheEditorAndOpensTheWizardToLoadAProject) {
     openNamedPage();
-    window().SSTabEditor()->setCurrentIndex(frmMain::SourceTab);
+    selectTab(frmMain::SourceTab);
     ModalWatch<frmLoadFile> watch5([](frmLoadFile& chooser) { emit chooser.xpcmdOpen()->Click(); });
     ModalWatch<frmWizard> watch6([](frmWizard& wizard) {
         EXPECT_TRUE(loadFrame(wizard)->isVisible());
@@ -299,7 +308,8 @@ TEST_F(MainCommandsTest, ChoosingAnHtmlFileOpensThePickedFileOrLeavesTheEditorEm
             emit chooser.xpcmdOpen()->Click();
         });
         run("open");
-        ASSERT_EQ(watch7.shown(), 1);
+        // The visual view is asked for its edits first; the chooser follows the answer.
+        ASSERT_TRUE(waitFor([&] { return watch7.shown() == 1; }));
         waitForVisual();
         if (picked) {
             EXPECT_EQ(window().gCurrentFile, other);
@@ -375,8 +385,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(MainCommandsTest, SaveWithThePreviewTabSelectedLastWritesNothing) {
     const QString page = openNamedPage();
-    window().SSTabEditor()->setCurrentIndex(frmMain::VisualTab);
-    window().SSTabEditor()->setCurrentIndex(frmMain::PreviewTab);
+    selectTab(frmMain::VisualTab);
+    selectTab(frmMain::PreviewTab);
     const QByteArray before = TestFolder::read(page);
     window().DHTMLEdit1()->setDocumentHTML(QStringLiteral("<p>Not to be written</p>"));
     waitForVisual();
@@ -398,7 +408,7 @@ TEST_F(MainCommandsTest, PreviewOpensTheWrittenFileOrAsksForASave) {
 // projects opened last, each opened without a further question.
 TEST_F(MainCommandsTest, TheWindowAndTheLastPagesAndProjectsComeBackAfterARestart) {
     auto restart = [this] {
-        EXPECT_TRUE(m_window->close());
+        EXPECT_TRUE(test::CloseWindow(*m_window));
         auto dialogs = std::make_unique<RecordingDialogs>();
         m_dialogs = dialogs.get();
         m_window = std::make_unique<frmMain>(DataFolders(m_program.path()), std::move(dialogs));
@@ -461,7 +471,8 @@ TEST_F(MainCommandsTest, TheWindowAndTheLastPagesAndProjectsComeBackAfterARestar
         wizard.reject();
     });
     run("open");
-    EXPECT_EQ(loadedName, QStringLiteral("Acme"));
+    EXPECT_TRUE(waitFor([&] { return loadedName == QStringLiteral("Acme"); }))
+        << loadedName.toStdString();
 
     // The list keeps the last eight.
     UserSettings settings;
@@ -476,15 +487,16 @@ TEST_F(MainCommandsTest, TheWindowAndTheLastPagesAndProjectsComeBackAfterARestar
 // F5 shows what is on screen: the view being edited writes the page first.
 TEST_F(MainCommandsTest, PreviewWritesTheViewBeingEditedFirst) {
     const QString page = openNamedPage();
-    window().SSTabEditor()->setCurrentIndex(frmMain::VisualTab);
+    selectTab(frmMain::VisualTab);
     window().DHTMLEdit1()->setDocumentHTML(QStringLiteral("<p>Edited in the visual view</p>"));
     waitForVisual();
     run("preview");
     EXPECT_TRUE(TestFolder::read(page).contains("Edited in the visual view"));
 
-    window().SSTabEditor()->setCurrentIndex(frmMain::SourceTab);
+    selectTab(frmMain::SourceTab);
     window().rtbHTMLSource()->setText(QStringLiteral("<p>Edited in the source</p>"));
     window().findChild<QAction*>(QStringLiteral("shortcut_preview"))->trigger();
+    ASSERT_TRUE(waitFor([this] { return !m_window->isWritingPage(); }));
     EXPECT_EQ(TestFolder::read(page), "<p>Edited in the source</p>");
     EXPECT_EQ(dialogs().opened, (QList<QUrl>(2, QUrl::fromLocalFile(page))));
     EXPECT_TRUE(dialogs().notices.isEmpty());

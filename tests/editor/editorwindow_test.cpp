@@ -6,6 +6,7 @@
 #include "editor/picturetextdialog.h"
 #include "editor/previewview.h"
 #include "editor/sourceview.h"
+#include "tests/support/editorwaits.h"
 #include "tests/support/testfiles.h"
 #include "tests/support/waitfor.h"
 #include "widgets/officexptoolbar.h"
@@ -113,7 +114,11 @@ protected:
     frmMain& window() { return *m_window; }
     ScriptedDialogs& dialogs() { return *m_dialogs; }
 
-    void selectTab(int tab) { m_window->SSTabEditor()->setCurrentIndex(tab); }
+    // Leaving the visual view writes its page as the browser hands it over, a moment later.
+    void selectTab(int tab) {
+        m_window->SSTabEditor()->setCurrentIndex(tab);
+        EXPECT_TRUE(waitFor([this] { return !m_window->isWritingPage(); }));
+    }
 
     // Hands over a real page file and waits until the visual view shows it.
     QString openPage(const QByteArray& html = kPage) {
@@ -143,7 +148,7 @@ protected:
         return shown;
     }
 
-    QString visualHtml() { return m_window->DHTMLEdit1()->documentHtml(); }
+    QString visualHtml() { return test::VisualHtml(*m_window->DHTMLEdit1()); }
 
     bool previewHolds(const QString& text) {
         return waitFor([&] {
@@ -237,6 +242,7 @@ TEST_F(EditorWindowTest, TheTitleIsMarkedWhileThePageHoldsUnwrittenEdits) {
              QStringLiteral("document.execCommand('insertText', false, 'Brassowl'); true"));
     EXPECT_TRUE(waitFor([this] { return window().isWindowModified(); }));
     window().runMainCommand(QStringLiteral("save"));
+    ASSERT_TRUE(waitFor([this] { return !window().isWritingPage(); }));
     EXPECT_FALSE(window().isWindowModified());
     EXPECT_TRUE(TestFolder::read(page).contains("Brassowl"));
     EXPECT_EQ(window().statusBar()->currentMessage(),
@@ -416,7 +422,9 @@ TEST_F(EditorWindowTest, ASourceLoadedWhileHiddenIsLaidOutWhenShown) {
 }
 
 TEST_F(EditorWindowTest, SaveRoutinesWithoutAFileAskToSaveFirst) {
-    EXPECT_FALSE(window().SaveHTMLFile());
+    std::optional<bool> written;
+    window().SaveHTMLFile([&](bool done) { written = done; });
+    EXPECT_EQ(written, false);
     EXPECT_FALSE(window().SaveRTFFile());
     EXPECT_EQ(dialogs().notices, QStringList(2, QStringLiteral("Please save this file first")));
     EXPECT_TRUE(QDir(m_program.path()).isEmpty());
@@ -428,11 +436,43 @@ TEST_F(EditorWindowTest, SaveRoutinesWriteTheirViewToTheCurrentFile) {
     ASSERT_TRUE(window().SaveRTFFile());
     EXPECT_EQ(TestFolder::read(page), QByteArray("<p>from the source</p>"));
 
-    ASSERT_TRUE(window().SaveHTMLFile());
+    std::optional<bool> written;
+    window().SaveHTMLFile([&](bool done) { written = done; });
+    EXPECT_TRUE(window().isWritingPage());
+    EXPECT_FALSE(window().SSTabEditor()->isEnabled()) << "the tabs wait for the write";
+    ASSERT_TRUE(waitFor([&] { return written.has_value(); }));
+    ASSERT_TRUE(*written);
+    EXPECT_TRUE(window().SSTabEditor()->isEnabled());
     const QByteArray html = TestFolder::read(page);
     EXPECT_TRUE(html.startsWith("<!DOCTYPE html>\n<html>")) << html.constData();
     EXPECT_TRUE(html.contains("<p id=\"word\">Thimbleclock</p>"));
     EXPECT_TRUE(dialogs().notices.isEmpty());
+}
+
+// The browser hands the page over late (its page keeps it busy): the tabs and commands wait,
+// greyed, a close waits for the write and then goes through, and the next view shows the edit.
+TEST_F(EditorWindowTest, ASlowPageReadHoldsTheCommandsAndACloseWaitsForIt) {
+    const QString page = openPage();
+    selectTab(frmMain::VisualTab);
+    selectWord();
+    evaluate(window().DHTMLEdit1(),
+             QStringLiteral("document.execCommand('insertText', false, 'Brassowl'); true"));
+    ASSERT_TRUE(waitFor([this] { return window().isWindowModified(); }));
+    window().DHTMLEdit1()->page()->runJavaScript(
+        QStringLiteral("var until = Date.now() + 1500; while (Date.now() < until) {}"));
+
+    window().SSTabEditor()->setCurrentIndex(frmMain::SourceTab);
+    EXPECT_TRUE(window().isWritingPage());
+    EXPECT_FALSE(window().SSTabEditor()->isEnabled());
+    EXPECT_FALSE(window().OfficeXPToolbar1()->isEnabled());
+    EXPECT_FALSE(window().findChild<QAction*>(QStringLiteral("shortcut_save"))->isEnabled());
+    EXPECT_FALSE(window().close());
+    EXPECT_TRUE(window().isVisible());
+
+    EXPECT_TRUE(waitFor([this] { return !window().isVisible(); }));
+    EXPECT_TRUE(TestFolder::read(page).contains("Brassowl"));
+    EXPECT_TRUE(window().rtbHTMLSource()->text().contains(QStringLiteral("Brassowl")));
+    EXPECT_TRUE(dialogs().changesQuestions.isEmpty()) << "written before the close settled";
 }
 
 TEST_F(EditorWindowTest, AFailedWriteKeepsTheUserOnTheViewThatHoldsTheEdits) {
@@ -481,15 +521,18 @@ TEST_F(EditorWindowTest, FormattingButtonsChangeTheVisualDocument) {
     dialogs().link = QStringLiteral("https://example.org/buy?a=1&b=\"2\"");
     selectWord();
     click(QStringLiteral("link"));
-    EXPECT_TRUE(visualHtml().contains(
-        QStringLiteral("<a href=\"https://example.org/buy?a=1&amp;b=&quot;2&quot;\">")))
-        << qPrintable(visualHtml());
+    // The link and font questions start from what the browser says is selected, a moment later.
+    EXPECT_TRUE(waitFor([this] {
+        return visualHtml().contains(
+            QStringLiteral("<a href=\"https://example.org/buy?a=1&amp;b=&quot;2&quot;\">"));
+    })) << qPrintable(visualHtml());
 
     dialogs().font = FontChoice{QStringLiteral("Serif"), 5, QColor(0, 128, 0)};
     selectWord();
     click(QStringLiteral("textcolor"));
-    EXPECT_TRUE(visualHtml().contains(QStringLiteral("color=\"#008000\"")))
-        << qPrintable(visualHtml());
+    EXPECT_TRUE(waitFor([this] {
+        return visualHtml().contains(QStringLiteral("color=\"#008000\""));
+    })) << qPrintable(visualHtml());
 
     dialogs().tableSize = QSize(3, 2);
     click(QStringLiteral("table"));
@@ -637,7 +680,7 @@ TEST_F(EditorWindowTest, BackgroundColourIsWrittenAsHexTextAndCancelKeepsIt) {
 TEST_F(EditorWindowTest, ClosingWithoutEditsAsksNothing) {
     openPage();
     selectTab(frmMain::VisualTab);
-    EXPECT_TRUE(window().close());
+    EXPECT_TRUE(test::CloseWindow(window()));
     EXPECT_TRUE(dialogs().changesQuestions.isEmpty());
 }
 
@@ -671,7 +714,7 @@ protected:
 TEST_P(EditorWindowChangesTest, ClosingWithVisualEditsAsks) {
     const QString page = pageWithVisualEdit();
 
-    EXPECT_EQ(window().close(), GetParam().goesOn);
+    EXPECT_EQ(test::CloseWindow(window()), GetParam().goesOn);
 
     expectAnsweredOnce(QStringLiteral("Save changes to the page before closing?"), page);
 }
@@ -681,7 +724,10 @@ TEST_P(EditorWindowChangesTest, HandingOverAPageWithVisualEditsAsks) {
     const QString generated = m_pages.write(QStringLiteral("site/generated.htm"),
                                             "<html><body><p>Generated</p></body></html>");
 
-    window().OpenGeneratedPage(generated);
+    std::optional<bool> opened;
+    window().OpenGeneratedPage(generated, [&](bool taken) { opened = taken; });
+    ASSERT_TRUE(waitFor([&] { return opened.has_value(); }));
+    EXPECT_EQ(*opened, GetParam().goesOn);
 
     expectAnsweredOnce(
         QStringLiteral("Save changes to the page before opening the generated page?"), page);
@@ -704,11 +750,11 @@ TEST_F(EditorWindowTest, SavingSourceEditsOnCloseAsksForANameWhenThePageHasNone)
     window().rtbHTMLSource()->setText(QStringLiteral("<p>typed</p>"));
     dialogs().changesAnswer = EditorDialogs::ChangesAnswer::Save;
 
-    EXPECT_FALSE(window().close()) << "a cancelled name keeps the window open";
+    EXPECT_FALSE(test::CloseWindow(window())) << "a cancelled name keeps the window open";
     EXPECT_EQ(dialogs().saveNameQuestions, 1);
 
     dialogs().saveName = m_pages.file(QStringLiteral("named.htm"));
-    EXPECT_TRUE(window().close());
+    EXPECT_TRUE(test::CloseWindow(window()));
     EXPECT_EQ(TestFolder::read(dialogs().saveName), QByteArray("<p>typed</p>"));
     EXPECT_EQ(window().gCurrentFile, dialogs().saveName);
     EXPECT_EQ(window().windowTitle(),

@@ -8,6 +8,7 @@
 #include "editor/sourceview.h"
 #include "storage/datafolders.h"
 #include "storage/passwordprotector.h"
+#include "tests/support/editorwaits.h"
 #include "tests/support/ftpserver.h"
 #include "tests/support/testfiles.h"
 #include "tests/support/waitfor.h"
@@ -164,7 +165,9 @@ TEST(RoadOfOnePage, FromNewToTheFilesOnTheServer) {
     WizardAnswers& wizardNotices = *wizardAnswers;
     new frmWizard(
         folders, PasswordProtector(program.file(QStringLiteral("key"))),
-        [&editor](const QString& path) { return editor.OpenGeneratedPage(path); },
+        [&editor](const QString& path, std::function<void(bool)> taken) {
+            editor.OpenGeneratedPage(path, std::move(taken));
+        },
         std::move(wizardAnswers), &editor);
 
     // new → the ten steps → save → template preview → Generate Page.
@@ -201,14 +204,16 @@ TEST(RoadOfOnePage, FromNewToTheFilesOnTheServer) {
     editor.tBarStd()->button(QStringLiteral("italic"))->trigger();
     const QRegularExpression italic(QStringLiteral("<(i|em)>Unmistakably punctual</(i|em)>"));
     ASSERT_TRUE(waitFor(
-        [&] { return italic.match(editor.DHTMLEdit1()->documentHtml()).hasMatch(); }, 10000))
-        << editor.DHTMLEdit1()->documentHtml().toStdString();
+        [&] { return italic.match(test::VisualHtml(*editor.DHTMLEdit1())).hasMatch(); }, 10000))
+        << test::VisualHtml(*editor.DHTMLEdit1()).toStdString();
     screenshot(editor, "visual");
     editor.runMainCommand(QStringLiteral("save"));
+    ASSERT_TRUE(waitFor([&] { return !editor.isWritingPage(); }));
     EXPECT_TRUE(editorNotices.notices.isEmpty()) << editorNotices.notices.join(u'|').toStdString();
     EXPECT_TRUE(italic.match(QString::fromUtf8(TestFolder::read(page))).hasMatch());
     // The source view shows the saved page.
     editor.SSTabEditor()->setCurrentIndex(frmMain::SourceTab);
+    ASSERT_TRUE(waitFor([&] { return !editor.isWritingPage(); }));
     EXPECT_TRUE(italic.match(editor.rtbHTMLSource()->text()).hasMatch());
     screenshot(editor, "source");
 

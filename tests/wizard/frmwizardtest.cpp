@@ -745,9 +745,9 @@ TEST_F(WizardTest, GeneratePageThatWritesNothingStopsBeforeTheHandOver) {
         QStringList pages;
         frmWizard window(
             here, PasswordProtector(folder.file(QStringLiteral("key"))),
-            [&](const QString& path) {
+            [&](const QString& path, std::function<void(bool)> taken) {
                 pages.append(path);
-                return true;
+                taken(true);
             },
             std::move(dialogs));
         window.findChild<QLineEdit*>(QStringLiteral("txtSoftwareName"))->setText("Acme");
@@ -769,8 +769,10 @@ TEST_F(WizardTest, GeneratedPageOpensInTheEditor) {
     dialogs->nextPagePath = page;
     frmWizard window(
         folders(), PasswordProtector(m_folder.file(QStringLiteral("key"))),
-        [&](const QString& path) { return editor.OpenGeneratedPage(path); }, std::move(dialogs),
-        &editor);
+        [&](const QString& path, std::function<void(bool)> taken) {
+            editor.OpenGeneratedPage(path, std::move(taken));
+        },
+        std::move(dialogs), &editor);
     window.findChild<QLineEdit*>(QStringLiteral("txtSoftwareName"))->setText("Acme Notes");
     window.findChild<QLineEdit*>(QStringLiteral("txtOneLiner"))->setText("Notes that find you");
     window.show();

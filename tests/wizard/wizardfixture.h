@@ -60,9 +60,9 @@ protected:
             m_dialogs = dialogs.get();
             m_wizard = std::make_unique<frmWizard>(
                 folders(), PasswordProtector(m_folder.file(QStringLiteral("key"))),
-                [this](const QString& page) {
+                [this](const QString& page, std::function<void(bool)> taken) {
                     handedOver.append(page);
-                    return handOverAccepted;
+                    taken(handOverAccepted);
                 },
                 std::move(dialogs));
         }
