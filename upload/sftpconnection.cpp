@@ -15,7 +15,7 @@ namespace {
 
 // Large writes keep big uploads at the speed of the link: libssh2 sends them as many SFTP
 // writes in flight at once.
-constexpr long kUploadBufferBytes = 512 * 1024;
+constexpr long kUploadBufferBytes = 2 * 1024 * 1024;
 const QLatin1String kScheme("sftp://");
 
 FtpOutcome stoppedOutcome() {
