@@ -1,3 +1,4 @@
+#include "tests/support/sftppasswordserver.h"
 #include "tests/support/sshserver.h"
 #include "tests/support/testfiles.h"
 #include "tests/upload/uploadfixture.h"
@@ -122,6 +123,31 @@ TEST_F(SftpUpload, LogsInWithKeysWithAndWithoutPassphraseAndRefusesWrongOnes) {
         }
         QFile::remove(serverRoot.file("keys/single.txt"));
     }
+}
+
+TEST_F(SftpUpload, LogsInWithThePasswordAndRefusesAWrongOne) {
+    const test::PasswordSftpServer passwords(serverRoot.path(), QStringLiteral("tester"),
+                                             QStringLiteral("pa55-Word"));
+    ASSERT_TRUE(passwords.isRunning());
+    UploadServer server = settings();
+    server.port = passwords.port();
+    server.user = QStringLiteral("tester");
+    server.keyFile.clear();
+    server.remoteFolder = QStringLiteral("/www"); // the server's root is the test's folder
+    server.hostKeyFingerprint = passwords.hostKeyFingerprint();
+
+    server.password = QStringLiteral("wrong");
+    const QString refused = upload(server, {local.file("site")});
+    EXPECT_TRUE(refused.contains("The server refused the login as tester. Check the user name and "
+                                 "password."))
+        << refused.toStdString();
+    EXPECT_FALSE(refused.contains("wrong"));
+    EXPECT_TRUE(serverTree().isEmpty());
+
+    server.password = QStringLiteral("pa55-Word");
+    ASSERT_EQ(upload(server, {local.file("site")}), QString()) << errors.join("\n").toStdString();
+    EXPECT_EQ(serverTree("www"),
+              (QStringList{"a.htm", "b.gif", "css/", "css/d.css", "img/", "img/c.gif"}));
 }
 
 TEST_F(SftpUpload, AKeyThatIsNotTheKnownOneSendsNothing) {

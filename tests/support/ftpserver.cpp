@@ -53,46 +53,56 @@ QString modeArgument(FtpTestServer::Mode mode) {
 
 } // namespace
 
+bool StartScriptServer(QProcess& process, const QStringList& arguments,
+                       const std::function<void(const QString& line)>& onLine) {
+    process.setProgram(pythonProgram());
+    process.setArguments(arguments);
+    // The server's log goes to the test's own error output, so a failing test shows it.
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.start();
+    if (!process.waitForStarted(10000)) {
+        ADD_FAILURE() << "cannot start the test server: " << process.errorString().toStdString();
+        return false;
+    }
+    // The script prints what the test needs to know and then READY once it listens.
+    const QDeadlineTimer deadline(30000);
+    while (!deadline.hasExpired()) {
+        if (!process.canReadLine() && !process.waitForReadyRead(500)) {
+            if (process.state() != QProcess::Running)
+                break;
+            continue;
+        }
+        while (process.canReadLine()) {
+            const QString line = QString::fromUtf8(process.readLine()).trimmed();
+            if (line == QLatin1String("READY"))
+                return true;
+            onLine(line);
+        }
+    }
+    return false;
+}
+
 FtpTestServer::FtpTestServer(const QString& root) : FtpTestServer(root, Options{}) {}
 
 FtpTestServer::FtpTestServer(const QString& root, Options options)
     : m_certificates(std::make_unique<QTemporaryDir>()), m_process(std::make_unique<QProcess>()) {
-    m_process->setProgram(pythonProgram());
-    m_process->setArguments(
+    const bool ready = StartScriptServer(
+        *m_process,
         {sourceFolder() + QStringLiteral("/tests/support/ftpserver.py"), QStringLiteral("--root"),
          root, QStringLiteral("--user"), options.user, QStringLiteral("--password"),
          options.password, QStringLiteral("--security"), securityArgument(options.security),
          QStringLiteral("--mode"), modeArgument(options.mode), QStringLiteral("--delay-ms"),
          QString::number(options.replyDelayMs), QStringLiteral("--max-connections-per-ip"),
          QString::number(options.maxConnectionsPerAddress), QStringLiteral("--certificates"),
-         m_certificates->path()});
-    // The server's log goes to the test's own error output, so a failing test shows it.
-    m_process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_process->start();
-    if (!m_process->waitForStarted(10000)) {
-        ADD_FAILURE() << "cannot start the FTP test server: "
-                      << m_process->errorString().toStdString();
-        return;
-    }
-
-    // The script prints its port (and certificate authority) and then READY once it listens.
-    const QDeadlineTimer deadline(30000);
-    while (!deadline.hasExpired()) {
-        if (!m_process->canReadLine() && !m_process->waitForReadyRead(500)) {
-            if (m_process->state() != QProcess::Running)
-                break;
-            continue;
-        }
-        while (m_process->canReadLine()) {
-            const QString line = QString::fromUtf8(m_process->readLine()).trimmed();
+         m_certificates->path()},
+        [this](const QString& line) {
             if (line.startsWith(QLatin1String("PORT ")))
                 m_port = line.mid(5).toInt();
             else if (line.startsWith(QLatin1String("CA ")))
                 m_caFile = line.mid(3);
-            else if (line == QLatin1String("READY"))
-                return;
-        }
-    }
+        });
+    if (ready)
+        return;
     ADD_FAILURE() << "the FTP test server did not come up";
     stop();
 }

@@ -1,12 +1,20 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <QString>
+#include <QStringList>
 
 class QProcess;
 class QTemporaryDir;
 
 namespace kestrova::test {
+
+// Starts one of the test servers' Python scripts with Debian's own interpreter and waits until
+// it prints "READY", handing every line before it to `onLine`. False when it does not come up
+// (its log goes to the test's own error output).
+bool StartScriptServer(QProcess& process, const QStringList& arguments,
+                       const std::function<void(const QString& line)>& onLine);
 
 // A real FTP server (Debian's python3-pyftpdlib) on 127.0.0.1 and a free port from 40000 to 59999
 // (above the old 16-bit limit of the port box), serving `root`, started by the constructor (which
