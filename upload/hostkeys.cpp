@@ -119,10 +119,15 @@ bool KnownHosts::trust(const HostKey& key, QString* error) const {
         key.port == 22 ? key.host : QStringLiteral("[%1]:%2").arg(key.host).arg(key.port);
     QDir().mkpath(QFileInfo(m_ownFile).absolutePath());
     QFile file(m_ownFile);
-    const QByteArray line =
+    QByteArray line =
         name.toUtf8() + ' ' + key.type().toLatin1() + ' ' + key.blob.toBase64() + '\n';
-    if (file.open(QIODevice::Append) && file.write(line) == line.size() && file.flush())
-        return true;
+    if (file.open(QIODevice::ReadWrite | QIODevice::Append)) {
+        // A last line without its line end would run into the new one.
+        if (file.size() > 0 && file.seek(file.size() - 1) && file.read(1) != "\n")
+            line.prepend('\n');
+        if (file.write(line) == line.size() && file.flush())
+            return true;
+    }
     if (error)
         *error = file.errorString();
     return false;

@@ -72,6 +72,10 @@ TEST_F(SftpUpload, MirrorsAFolderTreeAfterTheKeyIsTrustedAndReplacesLiveFilesWho
         asked.append(key);
         return true;
     };
+    // Kestrova's file holds another server's key already, its last line without a line end.
+    const QString other = test::MakeKeyPair(keys.path(), QStringLiteral("other"));
+    data.write(QStringLiteral("known_hosts"),
+               "example.com " + TestFolder::read(other + ".pub").trimmed());
     const QStringList paths{local.file("site"), local.file("single.txt")};
     ASSERT_EQ(upload(settings(), paths, trust), QString()) << errors.join("\n").toStdString();
     ASSERT_EQ(asked.size(), 1);
