@@ -4,6 +4,7 @@
 #include "upload/remoteconnection.h"
 
 #include <curl/curl.h>
+#include <poll.h>
 #include <QFile>
 
 namespace kestrova {
@@ -12,6 +13,8 @@ namespace {
 
 // Short enough that waiting never stalls a transfer, long enough not to burn a core.
 constexpr int kPollMilliseconds = 5;
+// Over SSH: short, for the rare wait for room to send, which the server's bytes do not end.
+constexpr int kSshWaitMilliseconds = 1;
 
 size_t readSource(char* buffer, size_t size, size_t count, void* self) {
     auto* ends = static_cast<TransferEnds*>(self);
@@ -141,7 +144,8 @@ QString UnreachedServerMessage(int curlCode, const QString& detail) {
     }
 }
 
-CurlRun RunUntilDone(CURLM* multi, CURL* easy, const std::function<bool()>& stopRequested) {
+CurlRun RunUntilDone(CURLM* multi, CURL* easy, const std::function<bool()>& stopRequested,
+                     CurlWait wait) {
     CurlRun run{CURLE_FAILED_INIT, false};
     if (curl_multi_add_handle(multi, easy) != CURLM_OK)
         return run;
@@ -153,7 +157,15 @@ CurlRun RunUntilDone(CURLM* multi, CURL* easy, const std::function<bool()>& stop
             run.stopped = true;
             break;
         }
-        curl_multi_poll(multi, nullptr, 0, kPollMilliseconds, nullptr);
+        curl_socket_t socket = CURL_SOCKET_BAD;
+        if (wait == CurlWait::ForServerBytes &&
+            curl_easy_getinfo(easy, CURLINFO_ACTIVESOCKET, &socket) == CURLE_OK &&
+            socket != CURL_SOCKET_BAD) {
+            pollfd serverBytes{socket, POLLIN, 0};
+            ::poll(&serverBytes, 1, kSshWaitMilliseconds);
+        } else {
+            curl_multi_poll(multi, nullptr, 0, kPollMilliseconds, nullptr);
+        }
     }
     int left = 0;
     while (CURLMsg* message = curl_multi_info_read(multi, &left)) {

@@ -63,8 +63,18 @@ struct CurlRun {
     bool stopped = false;
 };
 
+// How to wait between two steps of a request: for what libcurl asks, or, over SSH, for the
+// server's bytes (see RunUntilDone).
+enum class CurlWait { AsLibcurlAsks, ForServerBytes };
+
 // Drives `easy` through `multi` until it ends. It polls briefly, so that `stopRequested` ends a
 // request at once, even in the middle of a large file.
-CurlRun RunUntilDone(CURLM* multi, CURL* easy, const std::function<bool()>& stopRequested);
+//
+// libcurl's SFTP asks to wait for a writable socket whenever libssh2 does not say which way it
+// is blocked, and a writable socket is ready at once: the wait turns into a busy loop that takes
+// the processor from the server on the same machine. ForServerBytes waits for the server's
+// bytes instead, briefly, which is what libssh2 waits for but when the link is full.
+CurlRun RunUntilDone(CURLM* multi, CURL* easy, const std::function<bool()>& stopRequested,
+                     CurlWait wait = CurlWait::AsLibcurlAsks);
 
 } // namespace kestrova

@@ -15,7 +15,7 @@ namespace {
 
 // Large writes keep big uploads at the speed of the link: libssh2 sends them as many SFTP
 // writes in flight at once.
-constexpr long kUploadBufferBytes = 2 * 1024 * 1024;
+constexpr long kUploadBufferBytes = 512 * 1024;
 const QLatin1String kScheme("sftp://");
 
 FtpOutcome stoppedOutcome() {
@@ -159,7 +159,8 @@ FtpOutcome SftpConnection::run(Request& request) {
     curl_easy_setopt(m_easy, CURLOPT_QUOTE, quote.get());
     curl_easy_setopt(m_easy, CURLOPT_NOBODY, request.noBody ? 1L : 0L);
     request.attachTo(m_easy);
-    const CurlRun ran = RunUntilDone(m_multi, m_easy, [this] { return stopRequested(); });
+    const CurlRun ran = RunUntilDone(
+        m_multi, m_easy, [this] { return stopRequested(); }, CurlWait::ForServerBytes);
     // Keep the handle from pointing at the request once it is gone.
     curl_easy_setopt(m_easy, CURLOPT_QUOTE, nullptr);
 
