@@ -10,13 +10,9 @@
 #include <benchmark/benchmark.h>
 #include <QCoreApplication>
 #include <QDir>
-#include <QProcess>
-#include <QRegularExpression>
-#include <vector>
 
 namespace {
 
-using kestrova::bench::DataSet;
 using kestrova::bench::LocalRoot;
 using kestrova::bench::Outcome;
 using kestrova::bench::RemoteRoot;
@@ -28,6 +24,12 @@ const QString kUser = QStringLiteral("tester");
 const QString kPassword = QStringLiteral("secret");
 constexpr int kReplyDelayMs = 20;
 constexpr int kConnectionsPerAddress = 2;
+
+// A data set is a local folder whose subfolders become server folders.
+struct DataSet {
+    std::string name;
+    QString folder;
+};
 
 FtpTestServer& Server() {
     static FtpTestServer server(RemoteRoot().path(),
@@ -64,36 +66,26 @@ DataSet MakePage() {
     return {"page_10files", root};
 }
 
-Outcome UploadWithKestrova(const DataSet& data, const QString& remote) {
+Outcome UploadWithKestrova(const QString& local, const QString& remote) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("KESTROVA_FTP_PASSWORD"), kPassword);
     return RunProcess(QStringLiteral(KESTROVA_CLI),
                       {QStringLiteral("upload"), QStringLiteral("--server"),
                        QStringLiteral("127.0.0.1"), QStringLiteral("--port"),
                        QString::number(Server().port()), QStringLiteral("--user"), kUser,
-                       QStringLiteral("--remote-dir"), remote, data.folder},
+                       QStringLiteral("--remote-dir"), remote, local},
                       environment);
 }
 
 // With -d lftp shows the whole dialog, so a refused connection it retries quietly still shows.
-Outcome UploadWithLftp(const DataSet& data, const QString& remote) {
+Outcome UploadWithLftp(const QString& local, const QString& remote) {
     const QString script =
         QStringLiteral("set ftp:passive-mode on; mirror -R --parallel=2 %1 %2; quit")
-            .arg(data.folder, remote);
+            .arg(local, remote);
     return RunProcess(QStringLiteral("lftp"),
                       {QStringLiteral("-d"), QStringLiteral("-u"), kUser + u',' + kPassword,
                        QStringLiteral("-p"), QString::number(Server().port()), QStringLiteral("-e"),
                        script, QStringLiteral("127.0.0.1")});
-}
-
-// A refused connection, which the tools may retry quietly: such a run does not count.
-QString Refusal(const Outcome& outcome) {
-    // A reply code at the start of a line or after lftp's "<--- ", never part of a file name.
-    static const QRegularExpression refusal(QStringLiteral("(^|\\s)421[ -]"),
-                                            QRegularExpression::MultilineOption);
-    return outcome.output.contains(refusal)
-               ? QStringLiteral("the server refused a connection (421)")
-               : QString();
 }
 
 } // namespace
@@ -103,10 +95,10 @@ int main(int argc, char** argv) {
     kestrova::bench::InitializeTakingTurns(argc, argv, 3);
     if (!Server().isRunning())
         return 1;
-    kestrova::bench::RatioReporter reporter("kestrova_cli", "lftp_parallel2");
-    kestrova::bench::RegisterUploads(
-        reporter, {MakeFolderTree(), MakePage()},
-        {{"kestrova_cli", &UploadWithKestrova}, {"lftp_parallel2", &UploadWithLftp}}, &Refusal);
+    kestrova::bench::RatioReporter reporter;
+    for (const DataSet& data : {MakeFolderTree(), MakePage()})
+        kestrova::bench::RaceUploads(reporter, data.name, data.folder, RemoteRoot().path(),
+                                     &UploadWithKestrova, &UploadWithLftp);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

@@ -5,8 +5,51 @@
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 
 namespace kestrova::bench {
+
+namespace {
+
+// Every folder and file under `root`, relative to it, folders with a closing slash.
+QStringList TreeOf(const QString& root) {
+    QStringList entries;
+    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        const QString relative = QDir(root).relativeFilePath(it.filePath());
+        entries << (it.fileInfo().isDir() ? relative + u'/' : relative);
+    }
+    entries.sort();
+    return entries;
+}
+
+QByteArray Contents(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Why an upload does not count, or nothing when it does.
+QString Fault(const Outcome& outcome, const QString& local, const QString& remote) {
+    // A reply code at the start of a line or after lftp's "<--- ", never part of a file name.
+    static const QRegularExpression refusal(QStringLiteral("(^|\\s)421[ -]"),
+                                            QRegularExpression::MultilineOption);
+    if (outcome.output.contains(refusal))
+        return QStringLiteral("the server refused a connection (421)");
+    if (!outcome.ok)
+        return QStringLiteral("the upload failed: ") + outcome.output.right(1000);
+    const QStringList tree = TreeOf(local);
+    if (TreeOf(remote) != tree)
+        return QStringLiteral("the server tree has other folders or files than the local one");
+    for (const QString& entry : tree)
+        if (!entry.endsWith(u'/') &&
+            Contents(local + u'/' + entry) != Contents(remote + u'/' + entry))
+            return QStringLiteral("the server's copy of %1 differs").arg(entry);
+    return {};
+}
+
+} // namespace
 
 QTemporaryDir& LocalRoot() {
     static QTemporaryDir dir;
@@ -49,81 +92,31 @@ Outcome RunProcess(const QString& program, const QStringList& arguments,
             QString::fromUtf8(process.readAll())};
 }
 
-namespace {
-
-// Every folder and file under `root`, relative to it, folders with a closing slash.
-QStringList treeOf(const QString& root) {
-    QStringList entries;
-    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        it.next();
-        const QString relative = QDir(root).relativeFilePath(it.filePath());
-        entries << (it.fileInfo().isDir() ? relative + u'/' : relative);
-    }
-    entries.sort();
-    return entries;
-}
-
-QByteArray contents(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-} // namespace
-
-QString TreeDifference(const QString& local, const QString& remote) {
-    const QStringList tree = treeOf(local);
-    if (treeOf(remote) != tree)
-        return QStringLiteral("the server tree has other folders or files than the local one");
-    for (const QString& entry : tree)
-        if (!entry.endsWith(u'/') &&
-            contents(local + u'/' + entry) != contents(remote + u'/' + entry))
-            return QStringLiteral("the server's copy of %1 differs").arg(entry);
-    return {};
-}
-
-void RegisterUploads(RatioReporter& reporter, const std::vector<DataSet>& sets,
-                     const std::vector<UploadTool>& tools,
-                     const std::function<QString(const Outcome&)>& refusal) {
+void TimeUpload(benchmark::State& state, const QString& localFolder, const QString& serverRoot,
+                const Upload& upload) {
     static int run = 0;
-    for (const DataSet& data : sets) {
-        reporter.addDataSet(data.name);
-        for (const UploadTool& tool : tools)
-            benchmark::RegisterBenchmark(
-                (data.name + '/' + tool.name).c_str(),
-                [data, tool, refusal](benchmark::State& state) {
-                    for (auto _ : state) {
-                        state.PauseTiming();
-                        const QString remote = QStringLiteral("run%1").arg(++run);
-                        const QString remotePath = RemoteRoot().filePath(remote);
-                        QDir().mkpath(remotePath);
-                        state.ResumeTiming();
-                        const Outcome outcome = tool.upload(data, remote);
-                        state.PauseTiming();
-                        QString fault = refusal ? refusal(outcome) : QString();
-                        if (fault.isEmpty() && !outcome.ok)
-                            fault =
-                                QStringLiteral("the upload failed: ") + outcome.output.right(1000);
-                        if (fault.isEmpty())
-                            fault = TreeDifference(data.folder, remotePath);
-                        QDir(remotePath).removeRecursively();
-                        if (!fault.isEmpty()) {
-                            state.SkipWithError(qPrintable(fault));
-                            break;
-                        }
-                        state.ResumeTiming();
-                    }
-                })
-                ->Unit(benchmark::kMillisecond)
-                ->Iterations(1)
-                ->ReportAggregatesOnly(true)
-                ->UseRealTime();
+    for (auto _ : state) {
+        state.PauseTiming();
+        // The folder exists beforehand, as a site's folder does; every tool uploads into it.
+        const QString remote = QStringLiteral("run%1").arg(++run);
+        const QString remotePath = QDir(serverRoot).filePath(remote);
+        QDir().mkpath(remotePath);
+        state.ResumeTiming();
+        const Outcome outcome = upload(localFolder, remote);
+        state.PauseTiming();
+        const QString fault = Fault(outcome, localFolder, remotePath);
+        QDir(remotePath).removeRecursively();
+        if (!fault.isEmpty()) {
+            state.SkipWithError(qPrintable(fault));
+            break;
+        }
+        state.ResumeTiming();
     }
 }
 
-RatioReporter::RatioReporter(std::string ours, std::string theirs)
-    : ConsoleReporter(OO_Tabular), m_ours(std::move(ours)), m_theirs(std::move(theirs)) {}
+void RatioReporter::compare(const std::string& ours, const std::string& theirs) {
+    m_pairs.emplace_back(ours, theirs);
+}
 
 void RatioReporter::ReportRuns(const std::vector<Run>& runs) {
     ConsoleReporter::ReportRuns(runs);
@@ -136,14 +129,30 @@ void RatioReporter::ReportRuns(const std::vector<Run>& runs) {
 
 void RatioReporter::Finalize() {
     ConsoleReporter::Finalize();
-    for (const std::string& data : m_dataSets) {
-        const auto ours = m_medians.find(data + '/' + m_ours);
-        const auto theirs = m_medians.find(data + '/' + m_theirs);
-        if (ours != m_medians.end() && theirs != m_medians.end())
-            GetOutputStream() << data << ": " << m_ours << " / " << m_theirs << " = "
-                              << ours->second / theirs->second << " (median " << ours->second
-                              << " ms against " << theirs->second << " ms)\n";
+    for (const auto& [ours, theirs] : m_pairs) {
+        const auto our = m_medians.find(ours);
+        const auto their = m_medians.find(theirs);
+        if (our != m_medians.end() && their != m_medians.end())
+            GetOutputStream() << ours << " / " << theirs << " = " << our->second / their->second
+                              << " (median " << our->second << " ms against " << their->second
+                              << " ms)\n";
     }
+}
+
+void RaceUploads(RatioReporter& reporter, const std::string& prefix, const QString& localFolder,
+                 const QString& serverRoot, const Upload& kestrova, const Upload& theirs,
+                 const std::string& theirName) {
+    reporter.compare(prefix + "/kestrova_cli", prefix + '/' + theirName);
+    for (const auto& [tool, upload] :
+         {std::pair{std::string("/kestrova_cli"), kestrova}, std::pair{'/' + theirName, theirs}})
+        benchmark::RegisterBenchmark((prefix + tool).c_str(),
+                                     [localFolder, serverRoot, upload](benchmark::State& state) {
+                                         TimeUpload(state, localFolder, serverRoot, upload);
+                                     })
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(1)
+            ->ReportAggregatesOnly(true)
+            ->UseRealTime();
 }
 
 } // namespace kestrova::bench

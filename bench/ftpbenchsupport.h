@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <QProcessEnvironment>
+#include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <string>
@@ -21,53 +22,46 @@ QTemporaryDir& RemoteRoot();
 // later and win.
 void InitializeTakingTurns(int argc, char** argv, int repetitions);
 
-// Random bytes, so that no file on the server can pass for another.
+// A file of random bytes, so that no file on the server can pass for another.
 void WriteRandomFile(const QString& path, qsizetype size);
 
-// What one upload by a program printed and how it ended.
+// What one upload printed and how it ended.
 struct Outcome {
     bool ok = false;
     QString output;
 };
+
 Outcome
 RunProcess(const QString& program, const QStringList& arguments,
            const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment());
 
-// Why the server's tree `remote` is not the local tree `local` byte for byte, or nothing.
-QString TreeDifference(const QString& local, const QString& remote);
+// Sends the local folder into the named remote folder (relative to the login folder).
+using Upload = std::function<Outcome(const QString& localFolder, const QString& remoteFolder)>;
 
-// A local folder whose subfolders become server folders.
-struct DataSet {
-    std::string name;
-    QString folder;
-};
-// One tool that uploads a data set into the server folder `remoteName` (under RemoteRoot()).
-struct UploadTool {
-    std::string name;
-    std::function<Outcome(const DataSet& data, const QString& remoteName)> upload;
-};
+// Times `upload` of `localFolder` into a fresh folder under the server's root `serverRoot`,
+// made before each run; a run counts only if it leaves the server tree byte for byte the local
+// one, without a "421" refusal.
+void TimeUpload(benchmark::State& state, const QString& localFolder, const QString& serverRoot,
+                const Upload& upload);
 
-// The console report, and at its end the ratio of the medians, ours to the other tool's, per
-// data set (benchmarks are named "<data set>/<tool>").
+// The console report, and at its end the ratio of the medians of each pair of benchmarks named
+// with compare(), ours to theirs.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
-    RatioReporter(std::string ours, std::string theirs);
+    RatioReporter() : ConsoleReporter(OO_Tabular) {}
+    void compare(const std::string& ours, const std::string& theirs);
     void ReportRuns(const std::vector<Run>& runs) override;
     void Finalize() override;
-    void addDataSet(const std::string& name) { m_dataSets.push_back(name); }
 
 private:
-    std::string m_ours;
-    std::string m_theirs;
-    std::vector<std::string> m_dataSets;
+    std::vector<std::pair<std::string, std::string>> m_pairs;
     std::map<std::string, double> m_medians;
 };
 
-// Registers every tool on every data set, each run uploading into a fresh folder of RemoteRoot()
-// made beforehand, as a site's folder is. A run counts only if it ended well, `refusal` finds
-// nothing to object to in its output, and the server tree is the local one byte for byte.
-void RegisterUploads(RatioReporter& reporter, const std::vector<DataSet>& sets,
-                     const std::vector<UploadTool>& tools,
-                     const std::function<QString(const Outcome&)>& refusal = {});
+// Registers kestrova-cli's and another tool's upload of `localFolder` as "<prefix>/kestrova_cli"
+// and "<prefix>/<their name>", one timed run per repetition, and their ratio with the reporter.
+void RaceUploads(RatioReporter& reporter, const std::string& prefix, const QString& localFolder,
+                 const QString& serverRoot, const Upload& kestrova, const Upload& theirs,
+                 const std::string& theirName = "lftp_parallel2");
 
 } // namespace kestrova::bench

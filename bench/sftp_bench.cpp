@@ -13,7 +13,6 @@
 
 namespace {
 
-using kestrova::bench::DataSet;
 using kestrova::bench::LocalRoot;
 using kestrova::bench::Outcome;
 using kestrova::bench::RemoteRoot;
@@ -37,7 +36,7 @@ QString User() {
 }
 
 // 1,001 files of 8 KiB: one in the top folder, 100 in each of 10 folders.
-DataSet MakeSmallFiles() {
+QString MakeSmallFiles() {
     const QString root = LocalRoot().filePath(QStringLiteral("small"));
     QDir().mkpath(root);
     WriteRandomFile(root + QStringLiteral("/index.htm"), 8192);
@@ -48,26 +47,27 @@ DataSet MakeSmallFiles() {
             WriteRandomFile(dir + QStringLiteral("/file%1.htm").arg(i, 3, 10, QLatin1Char('0')),
                             8192);
     }
-    return {"files_1001x8KiB", root};
+    return root;
 }
 
-DataSet MakeLargeFiles() {
+QString MakeLargeFiles() {
     const QString root = LocalRoot().filePath(QStringLiteral("large"));
     QDir().mkpath(root);
     for (int i = 0; i < 5; ++i)
         WriteRandomFile(root + QStringLiteral("/movie%1.bin").arg(i), 20 * 1024 * 1024);
-    return {"files_5x20MiB", root};
+    return root;
 }
 
-Outcome UploadWithKestrova(const DataSet& data, const QString& remote) {
+// The runs' folders lie under the server's own path for them.
+Outcome UploadWithKestrova(const QString& local, const QString& remote) {
     return RunProcess(QStringLiteral(KESTROVA_CLI),
                       {"upload", "--server", "sftp://127.0.0.1", "--port",
                        QString::number(Server().port()), "--user", User(), "--identity", Key(),
-                       "--hostkey", Server().hostKeyFingerprint(), "--remote-dir", remote,
-                       data.folder});
+                       "--hostkey", Server().hostKeyFingerprint(), "--remote-dir",
+                       RemoteRoot().filePath(remote), local});
 }
 
-Outcome UploadWithSftp(const DataSet& data, const QString& remote) {
+Outcome UploadWithSftp(const QString& local, const QString& remote) {
     const QString knownHosts = LocalRoot().filePath(QStringLiteral("known_hosts"));
     QFile known(knownHosts);
     if (known.open(QIODevice::WriteOnly))
@@ -77,7 +77,8 @@ Outcome UploadWithSftp(const DataSet& data, const QString& remote) {
     const QString batch = LocalRoot().filePath(QStringLiteral("batch"));
     QFile commands(batch);
     if (commands.open(QIODevice::WriteOnly))
-        commands.write(QStringLiteral("put -r %1/* %2\n").arg(data.folder, remote).toUtf8());
+        commands.write(
+            QStringLiteral("put -r %1/* %2\n").arg(local, RemoteRoot().filePath(remote)).toUtf8());
     commands.close();
     return RunProcess(QStringLiteral("sftp"),
                       {"-q", "-b", batch, "-i", Key(), "-P", QString::number(Server().port()), "-o",
@@ -92,16 +93,11 @@ int main(int argc, char** argv) {
     kestrova::bench::InitializeTakingTurns(argc, argv, 3);
     if (!Server().isRunning())
         return 1;
-    kestrova::bench::RatioReporter reporter("kestrova_cli", "openssh_sftp");
-    kestrova::bench::RegisterUploads(
-        reporter, {MakeSmallFiles(), MakeLargeFiles()},
-        {{"kestrova_cli",
-          [](const DataSet& data, const QString& remote) {
-              return UploadWithKestrova(data, RemoteRoot().filePath(remote));
-          }},
-         {"openssh_sftp", [](const DataSet& data, const QString& remote) {
-              return UploadWithSftp(data, RemoteRoot().filePath(remote));
-          }}});
+    kestrova::bench::RatioReporter reporter;
+    for (const auto& [name, folder] : {std::pair{"files_1001x8KiB", MakeSmallFiles()},
+                                       std::pair{"files_5x20MiB", MakeLargeFiles()}})
+        kestrova::bench::RaceUploads(reporter, name, folder, RemoteRoot().path(),
+                                     &UploadWithKestrova, &UploadWithSftp, "openssh_sftp");
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

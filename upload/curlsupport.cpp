@@ -145,7 +145,7 @@ QString UnreachedServerMessage(int curlCode, const QString& detail) {
 }
 
 CurlRun RunUntilDone(CURLM* multi, CURL* easy, const std::function<bool()>& stopRequested,
-                     CurlWait wait) {
+                     CurlWait wait, const std::function<void(const CurlRun& run)>& ended) {
     CurlRun run{CURLE_FAILED_INIT, false};
     if (curl_multi_add_handle(multi, easy) != CURLM_OK)
         return run;
@@ -172,6 +172,8 @@ CurlRun RunUntilDone(CURLM* multi, CURL* easy, const std::function<bool()>& stop
         if (message->msg == CURLMSG_DONE && message->easy_handle == easy)
             run.code = message->data.result;
     }
+    if (ended)
+        ended(run);
     curl_multi_remove_handle(multi, easy);
     return run;
 }

@@ -74,7 +74,9 @@ enum class CurlWait { AsLibcurlAsks, ForServerBytes };
 // is blocked, and a writable socket is ready at once: the wait turns into a busy loop that takes
 // the processor from the server on the same machine. ForServerBytes waits for the server's
 // bytes instead, briefly, which is what libssh2 waits for but when the link is full.
+// `ended` sees how it ended while the connection is still the request's.
 CurlRun RunUntilDone(CURLM* multi, CURL* easy, const std::function<bool()>& stopRequested,
-                     CurlWait wait = CurlWait::AsLibcurlAsks);
+                     CurlWait wait = CurlWait::AsLibcurlAsks,
+                     const std::function<void(const CurlRun& run)>& ended = {});
 
 } // namespace kestrova

@@ -7,11 +7,30 @@
 #include <curl/curl.h>
 #include <QFile>
 #include <QUrl>
+#include <sys/socket.h>
 
 namespace kestrova {
 
 namespace {
 
+// Whether a request that ended with `code` ended on the server's reply to its own command
+// (success, or a refusal such as "550 Permission denied"), rather than somewhere in between.
+bool EndsWithTheServersAnswer(CURLcode code) {
+    switch (code) {
+    case CURLE_OK:
+    case CURLE_UPLOAD_FAILED:
+    case CURLE_REMOTE_ACCESS_DENIED:
+    case CURLE_REMOTE_FILE_NOT_FOUND:
+    case CURLE_REMOTE_DISK_FULL:
+    case CURLE_REMOTE_FILE_EXISTS:
+    case CURLE_QUOTE_ERROR:
+    case CURLE_FTP_COULDNT_RETR_FILE:
+    case CURLE_FTP_COULDNT_SET_TYPE:
+        return true;
+    default:
+        return false;
+    }
+}
 // Bounds FTPClose when the server has stopped answering.
 constexpr long kQuitSeconds = 2;
 // Large reads keep big uploads at the speed of the link.
@@ -79,6 +98,7 @@ FtpConnection::FtpConnection(Settings settings) : m_settings(std::move(settings)
 
     m_easy = curl_easy_init();
     m_multi = curl_multi_init();
+    curl_multi_setopt(m_multi, CURLMOPT_MAXCONNECTS, 1L); // one control connection
     const QByteArray user = m_settings.user.toUtf8();
     const QByteArray password = m_settings.password.toUtf8();
     const long timeout = m_settings.timeoutSeconds;
@@ -189,8 +209,15 @@ FtpOutcome FtpConnection::run(Request& request) {
     curl_easy_setopt(m_easy, CURLOPT_DIRLISTONLY, request.listOnly ? 1L : 0L);
     request.attachTo(m_easy);
     curl_easy_setopt(m_easy, CURLOPT_PREREQDATA, &request);
+    curl_easy_setopt(m_easy, CURLOPT_FRESH_CONNECT, m_freshConnectionNext ? 1L : 0L);
+    m_freshConnectionNext = false;
 
-    const CurlRun ran = RunUntilDone(m_multi, m_easy, [this] { return stopRequested(); });
+    const CurlRun ran = RunUntilDone(
+        m_multi, m_easy, [this] { return stopRequested(); }, CurlWait::AsLibcurlAsks,
+        [this](const CurlRun& ended) {
+            if (!ended.stopped && leavesRepliesInDoubt(ended.code))
+                shutDownControlConnection();
+        });
     const auto result = static_cast<CURLcode>(ran.code);
     const bool stopped = ran.stopped;
     // Keep the handle from pointing at the request once it is gone.
@@ -210,6 +237,23 @@ FtpOutcome FtpConnection::run(Request& request) {
     return outcome;
 }
 
+bool FtpConnection::leavesRepliesInDoubt(int curlCode) const {
+    // Where the server answered the command itself, each reply still belongs to its command.
+    return !EndsWithTheServersAnswer(static_cast<CURLcode>(curlCode)) || m_replies.replyOpen();
+}
+
+void FtpConnection::shutDownControlConnection() {
+    // A failed data connection can leave a reply on its way that libcurl would take for the
+    // answer to its next command (ProFTPD over TLS refuses a STOR while libcurl sets up the data
+    // connection). The next request logs in on a new connection, which pushes this one out of
+    // libcurl's cache of one; shut down first, it goes without waiting for a goodbye.
+    curl_socket_t socket = CURL_SOCKET_BAD;
+    if (curl_easy_getinfo(m_easy, CURLINFO_ACTIVESOCKET, &socket) == CURLE_OK &&
+        socket != CURL_SOCKET_BAD)
+        ::shutdown(socket, SHUT_RDWR);
+    m_freshConnectionNext = true;
+}
+
 FtpOutcome FtpConnection::stoppedOutcome() {
     return {FtpOutcome::kStopped, QStringLiteral("Stopped.")};
 }
@@ -224,30 +268,26 @@ FtpOutcome FtpConnection::outcomeOf(int curlCode) const {
                 QStringLiteral("The server's last reply never ended, so the command cannot be "
                                "taken as done. Try again; if it happens again, ask the server's "
                                "administrator.")};
-    switch (code) {
-    case CURLE_OK:
-    case CURLE_UPLOAD_FAILED:
-    case CURLE_REMOTE_ACCESS_DENIED:
-    case CURLE_REMOTE_FILE_NOT_FOUND:
-    case CURLE_REMOTE_DISK_FULL:
-    case CURLE_REMOTE_FILE_EXISTS:
-    case CURLE_QUOTE_ERROR:
-    case CURLE_FTP_COULDNT_RETR_FILE:
-    case CURLE_FTP_COULDNT_SET_TYPE:
+    if (EndsWithTheServersAnswer(code)) {
         // The server answered the command itself with an error reply.
         if (m_replies.lastCode() >= 400)
             return {FTP::kServerErrorReply, lastReply};
         if (code == CURLE_OK)
             return {};
-        break;
-    default:
-        break;
     }
 
     const QString detail = CurlFailureDetail(code, m_errorText.data());
     if (const QString unreached = UnreachedServerMessage(code, detail); !unreached.isEmpty())
         return {curlCode, unreached};
     switch (code) {
+    case CURLE_FTP_WEIRD_PASV_REPLY:
+    case CURLE_FTP_WEIRD_227_FORMAT:
+    case CURLE_FTP_WEIRD_SERVER_REPLY:
+        // An error reply where libcurl expected another: the server refused the command before
+        // the data connection was made, and its reason is the one to show.
+        if (m_replies.lastCode() >= 400)
+            return {FTP::kServerErrorReply, lastReply};
+        break;
     case CURLE_ABORTED_BY_CALLBACK:
         if (m_folderLost)
             return {curlCode, QStringLiteral("The connection to the server was lost, so the "
@@ -296,6 +336,21 @@ FtpOutcome FtpConnection::command(const QByteArray& line) {
     const FtpOutcome outcome = run(request);
     if (outcome.succeeded() && line.startsWith("CWD ") && !m_absolutePathsOnly)
         m_awayFromLoginFolder = true;
+    return outcome;
+}
+
+FtpOutcome FtpConnection::sizeOf(const QString& remotePath, qint64& bytes) {
+    bytes = -1;
+    if (holdsLineBreak(remotePath))
+        return lineBreakRefused(remotePath);
+    Request request;
+    request.url = m_baseUrl + '/';
+    request.noBody = true;
+    // Some servers (ProFTPD) answer SIZE in binary mode only, and a listing leaves ASCII mode.
+    request.quote = {"*TYPE I", "*SIZE " + remotePath.toUtf8()};
+    const FtpOutcome outcome = run(request);
+    if (outcome.succeeded() && lastReply().startsWith(QLatin1String("213 ")))
+        bytes = lastReply().mid(4).trimmed().toLongLong();
     return outcome;
 }
 
@@ -458,12 +513,11 @@ FtpOutcome FtpConnection::rename(const QString& from, const QString& to) {
 }
 
 qint64 FtpConnection::storedSize(const QString& path, qint64 expected) {
-    const FtpOutcome size = command("SIZE " + path.toUtf8());
-    if (size.succeeded() && lastReply().startsWith(QLatin1String("213 ")))
-        return lastReply().mid(4).trimmed().toLongLong();
+    qint64 stored = -1;
+    const FtpOutcome size = sizeOf(path, stored);
     if (!size.stopped() && lastReply().startsWith(QLatin1String("50")))
         return expected; // a server without SIZE: its 226 is all there is
-    return -1;
+    return stored;
 }
 
 void FtpConnection::quit() {

@@ -58,10 +58,15 @@ public:
     QString loginFolder() const override;
     // Sends one raw command (CWD, MKD) on the control connection.
     FtpOutcome command(const QByteArray& line);
+    // CWD: a server may list a missing folder as an empty one, but never changes into it.
+    FtpOutcome enterFolder(const QString& path) override { return command("CWD " + path.toUtf8()); }
     // Stores `localPath` as `remotePath` (relative to the server's current folder, or absolute).
     // With `checkSize` the server's SIZE of the stored file must match the bytes sent.
     FtpOutcome store(const QString& localPath, const QString& remotePath,
                      const ProgressSink& progress, bool checkSize = true) override;
+    // The size of the server's file `remotePath` (SIZE), or -1 in `bytes` where the reply
+    // gives none.
+    FtpOutcome sizeOf(const QString& remotePath, qint64& bytes);
     // Fetches `remotePath` into `localPath`, replacing the local file only when all arrived.
     FtpOutcome retrieve(const QString& remotePath, const QString& localPath);
     // The names in the server's current folder (NLST), as the server sent them.
@@ -90,6 +95,8 @@ private:
     FtpOutcome run(Request& request);
     FtpOutcome outcomeOf(int curlCode) const;
     FtpOutcome rename(const QString& from, const QString& to);
+    bool leavesRepliesInDoubt(int curlCode) const;
+    void shutDownControlConnection();
     static FtpOutcome stoppedOutcome();
     bool stopRequested() const;
     QByteArray urlOf(const QString& remotePath) const;
@@ -106,6 +113,7 @@ private:
     bool m_awayFromLoginFolder = false;
     bool m_absolutePathsOnly = false;
     bool m_folderLost = false;
+    bool m_freshConnectionNext = false; // the connection's replies are in doubt
     // The replies of the request under way.
     FtpReplyReader m_replies;
     const std::atomic_bool* m_stop = nullptr;

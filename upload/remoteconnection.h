@@ -45,6 +45,8 @@ public:
     // A login refused to a connection beyond the first, as servers limit connections per user or
     // address: the upload goes on with the connections it has.
     virtual bool refusedAsExtra(const FtpOutcome& outcome) const = 0;
+    // Proves that the server folder `path` is there, as a listing cannot on every server.
+    virtual FtpOutcome enterFolder(const QString& path) = 0;
     // A folder that exists already is refused by the server, not an error of the connection.
     virtual FtpOutcome makeFolder(const QString& path) = 0;
     virtual FtpOutcome remove(const QString& path) = 0;

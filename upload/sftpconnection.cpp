@@ -306,6 +306,13 @@ FtpOutcome SftpConnection::quote(const QList<QByteArray>& commands) {
     return run(request);
 }
 
+FtpOutcome SftpConnection::enterFolder(const QString& path) {
+    Request request;
+    request.url = urlOf(path);
+    request.noBody = true;
+    return run(request);
+}
+
 FtpOutcome SftpConnection::makeFolder(const QString& path) {
     return quote({"mkdir " + quoted(path)});
 }

@@ -55,6 +55,8 @@ public:
     QString lastReply() const override { return m_lastError; }
     // A connection the server closed or refused at once (sshd's MaxStartups).
     bool refusedAsExtra(const FtpOutcome& outcome) const override;
+    // A look at the folder itself: listing a missing one fails too, but costs more.
+    FtpOutcome enterFolder(const QString& path) override;
     FtpOutcome makeFolder(const QString& path) override;
     FtpOutcome remove(const QString& path) override;
     FtpOutcome store(const QString& localPath, const QString& remotePath,

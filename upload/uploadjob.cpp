@@ -146,37 +146,39 @@ QString UploadJob::run(const QStringList& paths) {
 
 bool UploadJob::openRemoteFolder(RemoteConnection& link) {
     const QString folder = m_server.remoteFolder;
-    const QString listed = folder.isEmpty() ? QStringLiteral(".") : folder;
     status(QStringLiteral("Changing remote directory to ") + folder);
-    // Listing the remote folder proves it is there and names the files this upload replaces.
-    QByteArray listing;
-    FtpOutcome outcome = link.listFolder(listed, listing);
+    FtpOutcome outcome;
+    m_root = folder.startsWith(u'/') ? folder : link.loginFolder();
+    if (!m_root.startsWith(u'/'))
+        outcome = {FTP::kServerErrorReply,
+                   QStringLiteral("The server did not say which folder the login starts in "
+                                  "(%1), so the remote folder cannot be found.")
+                       .arg(link.lastReply())};
+    else if (!folder.isEmpty() && !folder.startsWith(u'/'))
+        m_root = serverPath(folder);
+    // Changing into the folder proves it is there: some servers list a missing folder as an
+    // empty one. The connection works in absolute paths, so where it stands does not matter.
+    if (outcome.succeeded() && !folder.isEmpty())
+        outcome = link.enterFolder(m_root);
     // A remote folder that is not there yet is made, level by level, as users expect.
-    if (outcome.code == FTP::kServerErrorReply && !folder.isEmpty()) {
-        const QStringList levels = folder.split(u'/', Qt::SkipEmptyParts);
-        QString made = folder.startsWith(u'/') ? QStringLiteral("/") : QString();
-        for (const QString& level : levels) {
-            made +=
-                (made.isEmpty() || made.endsWith(u'/') ? QString() : QStringLiteral("/")) + level;
+    if (outcome.code == FTP::kServerErrorReply && !folder.isEmpty() && m_root.startsWith(u'/')) {
+        const QString top = folder.startsWith(u'/') ? QStringLiteral("/") : link.loginFolder();
+        QString made = top;
+        for (const QString& level : folder.split(u'/', Qt::SkipEmptyParts)) {
+            made += (made.endsWith(u'/') ? QString() : QStringLiteral("/")) + level;
             status(QStringLiteral("Creating Remote Folder ") + made);
             link.makeFolder(made);
         }
-        outcome = link.listFolder(listed, listing);
+        outcome = link.enterFolder(m_root);
         if (outcome.code == FTP::kServerErrorReply)
             outcome.info = QStringLiteral("The remote folder %1 does not exist and could not be "
                                           "made: %2")
                                .arg(folder, link.lastReply());
     }
-    if (outcome.succeeded()) {
-        m_root = folder.startsWith(u'/') ? folder : link.loginFolder();
-        if (!m_root.startsWith(u'/'))
-            outcome = {FTP::kServerErrorReply,
-                       QStringLiteral("The server did not say which folder the login starts in "
-                                      "(%1), so the remote folder cannot be found.")
-                           .arg(link.lastReply())};
-        else if (!folder.startsWith(u'/'))
-            m_root = serverPath(folder);
-    }
+    // Listing it names the files this upload replaces.
+    QByteArray listing;
+    if (outcome.succeeded())
+        outcome = link.listFolder(m_root, listing);
     if (outcome.succeeded()) {
         m_knownFolders.insert(QString());
         const QHash<QString, qint64> files = FileSizesOfListing(listing);

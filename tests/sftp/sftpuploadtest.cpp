@@ -1,5 +1,5 @@
-#include "tests/support/sftppasswordserver.h"
 #include "tests/support/sshserver.h"
+#include "tests/support/systemuser.h"
 #include "tests/support/testfiles.h"
 #include "tests/upload/uploadfixture.h"
 #include "upload/hostkeys.h"
@@ -8,7 +8,9 @@
 #include <future>
 #include <gtest/gtest.h>
 #include <QFile>
+#include <QFileInfo>
 #include <thread>
+#include <unistd.h>
 
 namespace kestrova {
 namespace {
@@ -130,28 +132,41 @@ TEST_F(SftpUpload, LogsInWithKeysWithAndWithoutPassphraseAndRefusesWrongOnes) {
 }
 
 TEST_F(SftpUpload, LogsInWithThePasswordAndRefusesAWrongOne) {
-    const test::PasswordSftpServer passwords(serverRoot.path(), QStringLiteral("tester"),
-                                             QStringLiteral("pa55-Word"));
+    QString whyNot;
+    const std::optional<test::SystemTestUser> user = test::PrepareSystemTestUser(&whyNot);
+    if (!user)
+        GTEST_SKIP() << "no login with a password on this machine: " << whyNot.toStdString();
+    const SshTestServer passwords({}, true);
     ASSERT_TRUE(passwords.isRunning());
+    // A folder of the user's own, for this test alone.
+    const QString remote = user->home + QStringLiteral("/sftp-password-%1").arg(passwords.port());
+    QDir().mkpath(remote);
+    ASSERT_EQ(::chown(QFile::encodeName(remote).constData(), user->uid, user->gid), 0);
     UploadServer server = settings();
     server.port = passwords.port();
-    server.user = QStringLiteral("tester");
+    server.user = user->name;
     server.keyFile.clear();
-    server.remoteFolder = QStringLiteral("/www"); // the server's root is the test's folder
+    server.remoteFolder = remote + QStringLiteral("/www");
     server.hostKeyFingerprint = passwords.hostKeyFingerprint();
 
-    server.password = QStringLiteral("wrong");
+    server.password = QStringLiteral("wrong-%1").arg(user->password);
     const QString refused = upload(server, {local.file("site")});
-    EXPECT_TRUE(refused.contains("The server refused the login as tester. Check the user name and "
-                                 "password."))
+    EXPECT_TRUE(refused.contains("The server refused the login as " + user->name +
+                                 ". Check the user name and password."))
         << refused.toStdString();
-    EXPECT_FALSE(refused.contains("wrong"));
-    EXPECT_TRUE(serverTree().isEmpty());
+    EXPECT_FALSE(refused.contains(server.password));
+    EXPECT_FALSE(QFileInfo::exists(server.remoteFolder));
 
-    server.password = QStringLiteral("pa55-Word");
-    ASSERT_EQ(upload(server, {local.file("site")}), QString()) << errors.join("\n").toStdString();
-    EXPECT_EQ(serverTree("www"),
-              (QStringList{"a.htm", "b.gif", "css/", "css/d.css", "img/", "img/c.gif"}));
+    server.password = user->password;
+    EXPECT_EQ(upload(server, {local.file("site")}), QString()) << errors.join("\n").toStdString();
+    const QStringList files{"a.htm", "b.gif", "css/d.css", "img/c.gif"};
+    QStringList arrived;
+    for (const QString& file : files)
+        if (TestFolder::read(server.remoteFolder + u'/' + file) ==
+            TestFolder::read(local.file("site/" + file)))
+            arrived << file;
+    EXPECT_EQ(arrived, files);
+    QDir(remote).removeRecursively();
 }
 
 TEST_F(SftpUpload, AKeyThatIsNotTheKnownOneSendsNothing) {

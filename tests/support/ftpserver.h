@@ -1,20 +1,13 @@
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <QString>
-#include <QStringList>
 
-class QProcess;
 class QTemporaryDir;
 
 namespace kestrova::test {
 
-// Starts one of the test servers' Python scripts with Debian's own interpreter and waits until
-// it prints "READY", handing every line before it to `onLine`. False when it does not come up
-// (its log goes to the test's own error output).
-bool StartScriptServer(QProcess& process, const QStringList& arguments,
-                       const std::function<void(const QString& line)>& onLine);
+class ScriptServer;
 
 // A real FTP server (Debian's python3-pyftpdlib) on 127.0.0.1 and a free port from 40000 to 59999
 // (above the old 16-bit limit of the port box), serving `root`, started by the constructor (which
@@ -30,7 +23,16 @@ class FtpTestServer final {
 public:
     enum class Security { Plain, ExplicitTls, ImplicitTls };
     // How the server misbehaves, as some real servers do (see ftpserver.py).
-    enum class Mode { Normal, Silent, ShortStore, MixedCwd, NoSize, SlowStore, ListOnly };
+    enum class Mode {
+        Normal,
+        Silent,
+        ShortStore,
+        MixedCwd,
+        NoSize,
+        SlowStore,
+        ListOnly,
+        HiddenFiles
+    };
     struct Options {
         QString user = QStringLiteral("tester");
         QString password = QStringLiteral("secret");
@@ -53,18 +55,19 @@ public:
     FtpTestServer& operator=(const FtpTestServer&) = delete;
 
     bool isRunning() const;
-    int port() const { return m_port; }
+    int port() const;
     // The PEM certificate of the server's own certificate authority (TLS modes), for
     // FTP::setCertificateAuthorityFile.
-    QString certificateAuthorityFile() const { return m_caFile; }
+    QString certificateAuthorityFile() const;
     // Ends the server at once (for tests of a server that goes away).
     void stop();
 
 private:
     std::unique_ptr<QTemporaryDir> m_certificates;
-    std::unique_ptr<QProcess> m_process;
-    int m_port = 0;
-    QString m_caFile;
+    std::unique_ptr<ScriptServer> m_server;
 };
+
+// How a test server script is told the security: "plain", "explicit" or "implicit".
+QString ScriptArgument(FtpTestServer::Security security);
 
 } // namespace kestrova::test

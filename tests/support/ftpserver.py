@@ -13,6 +13,9 @@ reading only, so tests can show a server that refuses an upload or a new folder.
               and stays in its folder
   no-size     has no SIZE command
   list-only   lists folders with LIST alone: no MLSD, and STAT lists no folder (as vsftpd)
+  hidden-files lists folders without their files and only over a data connection (MLSD, LIST),
+              so only SIZE can tell a file is there, and SIZE is answered in binary mode only
+              (as on ProFTPD), while the listing left the connection in ASCII mode
   slow-store  takes stored data at 256 KiB a second (plain FTP only), so a test can act while
               a file is on its way
 
@@ -28,12 +31,12 @@ import collections
 import logging
 import os
 import random
-import subprocess
 import sys
 import tempfile
 import threading
 import time
 
+from certificates import make_certificates
 from pyftpdlib.authorizers import DummyAuthorizer
 from pyftpdlib.handlers import FTPHandler
 from pyftpdlib.ioloop import IOLoop
@@ -55,33 +58,6 @@ class Authorizer(DummyAuthorizer):
             if real == self._refused or real.startswith(self._refused + os.sep):
                 return perm in "elr"
         return super().has_perm(username, perm, path)
-
-
-def make_certificates(folder):
-    """A throwaway certificate authority and a server certificate for 127.0.0.1 signed by it."""
-    ca_key = os.path.join(folder, "ca.key")
-    ca_pem = os.path.join(folder, "ca.pem")
-    server_key = os.path.join(folder, "server.key")
-    server_csr = os.path.join(folder, "server.csr")
-    server_pem = os.path.join(folder, "server.pem")
-    extensions = os.path.join(folder, "server.ext")
-    with open(extensions, "w") as out:
-        out.write("subjectAltName=IP:127.0.0.1,DNS:localhost\n"
-                  "basicConstraints=CA:FALSE\n"
-                  "keyUsage=digitalSignature,keyEncipherment\n"
-                  "extendedKeyUsage=serverAuth\n")
-
-    def run(*args):
-        subprocess.run(["openssl", *args], check=True, stdout=subprocess.DEVNULL,
-                       stderr=subprocess.DEVNULL)
-
-    run("req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2", "-subj",
-        "/CN=Kestrova test authority", "-keyout", ca_key, "-out", ca_pem)
-    run("req", "-newkey", "rsa:2048", "-nodes", "-subj", "/CN=127.0.0.1", "-keyout", server_key,
-        "-out", server_csr)
-    run("x509", "-req", "-in", server_csr, "-CA", ca_pem, "-CAkey", ca_key, "-CAcreateserial",
-        "-days", "2", "-extfile", extensions, "-out", server_pem)
-    return server_pem, server_key, ca_pem
 
 
 def tls_handlers(certfile, keyfile, implicit):
@@ -133,6 +109,23 @@ def misbehaving(handler, mode):
             dtp_handler = SlowDataHandler
 
         return SlowStore
+    if mode == "hidden-files":
+        from pyftpdlib.filesystems import AbstractedFS
+
+        class FoldersOnly(AbstractedFS):
+            def listdir(self, path):
+                return [name for name in super().listdir(path)
+                        if os.path.isdir(os.path.join(path, name))]
+
+        class HiddenFiles(handler):
+            abstracted_fs = FoldersOnly
+
+            def ftp_STAT(self, path):
+                if not path:
+                    return super().ftp_STAT(path)
+                self.respond("502 STAT with a path is not implemented.")
+
+        return HiddenFiles
 
     class Misbehaving(handler):
         def handle(self):
@@ -260,7 +253,7 @@ def main():
     parser.add_argument("--certificates", help="folder for the throwaway certificates")
     parser.add_argument("--mode", default="normal",
                         choices=["normal", "silent", "short-store", "mixed-cwd", "no-size",
-                                 "slow-store", "list-only"])
+                                 "slow-store", "list-only", "hidden-files"])
     parser.add_argument("--delay-ms", type=int, default=0)
     parser.add_argument("--max-connections-per-ip", type=int, default=0)
     args = parser.parse_args()

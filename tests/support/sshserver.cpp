@@ -75,7 +75,7 @@ QString FingerprintOf(const QString& publicKeyFile) {
         .section(u' ', 1, 1);
 }
 
-SshTestServer::SshTestServer(const QStringList& authorizedKeys)
+SshTestServer::SshTestServer(const QStringList& authorizedKeys, bool passwords)
     : m_folder(std::make_unique<QTemporaryDir>()), m_process(std::make_unique<QProcess>()) {
     const QString folder = m_folder->path();
     MakeKeyPair(folder, QStringLiteral("host_key"));
@@ -103,13 +103,13 @@ SshTestServer::SshTestServer(const QStringList& authorizedKeys)
                                 "UsePAM no\n"
                                 "StrictModes no\n"
                                 "PermitRootLogin yes\n"
-                                "PasswordAuthentication no\n"
+                                "PasswordAuthentication %3\n"
                                 "KbdInteractiveAuthentication no\n"
                                 // libssh2 as Debian builds it signs RSA keys with SHA-1 only.
                                 "PubkeyAcceptedAlgorithms +ssh-rsa\n"
                                 "Subsystem sftp internal-sftp\n")
                      .arg(m_port)
-                     .arg(folder)
+                     .arg(folder, passwords ? QStringLiteral("yes") : QStringLiteral("no"))
                      .toUtf8());
     config.close();
 

@@ -23,8 +23,9 @@ QString FingerprintOf(const QString& publicKeyFile);
 // test. Each connection is a process of its own, which stop() ends too.
 class SshTestServer final {
 public:
-    // `authorizedKeys`: public key files whose keys may log in.
-    explicit SshTestServer(const QStringList& authorizedKeys);
+    // `authorizedKeys`: public key files whose keys may log in. With `passwords` the system's
+    // users log in with their passwords as well (sshd checks them against the shadow file).
+    explicit SshTestServer(const QStringList& authorizedKeys, bool passwords = false);
     ~SshTestServer();
     SshTestServer(const SshTestServer&) = delete;
     SshTestServer& operator=(const SshTestServer&) = delete;

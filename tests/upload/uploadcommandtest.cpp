@@ -1,4 +1,5 @@
 #include "tests/support/waitfor.h"
+#include "tests/upload/clirun.h"
 #include "tests/upload/uploadfixture.h"
 #include "upload/uploadjob.h"
 
@@ -23,10 +24,8 @@ using test::TestFolder;
 
 const QString kPassword = QStringLiteral("cli-Pa55word");
 
-struct CliRun {
-    int status;
-    QString out, err;
-};
+using test::CliRun;
+using test::RunCli;
 
 class UploadCommand : public testing::Test, protected test::UploadPlaces {
 protected:
@@ -38,22 +37,6 @@ protected:
             serverRoot.path(),
             FtpTestServer::Options{QStringLiteral("tester"), kPassword, security, mode});
         ASSERT_TRUE(server->isRunning());
-    }
-
-    // Runs kestrova-cli with standard input that is not a terminal.
-    static CliRun cli(const QStringList& arguments, const std::optional<QString>& password) {
-        QProcess process;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.remove(QStringLiteral("KESTROVA_FTP_PASSWORD"));
-        if (password)
-            environment.insert(QStringLiteral("KESTROVA_FTP_PASSWORD"), *password);
-        process.setProcessEnvironment(environment);
-        process.setStandardInputFile(QProcess::nullDevice());
-        process.start(QStringLiteral(KESTROVA_CLI), arguments);
-        process.waitForFinished(60000);
-        return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-                QString::fromUtf8(process.readAllStandardOutput()),
-                QString::fromUtf8(process.readAllStandardError())};
     }
 
     QStringList upload(const QString& remoteDir, const QStringList& paths) const {
@@ -68,22 +51,12 @@ protected:
 
 TEST_F(UploadCommand, SendsAGeneratedPageWithEverythingItsListNames) {
     TestFolder home, web;
-    home.write("sites/Acme.ini", "[TEXT]\r\ntxtSoftwareName=Acme\r\ntxtProductImage=" +
-                                     home.file("shot.png").toUtf8() +
-                                     "\r\n[lvwTestimonial]\r\nSIZE=0x3\r\n[lvwFeatures]\r\n"
-                                     "SIZE=0x2\r\n[lvwFAQ]\r\nSIZE=0x2\r\n");
-    home.write("shot.png", test::TinyPng());
-    home.write("templates/Blue.htm", "<title><VELLORAN_DATA_SOFTWARENAME></title>");
-    home.write("templates/Blue_style.css", "css");
     const QString page = web.file("index.htm");
-    const CliRun generated = cli({"generate", "--home", home.path(), "--project", "Acme",
-                                  "--template", "Blue", "--out", page},
-                                 std::nullopt);
-    ASSERT_EQ(generated.status, 0) << generated.err.toStdString();
+    test::GeneratePage(home, page);
 
     startServer();
     serverRoot.makeFolder(QStringLiteral("www"));
-    const CliRun run = cli(upload(QStringLiteral("www"), {page + ".files"}), kPassword);
+    const CliRun run = RunCli(upload(QStringLiteral("www"), {page + ".files"}), kPassword);
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
     EXPECT_EQ(serverTree(QStringLiteral("www")),
               (QStringList{"Blue_style.css", "index.htm", "shot.png"}));
@@ -99,12 +72,12 @@ TEST_F(UploadCommand, FoldersKeepTheirTreeAndFilesGoAlone) {
     startServer(FtpTestServer::Security::ExplicitTls);
     QStringList arguments = upload(QString(), {local.file("site"), local.file("single.txt")});
     arguments[2] = QStringLiteral("ftpes://127.0.0.1");
-    const CliRun untrusted = cli(arguments, kPassword);
+    const CliRun untrusted = RunCli(arguments, kPassword);
     EXPECT_EQ(untrusted.status, 2);
     EXPECT_TRUE(serverTree().isEmpty());
 
     const CliRun run =
-        cli(arguments + QStringList{"--cacert", server->certificateAuthorityFile()}, kPassword);
+        RunCli(arguments + QStringList{"--cacert", server->certificateAuthorityFile()}, kPassword);
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
     EXPECT_EQ(serverTree(), (QStringList{"a.htm", "b.gif", "css/", "css/d.css", "img/", "img/c.gif",
                                          "single.txt"}));
@@ -112,7 +85,7 @@ TEST_F(UploadCommand, FoldersKeepTheirTreeAndFilesGoAlone) {
 
 TEST_F(UploadCommand, FailsWithStatusTwoAndAClearMessage) {
     startServer();
-    const CliRun wrong = cli(upload(QString(), {local.file("single.txt")}), "wrong-word");
+    const CliRun wrong = RunCli(upload(QString(), {local.file("single.txt")}), "wrong-word");
     EXPECT_EQ(wrong.status, 2);
     EXPECT_TRUE(wrong.err.contains("Error Msg: "));
     EXPECT_TRUE(wrong.err.contains("Procedure: FTPLogin")) << wrong.err.toStdString();
@@ -121,8 +94,8 @@ TEST_F(UploadCommand, FailsWithStatusTwoAndAClearMessage) {
         << wrong.err.toStdString() << wrong.out.toStdString();
 
     serverRoot.makeFolder("refused"); // takes no new folders
-    const CliRun refused = cli(upload(QStringLiteral("refused/www"), {local.file("single.txt")}),
-                               kPassword); // no such folder, and none can be made
+    const CliRun refused = RunCli(upload(QStringLiteral("refused/www"), {local.file("single.txt")}),
+                                  kPassword); // no such folder, and none can be made
     EXPECT_EQ(refused.status, 2);
     EXPECT_TRUE(refused.err.contains("Procedure: FTPChangeRemoteFolder"));
 
@@ -146,7 +119,7 @@ TEST_F(UploadCommand, FailsWithStatusTwoAndAClearMessage) {
          "Please enter a port number from 1 to 65535, or 0 for the standard port."},
     };
     for (const Case& c : cases) {
-        const CliRun run = cli(c.arguments, c.password);
+        const CliRun run = RunCli(c.arguments, c.password);
         EXPECT_EQ(run.status, 2) << c.label;
         EXPECT_TRUE(run.err.contains(c.message)) << c.label << ": " << run.err.toStdString();
     }
@@ -159,9 +132,9 @@ TEST_F(UploadCommand, AServerThatTakesOneConnectionStillGetsEverything) {
                                                   .password = kPassword,
                                                   .maxConnectionsPerAddress = 1});
     ASSERT_TRUE(server->isRunning());
-    const CliRun run = cli(upload("www", {local.file("site"), local.file("single.txt")}) +
-                               QStringList{"--connections", "3"},
-                           kPassword);
+    const CliRun run = RunCli(upload("www", {local.file("site"), local.file("single.txt")}) +
+                                  QStringList{"--connections", "3"},
+                              kPassword);
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
     EXPECT_EQ(serverTree("www"), (QStringList{"a.htm", "b.gif", "css/", "css/d.css", "img/",
                                               "img/c.gif", "single.txt"}));
@@ -177,13 +150,23 @@ TEST_F(UploadCommand, LiveFilesAreReplacedWholeThroughATemporaryName) {
         serverRoot.write("www/single.txt", "old single");
         serverRoot.write("www/img/c.gif", "old gif");
         const CliRun run =
-            cli(upload("www", {local.file("single.txt"), local.file("site")}), kPassword);
+            RunCli(upload("www", {local.file("single.txt"), local.file("site")}), kPassword);
         ASSERT_EQ(run.status, 0) << run.err.toStdString();
         EXPECT_EQ(TestFolder::read(serverRoot.file("www/single.txt")), "single");
         EXPECT_EQ(TestFolder::read(serverRoot.file("www/img/c.gif")), "GIF89c");
         EXPECT_EQ(serverTree("www"), (QStringList{"a.htm", "b.gif", "css/", "css/d.css", "img/",
                                                   "img/c.gif", "single.txt"}));
     }
+}
+
+// Where the listing does not show a file, its SIZE is asked for, in binary mode as ProFTPD
+// needs.
+TEST_F(UploadCommand, AFileTheListingHidesIsCheckedByItsSize) {
+    startServer(FtpTestServer::Security::Plain, FtpTestServer::Mode::HiddenFiles);
+    const CliRun run = RunCli(upload("www", {local.file("site")}), kPassword);
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_EQ(serverTree("www"),
+              (QStringList{"a.htm", "b.gif", "css/", "css/d.css", "img/", "img/c.gif"}));
 }
 
 TEST_F(UploadCommand, CtrlCStopsWithStatus130AndLeavesNoFileCutShort) {
@@ -208,7 +191,7 @@ TEST_F(UploadCommand, CtrlCStopsWithStatus130AndLeavesNoFileCutShort) {
 TEST_F(UploadCommand, AfterAFailureItCountsOnlyWhatArrived) {
     startServer(FtpTestServer::Security::Plain, FtpTestServer::Mode::ShortStore);
     const QString big = local.write("big.bin", QByteArray(10240, 'b'));
-    const CliRun run = cli(upload(QString(), {big}), kPassword);
+    const CliRun run = RunCli(upload(QString(), {big}), kPassword);
     EXPECT_EQ(run.status, 2);
     EXPECT_TRUE(run.err.contains("kept only 1000 of the 10240 bytes")) << run.err.toStdString();
     EXPECT_TRUE(run.out.contains("Sent 0 of 1 file (0 bytes of 10.00 KiB) before the upload "
