@@ -1,10 +1,9 @@
 #include "tests/support/sshserver.h"
 #include "tests/support/testfiles.h"
+#include "tests/upload/clirun.h"
 #include "tests/upload/uploadfixture.h"
 
 #include <gtest/gtest.h>
-#include <QProcess>
-#include <QProcessEnvironment>
 
 namespace kestrova {
 namespace {
@@ -13,11 +12,6 @@ using test::SshTestServer;
 using test::TestFolder;
 
 const QString kPassphrase = QStringLiteral("key-Pa55phrase");
-
-struct CliRun {
-    int status;
-    QString out, err;
-};
 
 // kestrova-cli upload over SFTP, run as a user would, with standard input that is no terminal.
 class SftpCommand : public testing::Test, protected test::UploadPlaces {
@@ -32,28 +26,17 @@ protected:
         EXPECT_TRUE(server->isRunning());
     }
 
-    CliRun cli(const QStringList& options, const QProcessEnvironment& extra = {}) const {
-        QProcess process;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.remove(QStringLiteral("KESTROVA_FTP_PASSWORD"));
-        environment.remove(QStringLiteral("KESTROVA_KEY_PASSPHRASE"));
-        environment.insert(QStringLiteral("HOME"), home.path()); // its ~/.ssh/known_hosts
-        environment.insert(extra);
-        process.setProcessEnvironment(environment);
-        process.setStandardInputFile(QProcess::nullDevice());
-        process.start(QStringLiteral(KESTROVA_CLI),
-                      QStringList{"upload", "--server", "sftp://127.0.0.1", "--port",
-                                  QString::number(server->port()), "--user",
-                                  qEnvironmentVariable("USER", QStringLiteral("root")),
-                                  "--remote-dir", serverRoot.file("www")} +
-                          options);
-        process.waitForFinished(60000);
-        return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-                QString::fromUtf8(process.readAllStandardOutput()),
-                QString::fromUtf8(process.readAllStandardError())};
+    test::CliRun cli(const QStringList& options, QProcessEnvironment extra = {}) const {
+        extra.insert(QStringLiteral("HOME"), home.path()); // its ~/.ssh/known_hosts
+        return test::RunCli(QStringList{"upload", "--server", "sftp://127.0.0.1", "--port",
+                                        QString::number(server->port()), "--user",
+                                        qEnvironmentVariable("USER", QStringLiteral("root")),
+                                        "--remote-dir", serverRoot.file("www")} +
+                                options,
+                            std::nullopt, extra);
     }
 
-    TestFolder home, keys;
+    TestFolder home, keys, project, web;
     QString plainKey, lockedKey;
     std::unique_ptr<SshTestServer> server;
 };
@@ -71,14 +54,20 @@ TEST_F(SftpCommand, SendsOnlyToAServerWhoseKeyIsKnownOrPinned) {
         {"a key other than the pinned one", {"--hostkey", other}, {}, 2},
         {"a key not known", {}, {}, 2},
     };
+    // A generated page with every file it needs, and a folder tree.
+    const QString page = web.file(QStringLiteral("index.htm"));
+    test::GeneratePage(project, page);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         home.write(QStringLiteral(".ssh/known_hosts"), c.knownHosts);
-        const CliRun run = cli(c.hostKey + QStringList{"--identity", plainKey, local.file("site")});
+        const test::CliRun run = cli(
+            c.hostKey + QStringList{"--identity", plainKey, page + ".files", local.file("site")});
         EXPECT_EQ(run.status, c.status) << run.err.toStdString();
         if (c.status == 0) {
             EXPECT_EQ(serverTree("www"),
-                      (QStringList{"a.htm", "b.gif", "css/", "css/d.css", "img/", "img/c.gif"}));
+                      (QStringList{"Blue_style.css", "a.htm", "b.gif", "css/", "css/d.css", "img/",
+                                   "img/c.gif", "index.htm", "shot.png"}));
+            EXPECT_EQ(TestFolder::read(serverRoot.file("www/index.htm")), TestFolder::read(page));
             EXPECT_TRUE(run.out.endsWith("Upload Over\n"));
         } else {
             EXPECT_TRUE(serverTree().isEmpty());
@@ -93,18 +82,18 @@ TEST_F(SftpCommand, AsksForAPassphraseOnlyWhenTheKeyHasOne) {
     QProcessEnvironment passphrase;
     passphrase.insert(QStringLiteral("KESTROVA_KEY_PASSPHRASE"), kPassphrase);
 
-    const CliRun unlocked = cli(QStringList{"--identity", plainKey} + pinned);
+    const test::CliRun unlocked = cli(QStringList{"--identity", plainKey} + pinned);
     EXPECT_EQ(unlocked.status, 0) << unlocked.err.toStdString();
-    const CliRun locked = cli(QStringList{"--identity", lockedKey} + pinned, passphrase);
+    const test::CliRun locked = cli(QStringList{"--identity", lockedKey} + pinned, passphrase);
     EXPECT_EQ(locked.status, 0) << locked.err.toStdString();
     EXPECT_FALSE(locked.out.contains(kPassphrase) || locked.err.contains(kPassphrase));
 
-    const CliRun nobodyToAsk = cli(QStringList{"--identity", lockedKey} + pinned);
+    const test::CliRun nobodyToAsk = cli(QStringList{"--identity", lockedKey} + pinned);
     EXPECT_EQ(nobodyToAsk.status, 2);
     EXPECT_TRUE(nobodyToAsk.err.contains("KESTROVA_KEY_PASSPHRASE"))
         << nobodyToAsk.err.toStdString();
 
-    const CliRun noKeyFile = cli(QStringList{"--identity", plainKey + ".pub"} + pinned);
+    const test::CliRun noKeyFile = cli(QStringList{"--identity", plainKey + ".pub"} + pinned);
     EXPECT_EQ(noKeyFile.status, 2);
     EXPECT_TRUE(noKeyFile.err.contains("holds no private key")) << noKeyFile.err.toStdString();
 }
