@@ -3,7 +3,10 @@
 #include "app/clisupport.h"
 #include "app/interruptwatch.h"
 #include "app/terminalpassword.h"
+#include "storage/datafolders.h"
 #include "upload/dependencylist.h"
+#include "upload/sftpconnection.h"
+#include "upload/sshkeyfile.h"
 #include "upload/uploadjob.h"
 #include "upload/uploadworker.h"
 
@@ -12,6 +15,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QTextStream>
 
 namespace kestrova::cli {
@@ -21,8 +25,10 @@ namespace {
 const char* const kHelp =
     R"(Usage: kestrova-cli upload --server HOST [--port N] --user USER [--remote-dir DIR]
                           [--cacert FILE] PATH...
+       kestrova-cli upload --server sftp://HOST [--port N] --user USER [--identity KEYFILE]
+                          [--hostkey SHA256:BASE64] [--remote-dir DIR] PATH...
 
-Sends files and folders to an FTP server, as the upload window's "Upload All" does. Each PATH is one entry of the queue:
+Sends files and folders to an FTP or SFTP server, as the upload window's "Upload All" does. Each PATH is one entry of the queue:
   - a file whose name ends in ".files" (a page's dependency list, as written by
     'kestrova-cli generate'): the existing files it names;
   - a folder: its files go into the remote folder and each subfolder becomes a
@@ -31,18 +37,29 @@ Sends files and folders to an FTP server, as the upload window's "Upload All" do
 
 Options:
   --server HOST     the server: a host name (plain FTP), ftpes://HOST (FTP with
-                    explicit TLS) or ftps://HOST (implicit TLS)
+                    explicit TLS), ftps://HOST (implicit TLS) or sftp://HOST (SSH)
   --port N          the server's port, from 1 to 65535 (default: 0, the standard port)
   --user USER       the user name to log in with
-  --remote-dir DIR  the server folder to upload into (default: the login folder)
+  --remote-dir DIR  the server folder to upload into (default: the login folder); one
+                    that begins with "/" is absolute on the server
   --cacert FILE     a PEM file of an extra certificate authority to trust over TLS
+  --identity KEYFILE  SFTP: log in with this private key (OpenSSH ed25519 or RSA)
+                    instead of a password
+  --hostkey SHA256:BASE64  SFTP: the fingerprint the server's host key must have,
+                    as 'ssh-keygen -l' prints it; without it the key must be in
+                    ~/.ssh/known_hosts or Kestrova's own known_hosts
   --connections N   send up to N files at once, from 1 to 8 (default: 2; a server
                     that refuses the extra connections gets the upload over fewer)
   -h, --help        show this help
 
 The password is taken from the environment variable KESTROVA_FTP_PASSWORD, or asked
 for on the terminal without showing it. It is never taken from an argument, where
-other users of the computer could see it.
+other users of the computer could see it. With --identity no password is asked; a
+key locked with a passphrase takes it from KESTROVA_KEY_PASSPHRASE or the terminal.
+
+SFTP never asks whether to trust a server: a server whose key is neither known nor
+the one given with --hostkey is refused before the password or any file is sent,
+and its fingerprint is shown.
 
 Ctrl+C stops the upload within moments; a file cut short is removed from the server.
 
@@ -50,6 +67,21 @@ Exit status: 0 when every file arrived, 130 when stopped by Ctrl+C, 2 otherwise.
 )";
 
 const QString kPasswordVariable = QStringLiteral("KESTROVA_FTP_PASSWORD");
+const QString kPassphraseVariable = QStringLiteral("KESTROVA_KEY_PASSPHRASE");
+
+// The secret from the environment variable, or asked for on the terminal; nothing when neither
+// has it.
+std::optional<QString> secretFrom(const QString& variable, const QString& prompt) {
+    if (qEnvironmentVariableIsSet(qPrintable(variable)))
+        return qEnvironmentVariable(qPrintable(variable));
+    return askPasswordOnTerminal(prompt);
+}
+
+// "SHA256:" and 43 Base64 characters, as ssh-keygen -l prints a fingerprint (padding allowed).
+bool isFingerprint(const QString& text) {
+    static const QRegularExpression form(QStringLiteral("^SHA256:[A-Za-z0-9+/]{43}=?$"));
+    return form.match(text).hasMatch();
+}
 
 QString sizeText(qint64 bytes) {
     return QLocale::c().formattedDataSize(bytes);
@@ -89,8 +121,13 @@ int runUpload(const QStringList& arguments, QTextStream& out, QTextStream& err) 
     const QCommandLineOption caFile(QStringLiteral("cacert"), QString(), QStringLiteral("FILE"));
     const QCommandLineOption connectionsOption(QStringLiteral("connections"), QString(),
                                                QStringLiteral("N"), QStringLiteral("2"));
+    const QCommandLineOption identity(QStringLiteral("identity"), QString(),
+                                      QStringLiteral("KEYFILE"));
+    const QCommandLineOption hostKey(QStringLiteral("hostkey"), QString(),
+                                     QStringLiteral("SHA256:BASE64"));
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QString());
-    parser.addOptions({server, port, user, remoteDir, caFile, connectionsOption, help});
+    parser.addOptions(
+        {server, port, user, remoteDir, caFile, connectionsOption, identity, hostKey, help});
 
     if (!parser.parse(arguments))
         return usageError(err,
@@ -129,17 +166,54 @@ int runUpload(const QStringList& arguments, QTextStream& out, QTextStream& err) 
         !problem.isEmpty())
         return failure(err, problem);
 
+    const bool sftp = SftpHostOf(parser.value(server)).has_value();
+    if (!sftp && (parser.isSet(identity) || parser.isSet(hostKey)))
+        return usageError(err, QStringLiteral("--identity and --hostkey are for sftp:// servers"),
+                          command);
+    if (parser.isSet(hostKey) && !isFingerprint(parser.value(hostKey)))
+        return failure(err, QStringLiteral("--hostkey %1: give the fingerprint as ssh-keygen -l "
+                                           "prints it, such as SHA256:followed by 43 letters, "
+                                           "digits, + and /.")
+                                .arg(parser.value(hostKey)));
+    const QString keyFile =
+        parser.isSet(identity) ? QFileInfo(parser.value(identity)).absoluteFilePath() : QString();
+    const SshKeyFile key = keyFile.isEmpty() ? SshKeyFile{} : ReadSshKeyFile(keyFile);
+    if (!key.problem.isEmpty())
+        return failure(err, QStringLiteral("the key file %1 cannot be used: %2. Check --identity.")
+                                .arg(QDir::toNativeSeparators(keyFile), key.problem));
+
     keepSecretsOutOfCoreDumps();
-    std::optional<QString> password;
-    if (qEnvironmentVariableIsSet(qPrintable(kPasswordVariable)))
-        password = qEnvironmentVariable(qPrintable(kPasswordVariable));
-    else
-        password = askPasswordOnTerminal(QStringLiteral("Password for %1 on %2: ")
-                                             .arg(parser.value(user), parser.value(server)));
-    if (!password)
-        return failure(err, QStringLiteral("no password. Set the environment variable %1, or run "
-                                           "the command from a terminal to be asked for it.")
-                                .arg(kPasswordVariable));
+    UploadServer target;
+    if (key.locked) {
+        const std::optional<QString> passphrase = secretFrom(
+            kPassphraseVariable,
+            QStringLiteral("Passphrase for %1: ").arg(QDir::toNativeSeparators(keyFile)));
+        if (!passphrase)
+            return failure(err, QStringLiteral("the key file %1 is locked with a passphrase. Set "
+                                               "the environment variable %2, or run the command "
+                                               "from a terminal to be asked for it.")
+                                    .arg(QDir::toNativeSeparators(keyFile), kPassphraseVariable));
+        target.keyPassphrase = *passphrase;
+    } else if (keyFile.isEmpty()) {
+        const std::optional<QString> password =
+            secretFrom(kPasswordVariable, QStringLiteral("Password for %1 on %2: ")
+                                              .arg(parser.value(user), parser.value(server)));
+        if (!password)
+            return failure(err, QStringLiteral("no password. Set the environment variable %1, or "
+                                               "run the command from a terminal to be asked for "
+                                               "it.")
+                                    .arg(kPasswordVariable));
+        target.password = *password;
+    }
+    target.address = parser.value(server).trimmed();
+    target.port = *portNumber;
+    target.user = parser.value(user);
+    target.remoteFolder = parser.value(remoteDir);
+    target.certificateAuthorityFile = authority;
+    target.connections = connections;
+    target.keyFile = keyFile;
+    target.hostKeyFingerprint = parser.value(hostKey);
+    target.knownHostsFile = DataFolders::ofUser().dataFilePath(QStringLiteral(":known_hosts"));
 
     UploadWorker worker;
     int fileShown = 0;
@@ -196,10 +270,9 @@ int runUpload(const QStringList& arguments, QTextStream& out, QTextStream& err) 
 
     // Ctrl+C asks the upload to stop; it ends within moments and says what arrived.
     const InterruptWatch interrupts([&worker] { worker.stop(); });
-    worker.start({parser.value(server).trimmed(), *portNumber, parser.value(user), *password,
-                  parser.value(remoteDir), authority, connections},
-                 queue);
-    forgetSecret(*password);
+    worker.start(target, queue);
+    forgetSecret(target.password);
+    forgetSecret(target.keyPassphrase);
     QCoreApplication::exec();
     return status;
 }

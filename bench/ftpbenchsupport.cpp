@@ -140,10 +140,11 @@ void RatioReporter::Finalize() {
 }
 
 void RaceUploads(RatioReporter& reporter, const std::string& prefix, const QString& localFolder,
-                 const QString& serverRoot, const Upload& kestrova, const Upload& lftp) {
-    reporter.compare(prefix + "/kestrova_cli", prefix + "/lftp_parallel2");
+                 const QString& serverRoot, const Upload& kestrova, const Upload& theirs,
+                 const std::string& theirName) {
+    reporter.compare(prefix + "/kestrova_cli", prefix + '/' + theirName);
     for (const auto& [tool, upload] :
-         {std::pair{"/kestrova_cli", kestrova}, std::pair{"/lftp_parallel2", lftp}})
+         {std::pair{std::string("/kestrova_cli"), kestrova}, std::pair{'/' + theirName, theirs}})
         benchmark::RegisterBenchmark((prefix + tool).c_str(),
                                      [localFolder, serverRoot, upload](benchmark::State& state) {
                                          TimeUpload(state, localFolder, serverRoot, upload);

@@ -58,9 +58,10 @@ private:
     std::map<std::string, double> m_medians;
 };
 
-// Registers kestrova-cli's and lftp's upload of `localFolder` as "<prefix>/kestrova_cli" and
-// "<prefix>/lftp_parallel2", one timed run per repetition, and their ratio with the reporter.
+// Registers kestrova-cli's and another tool's upload of `localFolder` as "<prefix>/kestrova_cli"
+// and "<prefix>/<their name>", one timed run per repetition, and their ratio with the reporter.
 void RaceUploads(RatioReporter& reporter, const std::string& prefix, const QString& localFolder,
-                 const QString& serverRoot, const Upload& kestrova, const Upload& lftp);
+                 const QString& serverRoot, const Upload& kestrova, const Upload& theirs,
+                 const std::string& theirName = "lftp_parallel2");
 
 } // namespace kestrova::bench

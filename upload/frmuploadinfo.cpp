@@ -3,6 +3,10 @@
 #include "storage/formstate.h"
 #include "ui_frmuploadinfo.h"
 #include "upload/dependencylist.h"
+#include "upload/hostkeys.h"
+#include "upload/passphrasedialog.h"
+#include "upload/sftpconnection.h"
+#include "upload/sshkeyfile.h"
 #include "upload/uploadjob.h"
 #include "upload/uploadworker.h"
 #include "widgets/filedialogs.h"
@@ -24,7 +28,14 @@ namespace {
 const QString kProgramTitle = QStringLiteral("Kestrova");
 const QString kSettingsFile = QStringLiteral(":ftpinfo.ini");
 const QString kUploadOver = QStringLiteral("Upload Over");
+const QString kKnownHostsFile = QStringLiteral(":known_hosts");
 constexpr int kPathColumn = 1;
+
+// A key file as typed: "~/" is the user's home folder, as in a shell.
+QString expandedPath(const QString& typed) {
+    const QString path = typed.trimmed();
+    return path.startsWith(QStringLiteral("~/")) ? QDir::homePath() + path.mid(1) : path;
+}
 
 } // namespace
 
@@ -50,7 +61,15 @@ FrmUploadInfo::FrmUploadInfo(DataFolders folders, PasswordProtector protector, Q
     connect(m_ui->cmdUploadCheck, &QPushButton::clicked, this,
             &FrmUploadInfo::cmdUploadCheck_Click);
     connect(m_ui->cmdCancel, &QPushButton::clicked, this, &FrmUploadInfo::cmdCancel_Click);
+    m_rememberedPassphrase = new QLineEdit(this);
+    m_rememberedPassphrase->setObjectName(QStringLiteral("txtKeyPassphrase"));
+    m_rememberedPassphrase->setEchoMode(QLineEdit::Password);
+    m_rememberedPassphrase->hide();
+    // A passphrase belongs to the key it was typed for.
+    connect(m_ui->txtKeyFile, &QLineEdit::textEdited, m_rememberedPassphrase, &QLineEdit::clear);
     m_worker = new UploadWorker(this);
+    m_worker->askAboutHostKeys(true);
+    connect(m_worker, &UploadWorker::hostKeyQuestion, this, &FrmUploadInfo::askAboutHostKey);
     connect(m_worker, &UploadWorker::statusLine, this,
             [this](const QString& line) { m_ui->txtStatus->setPlainText(line); });
     connect(m_worker, &UploadWorker::failed, this, [this](const QString& report) {
@@ -193,14 +212,73 @@ bool FrmUploadInfo::upload(bool tickedOnly) {
         m_ui->txtConnections->setFocus();
         return false;
     }
-    const QStringList paths = queuedPaths(tickedOnly);
+    UploadServer server;
+    server.address = m_ui->txtServerName->text();
+    server.port = *port;
+    server.user = m_ui->txtUserId->text();
+    server.password = m_ui->txtPassword->text();
+    server.remoteFolder = m_ui->txtRemoteDir->text();
+    server.certificateAuthorityFile = m_ui->txtCaFile->text().trimmed();
+    server.connections = connections;
+    server.knownHostsFile = m_folders.dataFilePath(kKnownHostsFile);
+    if (SftpHostOf(server.address))
+        server.keyFile = expandedPath(m_ui->txtKeyFile->text());
+    if (server.keyFile.isEmpty()) {
+        startUpload(std::move(server), tickedOnly);
+        return true;
+    }
+    const SshKeyFile key = ReadSshKeyFile(server.keyFile);
+    if (!key.problem.isEmpty()) {
+        message(QMessageBox::Warning,
+                QStringLiteral("The key file %1 cannot be used: %2. Enter the path of your private "
+                               "key, such as ~/.ssh/id_ed25519, or leave the box empty to log in "
+                               "with the password.")
+                    .arg(QDir::toNativeSeparators(server.keyFile), key.problem));
+        m_ui->txtKeyFile->setFocus();
+        return false;
+    }
+    if (!key.locked || !m_rememberedPassphrase->text().isEmpty()) {
+        server.keyPassphrase = key.locked ? m_rememberedPassphrase->text() : QString();
+        startUpload(std::move(server), tickedOnly);
+        return true;
+    }
+    // Asked without blocking this window's thread; the upload starts once it is given.
+    auto* dialog = new PassphraseDialog(server.keyFile, this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &QDialog::accepted, this, [this, dialog, server, tickedOnly]() mutable {
+        server.keyPassphrase = dialog->passphrase();
+        if (dialog->remember())
+            m_rememberedPassphrase->setText(server.keyPassphrase);
+        startUpload(std::move(server), tickedOnly);
+    });
+    dialog->open();
+    return true;
+}
+
+void FrmUploadInfo::startUpload(UploadServer server, bool tickedOnly) {
     m_tickedOnly = tickedOnly;
     setUploading(true);
-    m_worker->start({m_ui->txtServerName->text(), *port, m_ui->txtUserId->text(),
-                     m_ui->txtPassword->text(), m_ui->txtRemoteDir->text(),
-                     m_ui->txtCaFile->text().trimmed(), connections},
-                    paths);
-    return true;
+    m_worker->start(std::move(server), queuedPaths(tickedOnly));
+}
+
+void FrmUploadInfo::askAboutHostKey(const HostKey& key) {
+    auto* box = new QMessageBox(
+        QMessageBox::Question, kProgramTitle,
+        QStringLiteral("The server %1 is not known yet. Its %2 key has the fingerprint:\n\n%3\n\n"
+                       "Trust it only if this is the fingerprint the server's administrator "
+                       "gave you (ssh-keygen -l shows it on the server). \"Trust\" remembers the "
+                       "key for later uploads; \"Cancel\" sends nothing.")
+            .arg(key.port == 22 ? key.host : key.host + u':' + QString::number(key.port),
+                 key.type(), key.fingerprint()),
+        QMessageBox::Cancel, this);
+    box->setObjectName(QStringLiteral("hostKeyQuestion"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    const QAbstractButton* trust =
+        box->addButton(QStringLiteral("&Trust"), QMessageBox::AcceptRole);
+    connect(box, &QDialog::finished, this,
+            [this, box, trust] { m_worker->answerHostKey(box->clickedButton() == trust); });
+    box->open();
 }
 
 // While an upload runs, only Stop (the Cancel button) works; the window keeps repainting.
@@ -220,6 +298,9 @@ void FrmUploadInfo::setUploading(bool uploading) {
 void FrmUploadInfo::onUploadFinished(const QString& errorRecord, const UploadProgress& progress,
                                      bool stopped) {
     setUploading(false);
+    // A remembered passphrase that let no login through is asked for again next time.
+    if (errorRecord.contains(QStringLiteral("Procedure: FTPLogin")))
+        m_rememberedPassphrase->clear();
     if (stopped) {
         m_ui->txtStatus->setPlainText(
             QStringLiteral("Upload stopped: %1 of %2 files arrived; the others were not sent or "

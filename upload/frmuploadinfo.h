@@ -9,6 +9,7 @@
 #include <QDialog>
 #include <QMessageBox>
 
+class QLineEdit;
 class QTreeWidgetItem;
 
 namespace Ui {
@@ -17,7 +18,9 @@ class FrmUploadInfo;
 
 namespace kestrova {
 
+struct HostKey;
 struct UploadProgress;
+struct UploadServer;
 class UploadWorker;
 
 // The upload window: the server settings, the queue of files and folders to send, and the status
@@ -61,8 +64,12 @@ private:
     void cmdUploadCheck_Click();
 
     // Starts one upload of the queue's rows, or of its ticked rows only; false when it could not
-    // start (the user was told why).
+    // start (the user was told why). A key file locked with a passphrase not remembered has it
+    // asked for first.
     bool upload(bool tickedOnly);
+    void startUpload(UploadServer server, bool tickedOnly);
+    // The server's key is not known yet: the user decides, and the upload waits meanwhile.
+    void askAboutHostKey(const HostKey& key);
     // The paths of the queue's rows, or of its ticked rows only.
     QStringList queuedPaths(bool tickedOnly) const;
     void onUploadFinished(const QString& errorRecord, const UploadProgress& progress, bool stopped);
@@ -78,6 +85,9 @@ private:
     PasswordProtector m_protector;
     MessageSink m_messages;
     UploadWorker* m_worker = nullptr;
+    // The key file's passphrase when the user asked to remember it; kept with the settings in
+    // protected form, as the password.
+    QLineEdit* m_rememberedPassphrase = nullptr;
     bool m_uploading = false;
     bool m_tickedOnly = false;          // the upload under way is "Upload Selected"
     std::optional<int> m_closeWhenDone; // the window was closed during the upload

@@ -128,8 +128,8 @@ FTP::connectionSettings(const QString& sUrl, const QString& sUserName, const QSt
     settings.proxy = sProxy;
     if (!FtpConnection(settings).isUsable())
         return refuse(QStringLiteral("\"%1\" is not a server name. Enter a name such as "
-                                     "ftp.example.com, or begin it with ftpes:// or ftps:// for a "
-                                     "secure connection.")
+                                     "ftp.example.com, or begin it with ftpes://, ftps:// or "
+                                     "sftp:// for a secure connection.")
                           .arg(sUrl));
     return settings;
 }

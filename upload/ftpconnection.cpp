@@ -1,10 +1,10 @@
 #include "upload/ftpconnection.h"
 
 #include "storage/atomicfile.h"
+#include "upload/curlsupport.h"
 #include "upload/ftp.h"
 
 #include <curl/curl.h>
-#include <memory>
 #include <QFile>
 #include <QUrl>
 #include <sys/socket.h>
@@ -31,30 +31,13 @@ bool EndsWithTheServersAnswer(CURLcode code) {
         return false;
     }
 }
-
-// Short enough that waiting never stalls a transfer, long enough not to burn a core.
-constexpr int kPollMilliseconds = 5;
 // Bounds FTPClose when the server has stopped answering.
 constexpr long kQuitSeconds = 2;
 // Large reads keep big uploads at the speed of the link.
 constexpr long kUploadBufferBytes = 512 * 1024;
 
-// The codes of our own for failures that are not libcurl's.
-constexpr int kLocalFailure = -1;
-constexpr int kSizeMismatch = -2;
-constexpr int kStopped = -3;
-
-struct StringListDeleter {
-    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
-};
-using StringList = std::unique_ptr<curl_slist, StringListDeleter>;
-
-StringList toStringList(const QList<QByteArray>& lines) {
-    curl_slist* list = nullptr;
-    for (const QByteArray& line : lines)
-        list = curl_slist_append(list, line.constData());
-    return StringList(list);
-}
+constexpr int kLocalFailure = FtpOutcome::kLocalFailure;
+constexpr int kSizeMismatch = FtpOutcome::kSizeMismatch;
 
 bool holdsLineBreak(const QString& text) {
     return text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('\n')) ||
@@ -73,56 +56,14 @@ FtpOutcome lineBreakRefused(const QString& name) {
 
 } // namespace
 
-bool FtpOutcome::stopped() const {
-    return code == kStopped;
-}
-
-bool FtpOutcome::loginRefused() const {
-    return code == CURLE_LOGIN_DENIED;
-}
-
-struct FtpConnection::Request {
+struct FtpConnection::Request : TransferEnds {
     QByteArray url;
     QByteArray customCommand;    // a listing command in place of LIST
     QList<QByteArray> quote;     // after the login, before the transfer
     QList<QByteArray> postQuote; // after the transfer
     bool noBody = false;
     bool listOnly = false;
-    QFile* source = nullptr;
-    qint64 sourceSize = 0;
-    qint64 bytesRead = 0;
-    bool readFailed = false;
-    std::function<bool(const char* data, qint64 size)> sink;
-    const ProgressSink* progress = nullptr;
     FtpConnection* connection = nullptr;
-
-    static size_t read(char* buffer, size_t size, size_t count, void* self) {
-        auto* request = static_cast<Request*>(self);
-        const qint64 got = request->source->read(buffer, static_cast<qint64>(size * count));
-        if (got < 0) {
-            request->readFailed = true;
-            return CURL_READFUNC_ABORT;
-        }
-        request->bytesRead += got;
-        return static_cast<size_t>(got);
-    }
-
-    static size_t write(char* data, size_t size, size_t count, void* self) {
-        auto* request = static_cast<Request*>(self);
-        const size_t bytes = size * count;
-        if (request->sink && !request->sink(data, static_cast<qint64>(bytes)))
-            return 0;
-        return bytes;
-    }
-
-    static int progressed(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t sent) {
-        auto* request = static_cast<Request*>(self);
-        if (request->connection->stopRequested())
-            return 1; // ends the transfer at once
-        if (request->progress && *request->progress && request->source)
-            (*request->progress)(sent, request->sourceSize);
-        return 0;
-    }
 
     // Called once the control connection is ready, before any command of the request: a new
     // connection at that point has logged in afresh and stands in the login folder.
@@ -148,29 +89,10 @@ struct FtpConnection::Request {
 
 FtpConnection::FtpConnection(Settings settings) : m_settings(std::move(settings)) {
     static_assert(std::tuple_size_v<decltype(m_errorText)> >= CURL_ERROR_SIZE);
-    static const bool curlReady = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-    if (!curlReady)
+    if (!CurlReady())
         return;
-
-    // The address is checked by libcurl's own parser; it must be a host and nothing more.
-    const char* scheme = m_settings.security == Security::ImplicitTls ? "ftps://" : "ftp://";
-    CURLU* url = curl_url();
-    const QByteArray typed = scheme + m_settings.host.trimmed().toUtf8() + '/';
-    char* parsedHost = nullptr;
-    if (!m_settings.host.trimmed().isEmpty() && !m_settings.host.contains(QLatin1Char('/')) &&
-        !m_settings.host.contains(QLatin1Char('@')) &&
-        curl_url_set(url, CURLUPART_URL, typed.constData(), 0) == CURLUE_OK &&
-        curl_url_get(url, CURLUPART_HOST, &parsedHost, 0) == CURLUE_OK) {
-        char* port = nullptr;
-        m_baseUrl = scheme + QByteArray(parsedHost);
-        if (m_settings.port != 0)
-            m_baseUrl += ':' + QByteArray::number(m_settings.port);
-        else if (curl_url_get(url, CURLUPART_PORT, &port, 0) == CURLUE_OK)
-            m_baseUrl += ':' + QByteArray(port);
-        curl_free(port);
-    }
-    curl_free(parsedHost);
-    curl_url_cleanup(url);
+    m_baseUrl = ServerBaseUrl(m_settings.security == Security::ImplicitTls ? "ftps://" : "ftp://",
+                              m_settings.host, m_settings.port);
     if (m_baseUrl.isEmpty())
         return;
 
@@ -199,9 +121,6 @@ FtpConnection::FtpConnection(Settings settings) : m_settings(std::move(settings)
     curl_easy_setopt(m_easy, CURLOPT_UPLOAD_BUFFERSIZE, kUploadBufferBytes);
     curl_easy_setopt(m_easy, CURLOPT_HEADERFUNCTION, &Request::header);
     curl_easy_setopt(m_easy, CURLOPT_HEADERDATA, this);
-    curl_easy_setopt(m_easy, CURLOPT_READFUNCTION, &Request::read);
-    curl_easy_setopt(m_easy, CURLOPT_WRITEFUNCTION, &Request::write);
-    curl_easy_setopt(m_easy, CURLOPT_XFERINFOFUNCTION, &Request::progressed);
     curl_easy_setopt(m_easy, CURLOPT_PREREQFUNCTION, &Request::beforeCommands);
     if (!m_settings.proxy.isEmpty()) {
         curl_easy_setopt(m_easy, CURLOPT_PROXY, m_settings.proxy.toUtf8().constData());
@@ -277,10 +196,10 @@ FtpOutcome FtpConnection::run(Request& request) {
     m_replies.clear();
     m_errorText.fill('\0');
     request.connection = this;
+    request.stop = m_stop;
 
     const StringList quote = toStringList(request.quote);
     const StringList postQuote = toStringList(request.postQuote);
-    const bool upload = request.source != nullptr;
     curl_easy_setopt(m_easy, CURLOPT_URL, request.url.constData());
     curl_easy_setopt(m_easy, CURLOPT_CUSTOMREQUEST,
                      request.customCommand.isEmpty() ? nullptr : request.customCommand.constData());
@@ -288,41 +207,19 @@ FtpOutcome FtpConnection::run(Request& request) {
     curl_easy_setopt(m_easy, CURLOPT_POSTQUOTE, postQuote.get());
     curl_easy_setopt(m_easy, CURLOPT_NOBODY, request.noBody ? 1L : 0L);
     curl_easy_setopt(m_easy, CURLOPT_DIRLISTONLY, request.listOnly ? 1L : 0L);
-    curl_easy_setopt(m_easy, CURLOPT_UPLOAD, upload ? 1L : 0L);
-    curl_easy_setopt(m_easy, CURLOPT_INFILESIZE_LARGE,
-                     static_cast<curl_off_t>(upload ? request.sourceSize : -1));
-    curl_easy_setopt(m_easy, CURLOPT_READDATA, &request);
-    curl_easy_setopt(m_easy, CURLOPT_WRITEDATA, &request);
-    curl_easy_setopt(m_easy, CURLOPT_XFERINFODATA, &request);
+    request.attachTo(m_easy);
     curl_easy_setopt(m_easy, CURLOPT_PREREQDATA, &request);
-    curl_easy_setopt(m_easy, CURLOPT_NOPROGRESS, request.progress ? 0L : 1L);
     curl_easy_setopt(m_easy, CURLOPT_FRESH_CONNECT, m_freshConnectionNext ? 1L : 0L);
     m_freshConnectionNext = false;
 
-    CURLcode result = CURLE_FAILED_INIT;
-    bool stopped = false;
-    if (curl_multi_add_handle(m_multi, m_easy) == CURLM_OK) {
-        int running = 1;
-        while (running) {
-            if (curl_multi_perform(m_multi, &running) != CURLM_OK)
-                break;
-            if (!running)
-                break;
-            if (stopRequested()) {
-                stopped = true;
-                break;
-            }
-            curl_multi_poll(m_multi, nullptr, 0, kPollMilliseconds, nullptr);
-        }
-        int left = 0;
-        while (CURLMsg* message = curl_multi_info_read(m_multi, &left)) {
-            if (message->msg == CURLMSG_DONE && message->easy_handle == m_easy)
-                result = message->data.result;
-        }
-        if (!stopped && leavesRepliesInDoubt(result))
-            shutDownControlConnection();
-        curl_multi_remove_handle(m_multi, m_easy);
-    }
+    const CurlRun ran = RunUntilDone(
+        m_multi, m_easy, [this] { return stopRequested(); }, CurlWait::AsLibcurlAsks,
+        [this](const CurlRun& ended) {
+            if (!ended.stopped && leavesRepliesInDoubt(ended.code))
+                shutDownControlConnection();
+        });
+    const auto result = static_cast<CURLcode>(ran.code);
+    const bool stopped = ran.stopped;
     // Keep the handle from pointing at the request once it is gone.
     curl_easy_setopt(m_easy, CURLOPT_QUOTE, nullptr);
     curl_easy_setopt(m_easy, CURLOPT_POSTQUOTE, nullptr);
@@ -334,10 +231,7 @@ FtpOutcome FtpConnection::run(Request& request) {
         return stoppedOutcome();
     }
     if (request.readFailed)
-        return {kLocalFailure,
-                QStringLiteral("Cannot read the file %1: %2.")
-                    .arg(request.source->fileName(), request.source->errorString()),
-                true};
+        return request.readFailure();
     const FtpOutcome outcome = outcomeOf(result);
     m_connected = outcome.succeeded() || outcome.code == FTP::kServerErrorReply;
     return outcome;
@@ -361,7 +255,7 @@ void FtpConnection::shutDownControlConnection() {
 }
 
 FtpOutcome FtpConnection::stoppedOutcome() {
-    return {kStopped, QStringLiteral("Stopped.")};
+    return {FtpOutcome::kStopped, QStringLiteral("Stopped.")};
 }
 
 FtpOutcome FtpConnection::outcomeOf(int curlCode) const {
@@ -382,10 +276,9 @@ FtpOutcome FtpConnection::outcomeOf(int curlCode) const {
             return {};
     }
 
-    // libcurl's text can quote the server, whose control characters are shown, not obeyed.
-    QString detail = WithControlsEscaped(QString::fromUtf8(m_errorText.data()).trimmed());
-    if (detail.isEmpty())
-        detail = QString::fromUtf8(curl_easy_strerror(code));
+    const QString detail = CurlFailureDetail(code, m_errorText.data());
+    if (const QString unreached = UnreachedServerMessage(code, detail); !unreached.isEmpty())
+        return {curlCode, unreached};
     switch (code) {
     case CURLE_FTP_WEIRD_PASV_REPLY:
     case CURLE_FTP_WEIRD_227_FORMAT:
@@ -401,14 +294,6 @@ FtpOutcome FtpConnection::outcomeOf(int curlCode) const {
                                              "server's current folder is no longer known. Start "
                                              "the upload again.")};
         break;
-    case CURLE_COULDNT_RESOLVE_HOST:
-    case CURLE_COULDNT_RESOLVE_PROXY:
-        return {curlCode,
-                QStringLiteral("Cannot find the server: %1. Check the server name.").arg(detail)};
-    case CURLE_COULDNT_CONNECT:
-        return {curlCode, QStringLiteral("Cannot connect to the server: %1. Check the server "
-                                         "name and port, and that the server is running.")
-                              .arg(detail)};
     case CURLE_LOGIN_DENIED:
         return {curlCode, QStringLiteral("The server refused the login (%1). Check the user "
                                          "name and password.")
@@ -474,16 +359,10 @@ FtpOutcome FtpConnection::store(const QString& localPath, const QString& remoteP
     if (holdsLineBreak(remotePath))
         return lineBreakRefused(remotePath);
     QFile source(localPath);
-    // libcurl reads large blocks: a buffer of QFile's own would only copy them once more.
-    if (!source.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-        return {kLocalFailure,
-                QStringLiteral("Cannot read the file %1: %2.").arg(localPath, source.errorString()),
-                true};
     Request request;
+    if (const FtpOutcome opened = request.sendFrom(source, progress); !opened.succeeded())
+        return opened;
     request.url = urlOf(remotePath);
-    request.source = &source;
-    request.sourceSize = source.size();
-    request.progress = &progress;
     if (checkSize)
         request.postQuote = {"*SIZE " + remotePath.toUtf8()};
     const FtpOutcome outcome = run(request);
@@ -604,6 +483,41 @@ FtpOutcome FtpConnection::listFolder(const QString& folder, QByteArray& listing)
         return outcome;
     }
     return {kLocalFailure, QStringLiteral("The folder %1 could not be listed.").arg(folder)};
+}
+
+bool FtpConnection::refusedAsExtra(const FtpOutcome& outcome) const {
+    return !outcome.succeeded() && !outcome.stopped() &&
+           (lastReply().startsWith(QLatin1String("421")) || lastReply().isEmpty() ||
+            outcome.code != FTP::kServerErrorReply);
+}
+
+FtpOutcome FtpConnection::replace(const QString& temporary, const QString& target,
+                                  const QString& localPath) {
+    FtpOutcome outcome = rename(temporary, target);
+    if (!outcome.succeeded() && (lastReply().startsWith(QLatin1String("500")) ||
+                                 lastReply().startsWith(QLatin1String("502")))) {
+        remove(temporary);
+        return store(localPath, target, {}, true);
+    }
+    if (!outcome.succeeded() && outcome.code == FTP::kServerErrorReply &&
+        remove(target).succeeded())
+        outcome = rename(temporary, target);
+    if (!outcome.succeeded())
+        remove(temporary);
+    return outcome;
+}
+
+FtpOutcome FtpConnection::rename(const QString& from, const QString& to) {
+    const FtpOutcome outcome = command("RNFR " + from.toUtf8());
+    return outcome.succeeded() ? command("RNTO " + to.toUtf8()) : outcome;
+}
+
+qint64 FtpConnection::storedSize(const QString& path, qint64 expected) {
+    qint64 stored = -1;
+    const FtpOutcome size = sizeOf(path, stored);
+    if (!size.stopped() && lastReply().startsWith(QLatin1String("50")))
+        return expected; // a server without SIZE: its 226 is all there is
+    return stored;
 }
 
 void FtpConnection::quit() {

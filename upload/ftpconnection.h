@@ -1,10 +1,9 @@
 #pragma once
 
 #include "upload/ftpreply.h"
+#include "upload/remoteconnection.h"
 
 #include <array>
-#include <atomic>
-#include <functional>
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -14,18 +13,6 @@ using CURLM = void;
 
 namespace kestrova {
 
-// What a command came to: 0 when it succeeded, FTP::kServerErrorReply when the server refused it
-// with an error reply of its own, otherwise another non-zero code; `info` explains a failure.
-struct FtpOutcome {
-    int code = 0;
-    QString info;
-    // A failure on our side (a local file, a name), not the server's or the network's.
-    bool localFailure = false;
-    bool succeeded() const { return code == 0; }
-    bool stopped() const;
-    bool loginRefused() const;
-};
-
 // One libcurl easy handle driven through a multi handle: one control connection to one server,
 // kept open between requests so that the server's current folder carries over. It blocks the
 // thread it runs on (an upload's worker thread) and polls briefly, so a stop request ends a
@@ -33,7 +20,7 @@ struct FtpOutcome {
 //
 // Paths that begin with "/" are absolute on the server and are sent as they are, with no CWD:
 // several connections can then work in the same tree whatever their current folders.
-class FtpConnection final {
+class FtpConnection final : public RemoteConnection {
 public:
     enum class Security { Plain, ExplicitTls, ImplicitTls };
     struct Settings {
@@ -47,10 +34,9 @@ public:
         QString proxy;
         QString certificateAuthorityFile;
     };
-    using ProgressSink = std::function<void(qint64 sent, qint64 total)>;
 
     explicit FtpConnection(Settings settings);
-    ~FtpConnection();
+    ~FtpConnection() override;
     // False when the settings cannot make a server address.
     bool isUsable() const { return !m_baseUrl.isEmpty(); }
     FtpConnection(const FtpConnection&) = delete;
@@ -60,22 +46,24 @@ public:
     void setCertificateAuthorityFile(const QString& path);
     // Once `*stop` is true, the command under way ends with a stopped outcome, and so does every
     // later one.
-    void setStopFlag(const std::atomic_bool* stop) { m_stop = stop; }
+    void setStopFlag(const std::atomic_bool* stop) override { m_stop = stop; }
     // The last complete reply of the last command, e.g. "213 1234".
-    QString lastReply() const;
+    QString lastReply() const override;
     // Every path this connection's user sends is absolute: a new control connection after a
     // lost one can go on where the old one was, whatever folder it starts in.
     void useAbsolutePathsOnly() { m_absolutePathsOnly = true; }
     // Logs in and does nothing else (the folder the login starts in is then known).
-    FtpOutcome logIn();
+    FtpOutcome logIn() override;
     // The folder the server put this login in, e.g. "/home/me"; empty before the login.
-    QString loginFolder() const;
+    QString loginFolder() const override;
     // Sends one raw command (CWD, MKD) on the control connection.
     FtpOutcome command(const QByteArray& line);
+    // CWD: a server may list a missing folder as an empty one, but never changes into it.
+    FtpOutcome enterFolder(const QString& path) override { return command("CWD " + path.toUtf8()); }
     // Stores `localPath` as `remotePath` (relative to the server's current folder, or absolute).
     // With `checkSize` the server's SIZE of the stored file must match the bytes sent.
     FtpOutcome store(const QString& localPath, const QString& remotePath,
-                     const ProgressSink& progress, bool checkSize = true);
+                     const ProgressSink& progress, bool checkSize = true) override;
     // The size of the server's file `remotePath` (SIZE), or -1 in `bytes` where the reply
     // gives none.
     FtpOutcome sizeOf(const QString& remotePath, qint64& bytes);
@@ -85,14 +73,28 @@ public:
     FtpOutcome listNames(QByteArray& listing);
     // The entries of the absolute server folder `folder` with their facts: MLSD where the server
     // has it, else LIST.
-    FtpOutcome listFolder(const QString& folder, QByteArray& listing);
+    FtpOutcome listFolder(const QString& folder, QByteArray& listing) override;
     // Says goodbye to the server when a connection is open, waiting at most a moment.
-    void quit();
+    void quit() override;
+
+    // A refused login with "421" or no reply at all, or a connection that failed: the server's
+    // limit of connections per user or address.
+    bool refusedAsExtra(const FtpOutcome& outcome) const override;
+    FtpOutcome makeFolder(const QString& path) override { return command("MKD " + path.toUtf8()); }
+    FtpOutcome remove(const QString& path) override { return command("DELE " + path.toUtf8()); }
+    // Renames the whole new file over the old one; a server that does not rename over an existing
+    // file has the old one removed first, and one that cannot rename at all gets the file under its
+    // own name.
+    FtpOutcome replace(const QString& temporary, const QString& target,
+                       const QString& localPath) override;
+    // SIZE; a server without it ("50x") cannot tell.
+    qint64 storedSize(const QString& path, qint64 expected) override;
 
 private:
     struct Request;
     FtpOutcome run(Request& request);
     FtpOutcome outcomeOf(int curlCode) const;
+    FtpOutcome rename(const QString& from, const QString& to);
     bool leavesRepliesInDoubt(int curlCode) const;
     void shutDownControlConnection();
     static FtpOutcome stoppedOutcome();

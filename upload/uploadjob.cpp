@@ -3,6 +3,7 @@
 #include "upload/ftp.h"
 #include "upload/ftpconnection.h"
 #include "upload/ftplisting.h"
+#include "upload/sftpconnection.h"
 
 #include <barrier>
 #include <future>
@@ -32,20 +33,54 @@ QString temporaryName(const QString& name) {
     return u'.' + name + QStringLiteral(".kestrova-part");
 }
 
-// A refused login on an extra connection (a server's limit of connections per user or address)
-// or a connection closed before the greeting: the upload goes on with the connections it has.
-bool refusedExtraConnection(const FtpOutcome& outcome, const FtpConnection& link) {
-    return !outcome.succeeded() && !outcome.stopped() &&
-           (link.lastReply().startsWith(QLatin1String("421")) || link.lastReply().isEmpty() ||
-            outcome.code != FTP::kServerErrorReply);
+// Connections beyond the first, and the one that removes what a stop cut short, wait only
+// briefly for a server that does not answer.
+constexpr int kBriefSeconds = 5;
+
+template <typename Connection>
+ConnectionMaker connectionsOf(typename Connection::Settings settings) {
+    return [settings](bool brief) -> std::unique_ptr<RemoteConnection> {
+        typename Connection::Settings chosen = settings;
+        if (brief)
+            chosen.timeoutSeconds = chosen.greetingSeconds = kBriefSeconds;
+        auto link = std::make_unique<Connection>(chosen);
+        if constexpr (std::is_same_v<Connection, FtpConnection>)
+            link->useAbsolutePathsOnly();
+        return link;
+    };
 }
 
-std::optional<FtpConnection::Settings> settingsOf(const UploadServer& server, QString& error) {
+std::optional<ConnectionMaker> connectionsTo(const UploadServer& server,
+                                             std::function<bool(const HostKey&)> trust,
+                                             QString& error) {
+    if (const std::optional<QString> host = SftpHostOf(server.address)) {
+        SftpConnection::Settings settings;
+        settings.host = *host;
+        settings.port = server.port;
+        settings.user = server.user;
+        settings.password = server.password;
+        settings.keyFile = server.keyFile;
+        settings.passphrase = server.keyPassphrase;
+        settings.pinnedFingerprint = server.hostKeyFingerprint;
+        settings.userKnownHosts = KnownHosts::userFile();
+        settings.ownKnownHosts = server.knownHostsFile;
+        settings.trust = std::move(trust);
+        if (!SftpConnection(settings).isUsable()) {
+            error = ErrorReport(QStringLiteral("Error initializing SFTP connection."),
+                                QStringLiteral("FTPInitError"),
+                                QStringLiteral("\"%1\" is not a server address. Enter it as "
+                                               "sftp://host, such as sftp://example.com.")
+                                    .arg(server.address));
+            return std::nullopt;
+        }
+        return connectionsOf<SftpConnection>(std::move(settings));
+    }
     std::optional<FtpConnection::Settings> settings = FTP::connectionSettings(
         server.address, server.user, server.password, 0, server.port, {}, error);
-    if (settings)
-        settings->certificateAuthorityFile = server.certificateAuthorityFile;
-    return settings;
+    if (!settings)
+        return std::nullopt;
+    settings->certificateAuthorityFile = server.certificateAuthorityFile;
+    return connectionsOf<FtpConnection>(std::move(*settings));
 }
 
 } // namespace
@@ -85,23 +120,23 @@ QString UploadJob::run(const QStringList& paths) {
             m_reporter.progress(m_progress);
     }
     QString error;
-    const std::optional<FtpConnection::Settings> settings = settingsOf(m_server, error);
-    if (!settings) {
+    const std::optional<ConnectionMaker> connect =
+        connectionsTo(m_server, m_reporter.trustHostKey, error);
+    if (!connect) {
         fail(error);
         return m_lastError;
     }
-    FtpConnection link(*settings);
-    link.setStopFlag(&m_stop);
-    link.useAbsolutePathsOnly();
+    const std::unique_ptr<RemoteConnection> link = (*connect)(false);
+    link->setStopFlag(&m_stop);
     status(QStringLiteral("Connecting to %1 as %2").arg(m_server.address, m_server.user));
-    const FtpOutcome loggedIn = link.logIn();
+    const FtpOutcome loggedIn = link->logIn();
     if (loggedIn.succeeded())
-        sendOverAllConnections(link, *settings);
+        sendOverAllConnections(*link, *connect);
     else
         fail(FailureReport(loggedIn, QStringLiteral("Error during the FTP login."),
                            QStringLiteral("FTPLogin")));
-    link.quit();
-    removeCutShortFiles();
+    link->quit();
+    removeCutShortFiles(*connect);
     std::lock_guard lock(m_lock);
     m_progress.bytesSent = m_progress.bytesArrived;
     if (m_reporter.progress)
@@ -109,7 +144,7 @@ QString UploadJob::run(const QStringList& paths) {
     return m_lastError;
 }
 
-bool UploadJob::openRemoteFolder(FtpConnection& link) {
+bool UploadJob::openRemoteFolder(RemoteConnection& link) {
     const QString folder = m_server.remoteFolder;
     status(QStringLiteral("Changing remote directory to ") + folder);
     FtpOutcome outcome;
@@ -124,7 +159,7 @@ bool UploadJob::openRemoteFolder(FtpConnection& link) {
     // Changing into the folder proves it is there: some servers list a missing folder as an
     // empty one. The connection works in absolute paths, so where it stands does not matter.
     if (outcome.succeeded() && !folder.isEmpty())
-        outcome = link.command("CWD " + m_root.toUtf8());
+        outcome = link.enterFolder(m_root);
     // A remote folder that is not there yet is made, level by level, as users expect.
     if (outcome.code == FTP::kServerErrorReply && !folder.isEmpty() && m_root.startsWith(u'/')) {
         const QString top = folder.startsWith(u'/') ? QStringLiteral("/") : link.loginFolder();
@@ -132,9 +167,9 @@ bool UploadJob::openRemoteFolder(FtpConnection& link) {
         for (const QString& level : folder.split(u'/', Qt::SkipEmptyParts)) {
             made += (made.endsWith(u'/') ? QString() : QStringLiteral("/")) + level;
             status(QStringLiteral("Creating Remote Folder ") + made);
-            link.command("MKD " + made.toUtf8());
+            link.makeFolder(made);
         }
-        outcome = link.command("CWD " + m_root.toUtf8());
+        outcome = link.enterFolder(m_root);
         if (outcome.code == FTP::kServerErrorReply)
             outcome.info = QStringLiteral("The remote folder %1 does not exist and could not be "
                                           "made: %2")
@@ -168,7 +203,7 @@ QString UploadJob::serverPath(const QString& folder, const QString& name) const 
     return path;
 }
 
-void UploadJob::makeFolders(FtpConnection& link) {
+void UploadJob::makeFolders(RemoteConnection& link) {
     for (const UploadPlan::Step& step : m_plan.steps) {
         if (m_stop)
             return;
@@ -180,7 +215,7 @@ void UploadJob::makeFolders(FtpConnection& link) {
         status(QStringLiteral("Creating Remote Folder ") + name);
         // A refusal (above all a folder that exists already) is no error here; a folder that
         // is not there shows when its files fail.
-        const FtpOutcome made = link.command("MKD " + serverPath(step.folder).toUtf8());
+        const FtpOutcome made = link.makeFolder(serverPath(step.folder));
         if (made.stopped())
             return;
         if (made.succeeded())
@@ -192,7 +227,7 @@ void UploadJob::makeFolders(FtpConnection& link) {
     }
 }
 
-void UploadJob::learnExistingFiles(FtpConnection& link) {
+void UploadJob::learnExistingFiles(RemoteConnection& link) {
     QStringList folders;
     for (const UploadPlan::File& file : m_plan.files)
         if (!folders.contains(file.folder) && !m_knownFolders.contains(file.folder))
@@ -221,7 +256,7 @@ std::optional<UploadJob::Transfer> UploadJob::nextTransfer() {
 // One connection's share of the files: it takes the next file until none is left.
 class UploadJob::Sender final {
 public:
-    Sender(UploadJob& job, FtpConnection& link, int slot)
+    Sender(UploadJob& job, RemoteConnection& link, int slot)
         : m_job(job), m_link(link), m_slot(slot) {}
 
     void run() {
@@ -235,7 +270,7 @@ private:
     bool send(const Transfer& transfer) {
         const UploadPlan::File& file = m_job.m_plan.files[transfer.index];
         m_job.fileStarted(file);
-        const FtpConnection::ProgressSink progress = [this](qint64 sent, qint64) {
+        const RemoteConnection::ProgressSink progress = [this](qint64 sent, qint64) {
             m_job.transferProgress(m_slot, sent);
         };
         const QString target = transfer.replaces ? transfer.serverPath.section(u'/', 0, -2) + u'/' +
@@ -249,7 +284,7 @@ private:
             return false;
         }
         if (outcome.succeeded() && transfer.replaces)
-            outcome = replace(target, transfer.serverPath, file);
+            outcome = m_link.replace(target, transfer.serverPath, file.localPath);
         if (!outcome.succeeded()) {
             m_job.fail(FailureReport(outcome, kPutFailed, QStringLiteral("FTPPut")) +
                        QStringLiteral("\r\nFile: %1 to %2")
@@ -264,36 +299,12 @@ private:
         return true;
     }
 
-    // Renames the whole new file over the old one; a server that does not rename over an
-    // existing file has the old one removed first, and one that cannot rename at all gets the
-    // file under its own name.
-    FtpOutcome replace(const QString& from, const QString& to, const UploadPlan::File& file) {
-        FtpOutcome outcome = rename(from, to);
-        if (!outcome.succeeded() && (m_link.lastReply().startsWith(QLatin1String("500")) ||
-                                     m_link.lastReply().startsWith(QLatin1String("502")))) {
-            m_link.command("DELE " + from.toUtf8());
-            return m_link.store(file.localPath, to, {}, true);
-        }
-        if (!outcome.succeeded() && outcome.code == FTP::kServerErrorReply &&
-            m_link.command("DELE " + to.toUtf8()).succeeded())
-            outcome = rename(from, to);
-        if (!outcome.succeeded())
-            m_link.command("DELE " + from.toUtf8());
-        return outcome;
-    }
-
-    FtpOutcome rename(const QString& from, const QString& to) {
-        const FtpOutcome outcome = m_link.command("RNFR " + from.toUtf8());
-        return outcome.succeeded() ? m_link.command("RNTO " + to.toUtf8()) : outcome;
-    }
-
     UploadJob& m_job;
-    FtpConnection& m_link;
+    RemoteConnection& m_link;
     int m_slot;
 };
 
-void UploadJob::sendOverAllConnections(FtpConnection& link,
-                                       const FtpConnection::Settings& settings) {
+void UploadJob::sendOverAllConnections(RemoteConnection& link, const ConnectionMaker& connect) {
     const QString key = limitKey(m_server);
     int wanted = std::clamp(m_server.connections, 1, kMostConnections);
     {
@@ -312,13 +323,13 @@ void UploadJob::sendOverAllConnections(FtpConnection& link,
     std::atomic_int refused = 0;
     std::vector<std::thread> extras;
     for (int slot = 1; slot < wanted; ++slot) {
-        extras.emplace_back([this, &settings, &foldersReady, &allSent, &refused, slot] {
-            FtpConnection extra(settings);
+        extras.emplace_back([this, &connect, &foldersReady, &allSent, &refused, slot] {
+            const std::unique_ptr<RemoteConnection> link = connect(false);
+            RemoteConnection& extra = *link;
             extra.setStopFlag(&m_stop);
-            extra.useAbsolutePathsOnly();
             const FtpOutcome entered = extra.logIn();
             if (!entered.succeeded()) {
-                if (refusedExtraConnection(entered, extra))
+                if (extra.refusedAsExtra(entered))
                     ++refused;
                 allSent.arrive_and_drop();
                 return;
@@ -349,7 +360,7 @@ void UploadJob::sendOverAllConnections(FtpConnection& link,
     }
 }
 
-void UploadJob::work(FtpConnection& link, int slot, std::barrier<>& allSent) {
+void UploadJob::work(RemoteConnection& link, int slot, std::barrier<>& allSent) {
     Sender(*this, link, slot).run();
     // A folder is checked once no connection sends into it any more.
     allSent.arrive_and_wait();
@@ -364,7 +375,7 @@ std::optional<QString> UploadJob::nextFolderToCheck() {
     return m_unconfirmed.constBegin().key();
 }
 
-void UploadJob::checkFolder(FtpConnection& link, const QString& folder) {
+void UploadJob::checkFolder(RemoteConnection& link, const QString& folder) {
     QList<int> sentFiles;
     {
         std::lock_guard lock(m_lock);
@@ -379,11 +390,9 @@ void UploadJob::checkFolder(FtpConnection& link, const QString& folder) {
         qint64 stored = onServer.value(file.name, -1);
         // A listing that could not be read, or a name it shows differently: ask for the size.
         if (!listed || stored < 0) {
-            const FtpOutcome size = link.sizeOf(path, stored);
-            if (size.stopped())
+            stored = link.storedSize(path, file.size);
+            if (m_stop)
                 return;
-            if (link.lastReply().startsWith(QLatin1String("50")))
-                stored = file.size; // a server without SIZE: its 226 is all there is
         }
         if (stored == file.size) {
             arrived(file.size);
@@ -401,19 +410,14 @@ void UploadJob::checkFolder(FtpConnection& link, const QString& folder) {
     }
 }
 
-void UploadJob::removeCutShortFiles() {
+void UploadJob::removeCutShortFiles(const ConnectionMaker& connect) {
     if (m_cutShort.isEmpty())
         return;
-    // The stopped connections are closed: a short one of its own removes what they left.
-    QString ignored;
-    std::optional<FtpConnection::Settings> settings = settingsOf(m_server, ignored);
-    if (!settings)
-        return;
-    settings->timeoutSeconds = settings->greetingSeconds = 5;
-    FtpConnection link(*settings);
+    // The stopped connections are closed: a brief one of its own removes what they left.
+    const std::unique_ptr<RemoteConnection> link = connect(true);
     for (const QString& path : m_cutShort)
-        link.command("DELE " + path.toUtf8());
-    link.quit();
+        link->remove(path);
+    link->quit();
 }
 
 void UploadJob::status(const QString& line) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "upload/ftpconnection.h"
+#include "upload/remoteconnection.h"
 #include "upload/uploadplan.h"
 
 #include <atomic>
@@ -18,14 +18,21 @@ namespace kestrova {
 
 // Where and as whom an upload goes.
 struct UploadServer {
-    QString address; // a host name, "ftpes://host" or "ftps://host"
+    QString address; // a host name, "ftpes://host", "ftps://host" or "sftp://host"
     int port = 0;    // 0: the standard port
     QString user;
     QString password;
     QString remoteFolder;
     QString certificateAuthorityFile; // an extra authority to trust over TLS, or empty
     int connections = 2;              // at most this many at once, 1 to 8
+    // SFTP only.
+    QString keyFile;            // a private key to log in with instead of the password
+    QString keyPassphrase;      // the key file's, if a passphrase locks it
+    QString hostKeyFingerprint; // "SHA256:...": the server's key must have it; empty: a known key
+    QString knownHostsFile;     // Kestrova's own known-hosts file, where trusted keys are added
 };
+
+struct HostKey;
 
 // The number in a port box: a whole number from 0 to 65535, blanks around it allowed; an empty
 // box is 0, the standard port.
@@ -64,6 +71,9 @@ public:
         std::function<void(const QString& report)> error;
         std::function<void(const QString& localPath, qint64 size)> fileStarted;
         std::function<void(const UploadProgress& progress)> progress;
+        // SFTP: whether to trust a server key not known yet (asked with no connection open);
+        // without it such a key is refused.
+        std::function<bool(const HostKey& key)> trustHostKey;
     };
 
     UploadJob(UploadServer server, Reporter reporter);
@@ -81,14 +91,14 @@ private:
     struct Transfer;
     class Sender;
 
-    bool openRemoteFolder(FtpConnection& link);
-    void makeFolders(FtpConnection& link);
-    void learnExistingFiles(FtpConnection& link);
-    void sendOverAllConnections(FtpConnection& link, const FtpConnection::Settings& settings);
-    void work(FtpConnection& link, int slot, std::barrier<>& allSent);
+    bool openRemoteFolder(RemoteConnection& link);
+    void makeFolders(RemoteConnection& link);
+    void learnExistingFiles(RemoteConnection& link);
+    void sendOverAllConnections(RemoteConnection& link, const ConnectionMaker& connect);
+    void work(RemoteConnection& link, int slot, std::barrier<>& allSent);
     std::optional<QString> nextFolderToCheck();
-    void checkFolder(FtpConnection& link, const QString& folder);
-    void removeCutShortFiles();
+    void checkFolder(RemoteConnection& link, const QString& folder);
+    void removeCutShortFiles(const ConnectionMaker& connect);
     std::optional<Transfer> nextTransfer();
     QString serverPath(const QString& folder, const QString& name = {}) const;
 

@@ -37,7 +37,10 @@ void UploadWorker::start(UploadServer server, QStringList paths) {
                     return;
                 m_sinceProgress.start();
                 emit progressed(progress);
-            }});
+            },
+            m_askAboutHostKeys ? std::function<bool(const HostKey&)>(
+                                     [this](const HostKey& key) { return askTrust(key); })
+                               : nullptr});
     m_thread =
         QThread::create([this, paths = std::move(paths)] { m_errorRecord = m_job->run(paths); });
     connect(m_thread, &QThread::finished, this, &UploadWorker::onThreadFinished);
@@ -47,6 +50,23 @@ void UploadWorker::start(UploadServer server, QStringList paths) {
 void UploadWorker::stop() {
     if (m_job)
         m_job->requestStop();
+    // Under the lock, so that a question being asked cannot miss the stop.
+    const std::lock_guard lock(m_answerLock);
+    m_answered.notify_all();
+}
+
+void UploadWorker::answerHostKey(bool trusted) {
+    const std::lock_guard lock(m_answerLock);
+    m_answer = trusted;
+    m_answered.notify_all();
+}
+
+bool UploadWorker::askTrust(const HostKey& key) {
+    std::unique_lock lock(m_answerLock);
+    m_answer.reset();
+    emit hostKeyQuestion(key);
+    m_answered.wait(lock, [this] { return m_answer.has_value() || m_job->stopped(); });
+    return m_answer.value_or(false) && !m_job->stopped();
 }
 
 void UploadWorker::onThreadFinished() {

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "upload/hostkeys.h"
 #include "upload/uploadjob.h"
 
+#include <condition_variable>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <QElapsedTimer>
 #include <QObject>
 #include <QStringList>
@@ -22,11 +26,16 @@ public:
     // Stops an upload still under way and waits for its end.
     ~UploadWorker() override;
 
+    // With questions on, a server key not known yet is put to the caller through hostKeyQuestion
+    // and the upload waits for answerHostKey(); otherwise such a key is refused.
+    void askAboutHostKeys(bool ask) { m_askAboutHostKeys = ask; }
     void start(UploadServer server, QStringList paths);
     void stop();
+    void answerHostKey(bool trusted);
     bool isRunning() const { return m_thread != nullptr; }
 
 signals:
+    void hostKeyQuestion(const kestrova::HostKey& key);
     void fileStarted(const QString& localPath, qint64 size);
     void progressed(const kestrova::UploadProgress& progress);
     void statusLine(const QString& line);
@@ -38,11 +47,17 @@ signals:
 
 private:
     void onThreadFinished();
+    // On the upload's thread: asks and waits for the answer, or for a stop.
+    bool askTrust(const HostKey& key);
 
     std::unique_ptr<UploadJob> m_job;
     QThread* m_thread = nullptr;
     QString m_errorRecord;
     QElapsedTimer m_sinceProgress; // the job's progress is passed on a few times a second
+    bool m_askAboutHostKeys = false;
+    std::mutex m_answerLock;
+    std::condition_variable m_answered;
+    std::optional<bool> m_answer;
 };
 
 } // namespace kestrova

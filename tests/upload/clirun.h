@@ -16,13 +16,16 @@ struct CliRun {
 };
 
 // Runs kestrova-cli with standard input that is not a terminal and the upload password, when
-// given, in its environment variable.
-inline CliRun RunCli(const QStringList& arguments, const std::optional<QString>& password) {
+// given, in its environment variable; `extra` adds to the environment.
+inline CliRun RunCli(const QStringList& arguments, const std::optional<QString>& password,
+                     const QProcessEnvironment& extra = {}) {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove(QStringLiteral("KESTROVA_FTP_PASSWORD"));
+    environment.remove(QStringLiteral("KESTROVA_KEY_PASSPHRASE"));
     if (password)
         environment.insert(QStringLiteral("KESTROVA_FTP_PASSWORD"), *password);
+    environment.insert(extra);
     process.setProcessEnvironment(environment);
     process.setStandardInputFile(QProcess::nullDevice());
     process.start(QStringLiteral(KESTROVA_CLI), arguments);

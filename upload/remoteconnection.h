@@ -1,0 +1,74 @@
+#pragma once
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <QByteArray>
+#include <QString>
+
+namespace kestrova {
+
+// What a command came to: 0 when it succeeded, FTP::kServerErrorReply when the server refused it
+// with an error reply of its own, otherwise another non-zero code; `info` explains a failure.
+struct FtpOutcome {
+    // The codes of our own for failures that are not libcurl's.
+    static constexpr int kLocalFailure = -1;
+    static constexpr int kSizeMismatch = -2;
+    static constexpr int kStopped = -3;
+
+    int code = 0;
+    QString info;
+    // A failure on our side (a local file, a name), not the server's or the network's.
+    bool localFailure = false;
+    bool succeeded() const { return code == 0; }
+    bool stopped() const { return code == kStopped; }
+    bool loginRefused() const;
+};
+
+// One connection of an upload to one server, whatever the server speaks (FTP, SFTP): what the
+// upload needs of it. Paths that begin with "/" are absolute on the server.
+class RemoteConnection {
+public:
+    // Bytes of the file under way sent so far, and its size.
+    using ProgressSink = std::function<void(qint64 sent, qint64 total)>;
+
+    virtual ~RemoteConnection() = default;
+
+    // Once `*stop` is true, the command under way ends with a stopped outcome, and so does every
+    // later one.
+    virtual void setStopFlag(const std::atomic_bool* stop) = 0;
+    virtual FtpOutcome logIn() = 0;
+    // The folder the server put this login in, e.g. "/home/me"; empty before the login.
+    virtual QString loginFolder() const = 0;
+    // The server's last word, for the user's report.
+    virtual QString lastReply() const = 0;
+    // A login refused to a connection beyond the first, as servers limit connections per user or
+    // address: the upload goes on with the connections it has.
+    virtual bool refusedAsExtra(const FtpOutcome& outcome) const = 0;
+    // Proves that the server folder `path` is there, as a listing cannot on every server.
+    virtual FtpOutcome enterFolder(const QString& path) = 0;
+    // A folder that exists already is refused by the server, not an error of the connection.
+    virtual FtpOutcome makeFolder(const QString& path) = 0;
+    virtual FtpOutcome remove(const QString& path) = 0;
+    // Stores `localPath` as `remotePath`. With `checkSize` the size the server reports for the
+    // stored file must match the bytes sent.
+    virtual FtpOutcome store(const QString& localPath, const QString& remotePath,
+                             const ProgressSink& progress, bool checkSize) = 0;
+    // Puts the whole file `temporary`, stored from `localPath`, in the place of the live file
+    // `target`, so that a visitor never loads half a file.
+    virtual FtpOutcome replace(const QString& temporary, const QString& target,
+                               const QString& localPath) = 0;
+    // The size of the stored file `path`: -1 when it is not there, `expected` when the server
+    // cannot tell sizes (its word on the transfer is then all there is).
+    virtual qint64 storedSize(const QString& path, qint64 expected) = 0;
+    // The entries of the server folder `folder` ("." for the login folder) as lines that
+    // FileSizesOfListing reads.
+    virtual FtpOutcome listFolder(const QString& folder, QByteArray& listing) = 0;
+    // Says goodbye to the server when a connection is open, waiting at most a moment.
+    virtual void quit() = 0;
+};
+
+// Opens a new connection to one server; a `brief` one gives up on a silent server within moments.
+using ConnectionMaker = std::function<std::unique_ptr<RemoteConnection>(bool brief)>;
+
+} // namespace kestrova

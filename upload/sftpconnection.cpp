@@ -1,0 +1,400 @@
+#include "upload/sftpconnection.h"
+
+#include "upload/curlsupport.h"
+#include "upload/ftp.h"
+#include "upload/ftplisting.h"
+#include "upload/sshkeyfile.h"
+
+#include <curl/curl.h>
+#include <QFile>
+#include <QUrl>
+
+namespace kestrova {
+
+namespace {
+
+// Large writes keep big uploads at the speed of the link: libssh2 sends them as many SFTP
+// writes in flight at once.
+constexpr long kUploadBufferBytes = 512 * 1024;
+const QLatin1String kScheme("sftp://");
+
+FtpOutcome stoppedOutcome() {
+    return {FtpOutcome::kStopped, QStringLiteral("Stopped.")};
+}
+
+// A path as libcurl's SFTP commands take it: in double quotes, with `"` and `\` escaped.
+QByteArray quoted(const QString& path) {
+    QByteArray bytes = path.toUtf8();
+    bytes.replace('\\', "\\\\").replace('"', "\\\"");
+    return '"' + bytes + '"';
+}
+
+} // namespace
+
+std::optional<QString> SftpHostOf(const QString& address) {
+    const QString typed = address.trimmed();
+    if (!typed.startsWith(kScheme, Qt::CaseInsensitive))
+        return std::nullopt;
+    QString host = typed.mid(kScheme.size());
+    if (host.endsWith(u'/'))
+        host.chop(1);
+    return host;
+}
+
+struct SftpConnection::Request : TransferEnds {
+    QByteArray url;
+    QList<QByteArray> quote; // after the login, before the transfer
+    bool noBody = false;
+
+    static int keyChecked(CURL*, const curl_khkey*, const curl_khkey* found, curl_khmatch,
+                          void* self) {
+        // The key the server showed comes raw, with its length.
+        if (!found || found->len == 0)
+            return CURLKHSTAT_REJECT;
+        return static_cast<SftpConnection*>(self)->checkHostKey(
+            QByteArray(found->key, qsizetype(found->len)));
+    }
+};
+
+SftpConnection::SftpConnection(Settings settings) : m_settings(std::move(settings)) {
+    static_assert(std::tuple_size_v<decltype(m_errorText)> >= CURL_ERROR_SIZE);
+    if (!CurlReady())
+        return;
+    m_baseUrl = ServerBaseUrl("sftp://", m_settings.host, m_settings.port);
+    if (m_baseUrl.isEmpty())
+        return;
+    // The name and port the host key is known under.
+    CURLU* url = curl_url();
+    char* host = nullptr;
+    char* port = nullptr;
+    if (curl_url_set(url, CURLUPART_URL, (m_baseUrl + '/').constData(), 0) == CURLUE_OK &&
+        curl_url_get(url, CURLUPART_HOST, &host, 0) == CURLUE_OK &&
+        curl_url_get(url, CURLUPART_PORT, &port, CURLU_DEFAULT_PORT) == CURLUE_OK) {
+        m_hostName = QString::fromUtf8(host);
+        m_port = QByteArray(port).toInt();
+    }
+    curl_free(host);
+    curl_free(port);
+    curl_url_cleanup(url);
+
+    m_easy = curl_easy_init();
+    m_multi = curl_multi_init();
+    const long timeout = m_settings.timeoutSeconds;
+    curl_easy_setopt(m_easy, CURLOPT_PROTOCOLS_STR, "sftp");
+    curl_easy_setopt(m_easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(m_easy, CURLOPT_ERRORBUFFER, m_errorText.data());
+    // libcurl copies the strings it is given.
+    curl_easy_setopt(m_easy, CURLOPT_USERNAME, m_settings.user.toUtf8().constData());
+    if (m_settings.keyFile.isEmpty()) {
+        curl_easy_setopt(m_easy, CURLOPT_SSH_AUTH_TYPES,
+                         long(CURLSSH_AUTH_PASSWORD | CURLSSH_AUTH_KEYBOARD));
+        curl_easy_setopt(m_easy, CURLOPT_PASSWORD, m_settings.password.toUtf8().constData());
+    } else {
+        // The key alone: no agent, no keys of the user's other than the one named.
+        curl_easy_setopt(m_easy, CURLOPT_SSH_AUTH_TYPES, long(CURLSSH_AUTH_PUBLICKEY));
+        curl_easy_setopt(m_easy, CURLOPT_SSH_PRIVATE_KEYFILE,
+                         QFile::encodeName(m_settings.keyFile).constData());
+        curl_easy_setopt(m_easy, CURLOPT_KEYPASSWD, m_settings.passphrase.toUtf8().constData());
+    }
+    // libcurl asks about the server's key only with a known-hosts file of its own; the answer
+    // is ours, from every file.
+    curl_easy_setopt(m_easy, CURLOPT_SSH_KNOWNHOSTS,
+                     QFile::encodeName(m_settings.ownKnownHosts).constData());
+    curl_easy_setopt(m_easy, CURLOPT_SSH_KEYFUNCTION, &Request::keyChecked);
+    curl_easy_setopt(m_easy, CURLOPT_SSH_KEYDATA, this);
+    curl_easy_setopt(m_easy, CURLOPT_CONNECTTIMEOUT, long(m_settings.greetingSeconds));
+    curl_easy_setopt(m_easy, CURLOPT_SERVER_RESPONSE_TIMEOUT, timeout);
+    curl_easy_setopt(m_easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(m_easy, CURLOPT_LOW_SPEED_TIME, timeout);
+    curl_easy_setopt(m_easy, CURLOPT_UPLOAD_BUFFERSIZE, kUploadBufferBytes);
+}
+
+SftpConnection::~SftpConnection() {
+    if (m_multi)
+        curl_multi_cleanup(m_multi);
+    if (m_easy)
+        curl_easy_cleanup(m_easy);
+}
+
+bool SftpConnection::stopRequested() const {
+    return m_stop && m_stop->load();
+}
+
+QByteArray SftpConnection::urlOf(const QString& remotePath) const {
+    // "/~/" starts a path in the login folder.
+    if (remotePath.isEmpty() || remotePath == u'.')
+        return m_baseUrl + "/~/";
+    if (remotePath.startsWith(u'/'))
+        return m_baseUrl + QUrl::toPercentEncoding(remotePath, "/");
+    return m_baseUrl + "/~/" + QUrl::toPercentEncoding(remotePath, "/");
+}
+
+int SftpConnection::checkHostKey(const QByteArray& blob) {
+    m_seenKey = {m_hostName, m_port, blob};
+    if (!m_settings.pinnedFingerprint.isEmpty()) {
+        QString pinned = m_settings.pinnedFingerprint.trimmed();
+        while (pinned.endsWith(u'='))
+            pinned.chop(1);
+        m_keyRefusal = m_seenKey.fingerprint() == pinned ? KeyRefusal::None : KeyRefusal::NotPinned;
+    } else {
+        m_known = KnownHosts(m_settings.userKnownHosts, m_settings.ownKnownHosts).check(m_seenKey);
+        m_keyRefusal = m_known.verdict == KnownHosts::Verdict::Known     ? KeyRefusal::None
+                       : m_known.verdict == KnownHosts::Verdict::Changed ? KeyRefusal::Changed
+                                                                         : KeyRefusal::Unknown;
+    }
+    return m_keyRefusal == KeyRefusal::None ? CURLKHSTAT_FINE : CURLKHSTAT_REJECT;
+}
+
+FtpOutcome SftpConnection::run(Request& request) {
+    if (!m_easy)
+        return {FtpOutcome::kLocalFailure, QStringLiteral("The SFTP connection cannot be set up."),
+                true};
+    if (stopRequested())
+        return stoppedOutcome();
+    m_errorText.fill('\0');
+    m_keyRefusal = KeyRefusal::None;
+    request.stop = m_stop;
+    const StringList quote = toStringList(request.quote);
+    curl_easy_setopt(m_easy, CURLOPT_URL, request.url.constData());
+    curl_easy_setopt(m_easy, CURLOPT_QUOTE, quote.get());
+    curl_easy_setopt(m_easy, CURLOPT_NOBODY, request.noBody ? 1L : 0L);
+    request.attachTo(m_easy);
+    const CurlRun ran = RunUntilDone(
+        m_multi, m_easy, [this] { return stopRequested(); }, CurlWait::ForServerBytes);
+    // Keep the handle from pointing at the request once it is gone.
+    curl_easy_setopt(m_easy, CURLOPT_QUOTE, nullptr);
+
+    // A request ended half way leaves the connection in no known state: libcurl closes it.
+    if (ran.stopped || (stopRequested() && ran.code == CURLE_ABORTED_BY_CALLBACK)) {
+        m_connected = false;
+        return stoppedOutcome();
+    }
+    if (request.readFailed)
+        return request.readFailure();
+    const FtpOutcome outcome = outcomeOf(ran.code);
+    m_connected = outcome.succeeded() || outcome.code == FTP::kServerErrorReply;
+    if (!outcome.succeeded())
+        m_lastError = outcome.info;
+    return outcome;
+}
+
+FtpOutcome SftpConnection::outcomeOf(int curlCode) const {
+    const auto code = static_cast<CURLcode>(curlCode);
+    if (code == CURLE_OK)
+        return {};
+    const QString detail = CurlFailureDetail(code, m_errorText.data());
+    if (const QString unreached = UnreachedServerMessage(code, detail); !unreached.isEmpty())
+        return {curlCode, unreached};
+    switch (code) {
+    case CURLE_REMOTE_ACCESS_DENIED:
+    case CURLE_REMOTE_FILE_NOT_FOUND:
+    case CURLE_REMOTE_DISK_FULL:
+    case CURLE_REMOTE_FILE_EXISTS:
+    case CURLE_QUOTE_ERROR:
+    case CURLE_UPLOAD_FAILED:
+        return {FTP::kServerErrorReply, QStringLiteral("The server refused it: %1.").arg(detail)};
+    case CURLE_LOGIN_DENIED:
+        return {curlCode, loginRefusalMessage()};
+    case CURLE_PEER_FAILED_VERIFICATION:
+        if (m_keyRefusal != KeyRefusal::None)
+            return {curlCode, keyRefusalMessage()};
+        return {curlCode, QStringLiteral("The server's key could not be checked: %1. Nothing was "
+                                         "sent.")
+                              .arg(detail)};
+    case CURLE_OPERATION_TIMEDOUT:
+        return {curlCode, QStringLiteral("The server %1 stopped answering: %2. Try again later.")
+                              .arg(m_settings.host, detail)};
+    default:
+        break;
+    }
+    return {curlCode, QStringLiteral("The SFTP connection failed: %1. Check the connection to the "
+                                     "server and try again.")
+                          .arg(detail)};
+}
+
+QString SftpConnection::loginRefusalMessage() const {
+    if (m_settings.keyFile.isEmpty())
+        return QStringLiteral("The server refused the login as %1. Check the user name and "
+                              "password.")
+            .arg(m_settings.user);
+    QString message =
+        QStringLiteral("The server refused the login as %1 with the key %2. Check the user name "
+                       "and the key's passphrase, and that the key's public half (%2.pub) is in "
+                       "that user's ~/.ssh/authorized_keys on the server.")
+            .arg(m_settings.user, m_settings.keyFile);
+    // libssh2 as Debian builds it signs with RSA keys the SHA-1 way, which OpenSSH 8.8 and later
+    // refuse unless told otherwise.
+    if (ReadSshKeyFile(m_settings.keyFile).type == QLatin1String("ssh-rsa"))
+        message += QStringLiteral(" RSA keys are signed here with SHA-1, which newer servers "
+                                  "refuse: an ed25519 key (ssh-keygen -t ed25519) works with "
+                                  "every current server.");
+    return message;
+}
+
+QString SftpConnection::keyRefusalMessage() const {
+    const QString server = m_port == 22 ? m_hostName : m_hostName + u':' + QString::number(m_port);
+    switch (m_keyRefusal) {
+    case KeyRefusal::Unknown:
+        return QStringLiteral("The server %1 is not known yet: its %2 key has the fingerprint "
+                              "%3. It was not trusted, so nothing was sent. Check the "
+                              "fingerprint with the server's administrator; then trust the key "
+                              "when the upload window asks, or give it to kestrova-cli with "
+                              "--hostkey.")
+            .arg(server, m_seenKey.type(), m_seenKey.fingerprint());
+    case KeyRefusal::Changed:
+        return QStringLiteral("WARNING: the identity of the server %1 has changed, which may be "
+                              "an attack (someone posing as the server). Its %2 key now has the "
+                              "fingerprint %3, but the key known for it in %4 has the "
+                              "fingerprint %5. Nothing was sent. If the server's administrator "
+                              "confirms the new key, remove the old one from %4 and upload "
+                              "again.")
+            .arg(server, m_seenKey.type(), m_seenKey.fingerprint(), m_known.file,
+                 m_known.knownFingerprint);
+    case KeyRefusal::NotPinned:
+        return QStringLiteral("The server %1 showed a %2 key with the fingerprint %3, not the "
+                              "expected %4. This may be an attack (someone posing as the "
+                              "server), so nothing was sent. Check the fingerprint with the "
+                              "server's administrator.")
+            .arg(server, m_seenKey.type(), m_seenKey.fingerprint(), m_settings.pinnedFingerprint);
+    case KeyRefusal::None:
+        break;
+    }
+    return {};
+}
+
+FtpOutcome SftpConnection::logIn() {
+    Request request;
+    request.url = urlOf(QString());
+    request.noBody = true;
+    FtpOutcome outcome = run(request);
+    if (m_keyRefusal != KeyRefusal::Unknown || !m_settings.trust)
+        return outcome;
+    // Asked with no connection open: the user may take their time.
+    const HostKey key = m_seenKey;
+    const bool trusted = m_settings.trust(key);
+    if (stopRequested())
+        return stoppedOutcome();
+    if (!trusted)
+        return outcome;
+    QString error;
+    if (!KnownHosts(m_settings.userKnownHosts, m_settings.ownKnownHosts).trust(key, &error))
+        return {FtpOutcome::kLocalFailure,
+                QStringLiteral("The server's key could not be added to %1: %2. Check that the "
+                               "folder can be written.")
+                    .arg(m_settings.ownKnownHosts, error),
+                true};
+    return run(request);
+}
+
+QString SftpConnection::loginFolder() const {
+    char* path = nullptr;
+    if (!m_easy || curl_easy_getinfo(m_easy, CURLINFO_FTP_ENTRY_PATH, &path) != CURLE_OK || !path)
+        return {};
+    return QString::fromUtf8(path);
+}
+
+bool SftpConnection::refusedAsExtra(const FtpOutcome& outcome) const {
+    return !outcome.succeeded() && !outcome.stopped() && !outcome.loginRefused() &&
+           outcome.code != CURLE_PEER_FAILED_VERIFICATION;
+}
+
+FtpOutcome SftpConnection::quote(const QList<QByteArray>& commands) {
+    Request request;
+    request.url = urlOf(QString());
+    request.noBody = true;
+    request.quote = commands;
+    return run(request);
+}
+
+FtpOutcome SftpConnection::enterFolder(const QString& path) {
+    Request request;
+    request.url = urlOf(path);
+    request.noBody = true;
+    return run(request);
+}
+
+FtpOutcome SftpConnection::makeFolder(const QString& path) {
+    return quote({"mkdir " + quoted(path)});
+}
+
+FtpOutcome SftpConnection::remove(const QString& path) {
+    return quote({"rm " + quoted(path)});
+}
+
+FtpOutcome SftpConnection::replace(const QString& temporary, const QString& target,
+                                   const QString&) {
+    // "*": the old file may be gone already; the rename then decides.
+    const FtpOutcome outcome =
+        quote({"*rm " + quoted(target), "rename " + quoted(temporary) + ' ' + quoted(target)});
+    if (!outcome.succeeded() && !outcome.stopped())
+        remove(temporary);
+    return outcome;
+}
+
+FtpOutcome SftpConnection::store(const QString& localPath, const QString& remotePath,
+                                 const ProgressSink& progress, bool checkSize) {
+    QFile source(localPath);
+    Request request;
+    if (const FtpOutcome opened = request.sendFrom(source, progress); !opened.succeeded())
+        return opened;
+    request.url = urlOf(remotePath);
+    const FtpOutcome outcome = run(request);
+    if (!outcome.succeeded() || !checkSize)
+        return outcome;
+    const qint64 stored = storedSize(remotePath, request.bytesRead);
+    if (stopRequested())
+        return stoppedOutcome();
+    if (stored != request.bytesRead)
+        return {FtpOutcome::kSizeMismatch,
+                QStringLiteral("The server kept only %1 of the %2 bytes of %3. Upload the file "
+                               "again.")
+                    .arg(stored)
+                    .arg(request.bytesRead)
+                    .arg(remotePath)};
+    return outcome;
+}
+
+qint64 SftpConnection::storedSize(const QString& path, qint64) {
+    Request request;
+    request.url = urlOf(path);
+    request.noBody = true;
+    if (!run(request).succeeded())
+        return -1;
+    curl_off_t length = -1;
+    curl_easy_getinfo(m_easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+    if (length > 0)
+        return length;
+    // libcurl tells an empty file from one of unknown size only through its folder's listing.
+    QByteArray listing;
+    const QString folder = path.section(u'/', 0, -2);
+    if (!listFolder(folder.isEmpty() && path.startsWith(u'/') ? QStringLiteral("/") : folder,
+                    listing)
+             .succeeded())
+        return -1;
+    return FileSizesOfListing(listing).value(path.section(u'/', -1), -1);
+}
+
+FtpOutcome SftpConnection::listFolder(const QString& folder, QByteArray& listing) {
+    Request request;
+    // A URL that ends with "/" lists the folder, one "ls -l" line an entry.
+    request.url = urlOf(folder);
+    if (!request.url.endsWith('/'))
+        request.url += '/';
+    listing.clear();
+    request.sink = [&listing](const char* data, qint64 size) {
+        listing.append(data, size);
+        return true;
+    };
+    return run(request);
+}
+
+void SftpConnection::quit() {
+    if (!m_connected || !m_multi)
+        return;
+    // The connection lives in the multi handle: closing that says goodbye to the server.
+    curl_multi_cleanup(m_multi);
+    m_multi = curl_multi_init();
+    m_connected = false;
+}
+
+} // namespace kestrova
