@@ -23,6 +23,7 @@
 #include <QFileInfo>
 #include <QIcon>
 #include <QLabel>
+#include <QResizeEvent>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTextDocument>
@@ -205,8 +206,10 @@ QWidget* frmMain::buildMainToolbar() {
 void frmMain::startUp() {
     setWindowTitle(kTitle + kModifiedMark);
     // The window comes back as the user left it; the first time, maximised.
-    if (!restoreGeometry(UserSettings().mainWindowGeometry()))
+    if (!restoreGeometry(UserSettings().mainWindowGeometry())) {
         setWindowState(windowState() | Qt::WindowMaximized);
+        m_maximisedStart = true;
+    }
     m_visual->setDocumentHTML(GetStartHTML());
     m_source->setText(GetStartHTML());
     m_source->setSelStart(0);
@@ -622,6 +625,25 @@ void frmMain::settleUnwrittenEdits(const QString& question,
         }
         then(false);
     });
+}
+
+// A window manager may drop the maximised state the window was mapped with: the browser views
+// make the window's surface anew as it is first shown, before the manager has settled it. The
+// state is asked for once more then; once the window has taken its maximised size, it is the
+// user's to change.
+void frmMain::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && m_maximisedStart && isVisible() &&
+        !(windowState() & Qt::WindowMaximized)) {
+        m_maximisedStart = false;
+        setWindowState(windowState() | Qt::WindowMaximized);
+    }
+}
+
+void frmMain::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    if (isVisible() && (windowState() & Qt::WindowMaximized))
+        m_maximisedStart = false;
 }
 
 // The page's edits may need the browser's answer and a write before the window may go, so the

@@ -73,6 +73,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private slots:
     void SSTabEditor_Click(int tab);
@@ -136,6 +138,8 @@ private:
     bool m_closeWhenWritten = false;
     // The page's and the project's work is settled: the next close goes through.
     bool m_closeSettled = false;
+    // The window starts maximised and has not shown itself so yet.
+    bool m_maximisedStart = false;
 };
 
 } // namespace kestrova

@@ -1,0 +1,91 @@
+// The editor's first start under a real window manager: an X server (Xvfb) and openbox, started
+// here, with the window on them rather than offscreen, where maximising is only pretended.
+
+#include "editor/frmmain.h"
+#include "tests/support/testfiles.h"
+#include "tests/support/waitfor.h"
+
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QProcess>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QThread>
+
+namespace kestrova {
+namespace {
+
+TEST(MaximisedStart, TheFirstStartFillsTheScreenUnderAWindowManager) {
+    test::TestFolder program;
+    frmMain window(DataFolders(program.path()));
+    window.show();
+    // The window manager settles the window after it is mapped; a state it drops goes then.
+    ASSERT_TRUE(test::waitFor([&] { return window.isMaximized(); }, 10000));
+    test::waitFor([] { return false; }, 1500);
+    EXPECT_TRUE(window.isMaximized());
+    EXPECT_EQ(window.frameGeometry().width(), window.screen()->availableGeometry().width());
+}
+
+// An X server on a display of its own and openbox on it, for the life of the test program.
+class WindowManagerDisplay final {
+public:
+    bool start(QString* whyNot) {
+        m_server.start(QStringLiteral("Xvfb"),
+                       {QStringLiteral("-displayfd"), QStringLiteral("1"),
+                        QStringLiteral("-screen"), QStringLiteral("0"),
+                        QStringLiteral("1280x800x24"), QStringLiteral("-nolisten"),
+                        QStringLiteral("tcp")});
+        if (!m_server.waitForStarted(10000) || !m_server.waitForReadyRead(10000)) {
+            *whyNot = QStringLiteral("Xvfb cannot be started");
+            return false;
+        }
+        const QByteArray display = ':' + m_server.readLine().trimmed();
+        qputenv("DISPLAY", display);
+        m_manager.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+        if (!m_manager.waitForStarted(10000)) {
+            *whyNot = QStringLiteral("openbox cannot be started");
+            return false;
+        }
+        // openbox announces itself on the root window once it manages windows.
+        for (int tries = 0; tries < 100; ++tries) {
+            QProcess probe;
+            probe.start(QStringLiteral("xprop"),
+                        {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
+            probe.waitForFinished(5000);
+            if (probe.readAllStandardOutput().contains("window id"))
+                return true;
+            QThread::msleep(50);
+        }
+        *whyNot = QStringLiteral("openbox did not take over the display");
+        return false;
+    }
+    ~WindowManagerDisplay() {
+        for (QProcess* process : {&m_manager, &m_server}) {
+            process->terminate();
+            process->waitForFinished(5000);
+        }
+    }
+
+private:
+    QProcess m_server;
+    QProcess m_manager;
+};
+
+} // namespace
+} // namespace kestrova
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    kestrova::WindowManagerDisplay display;
+    QString whyNot;
+    if (!display.start(&whyNot)) {
+        ADD_FAILURE() << whyNot.toStdString() << ": run scripts/install-deps";
+        return 1;
+    }
+    QTemporaryDir home;
+    qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toLocal8Bit());
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    return RUN_ALL_TESTS();
+}
