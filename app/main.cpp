@@ -4,14 +4,32 @@
 #include "storage/datafolders.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
+#include <QTimer>
 
 int main(int argc, char* argv[]) {
     // The browser views share the window's graphics context.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kestrova"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Makes the sales page of a software product and uploads it."));
+    parser.addHelpOption();
+    parser.addPositionalArgument(
+        QStringLiteral("file"),
+        QStringLiteral("A page to edit, or a project (.ini) to open in the wizard."),
+        QStringLiteral("[file]"));
+    parser.process(app);
+
     kestrova::frmMain window(kestrova::DataFolders::ofUser());
     QApplication::setWindowIcon(window.windowIcon());
     window.show();
+    // Opened once the event loop runs: a project opens in the wizard, a dialog of its own.
+    if (!parser.positionalArguments().isEmpty())
+        QTimer::singleShot(0, &window, [&window, file = parser.positionalArguments().constFirst()] {
+            window.openFile(file);
+        });
     return app.exec();
 }

@@ -9,6 +9,8 @@
 #include "editor/makersettings.h"
 #include "editor/previewview.h"
 #include "editor/sourceview.h"
+#include "storage/atomicfile.h"
+#include "storage/inistore.h"
 #include "storage/passwordprotector.h"
 #include "upload/frmuploadinfo.h"
 #include "widgets/officexptoolbar.h"
@@ -516,11 +518,55 @@ void frmMain::clearForOpenedPage() {
         return m_dialogs->showNotice(
             QStringLiteral("The page %1 is no longer there. Open it from where it is now.")
                 .arg(QDir::toNativeSeparators(path)));
+    openPageFile(path);
+}
+
+void frmMain::openPageFile(const QString& path) {
     gCurrentFile = path;
     showFileInTitle(path);
     m_visual->loadDocument(path);
     markWritten();
     UserSettings().addRecent({UserSettings::Recent::Kind::Page, path});
+}
+
+void frmMain::openFile(const QString& path) {
+    whenWorkMayBeCleared([this, path] {
+        const QFileInfo file(path);
+        if (!file.isFile())
+            return m_dialogs->showNotice(
+                QStringLiteral("The file %1 does not exist. Check its name and open it again.")
+                    .arg(QDir::toNativeSeparators(path)));
+        if (file.suffix().compare(QLatin1String("ini"), Qt::CaseInsensitive) == 0)
+            return openProjectFile(file.absoluteFilePath());
+        m_visual->setDocumentHTML(kEmptyDocument);
+        m_source->setText(QString());
+        m_tabs->setCurrentIndex(VisualTab);
+        openPageFile(file.absoluteFilePath());
+    });
+}
+
+// The wizard keeps its projects in the sites folder, by name: a project file from elsewhere is
+// taken in there first, unless that would replace a different project of the same name.
+void frmMain::openProjectFile(const QString& path) {
+    const QString name = QFileInfo(path).completeBaseName();
+    const QString kept = m_folders.dataFilePath(name + QStringLiteral(".ini"));
+    if (QFileInfo(kept) != QFileInfo(path)) {
+        const QByteArray bytes = ReadTextFile(path);
+        QString reason;
+        if (QFileInfo::exists(kept) && ReadTextFile(kept) != bytes)
+            return m_dialogs->showNotice(
+                QStringLiteral("Another project named %1 is already in %2. Rename %3 and open it "
+                               "again, or open that project with Open.")
+                    .arg(name, QDir::toNativeSeparators(m_folders.sitesFolder()),
+                         QDir::toNativeSeparators(path)));
+        if (!QFileInfo::exists(kept) && !WriteFileAtomically(kept, bytes, &reason))
+            return m_dialogs->showNotice(
+                QStringLiteral("The project %1 could not be copied into %2: %3. Check that you "
+                               "may write there and open it again.")
+                    .arg(QDir::toNativeSeparators(path),
+                         QDir::toNativeSeparators(m_folders.sitesFolder()), reason));
+    }
+    ShowWizardWithProject(*this, m_folders, name);
 }
 
 void frmMain::savePage() {

@@ -68,6 +68,11 @@ public:
     FormatToolbar* tBarStd() const { return m_formatBar; }
     QWidget* OfficeXPToolbar1() const { return m_mainBar; }
 
+    // Opens a file named from outside (the command line, the desktop's "Open with"): a project
+    // (.ini) in the wizard, any other file as the page to edit. Work that would be lost is asked
+    // about first, as Open does.
+    void openFile(const QString& path);
+
     // Runs the main toolbar's command with this key; a key without a command does nothing.
     void runMainCommand(const QString& key);
 
@@ -109,6 +114,8 @@ private:
     void whenWorkMayBeCleared(std::function<void()> then);
     void clearForNewPage();
     void clearForOpenedPage();
+    void openPageFile(const QString& path);
+    void openProjectFile(const QString& path);
     void reportWriteFailure(const QString& reason);
     void stayOnTab(int tab);
     void markWritten();

@@ -404,6 +404,38 @@ TEST_F(MainCommandsTest, PreviewOpensTheWrittenFileOrAsksForASave) {
     EXPECT_EQ(dialogs().opened, (QList<QUrl>{QUrl::fromLocalFile(page)}));
 }
 
+// A file named from outside (the command line, "Open with"): a page opens in the visual view, a
+// project in the wizard, taken into the sites folder unless another project has its name there.
+TEST_F(MainCommandsTest, AFileFromOutsideOpensAsAPageOrAProject) {
+    const QString page =
+        m_pages.write(QStringLiteral("brassowl.htm"), "<html><body><p>Brassowl</p></body></html>");
+    window().openFile(page);
+    waitForVisual();
+    EXPECT_EQ(window().gCurrentFile, page);
+    EXPECT_EQ(window().SSTabEditor()->currentIndex(), frmMain::VisualTab);
+    EXPECT_TRUE(visualHtml().contains(QLatin1String("Brassowl")));
+
+    const QByteArray project = "[TEXT]\r\ntxtSoftwareName=Acme\r\n";
+    const QString outside = m_pages.write(QStringLiteral("Acme.ini"), project);
+    QString loadedName;
+    ModalWatch<frmWizard> shown([&loadedName](frmWizard& wizard) {
+        loadedName = name(wizard)->text();
+        wizard.reject();
+    });
+    window().openFile(outside);
+    ASSERT_TRUE(waitFor([&] { return !loadedName.isEmpty(); }));
+    EXPECT_EQ(loadedName, QStringLiteral("Acme"));
+    EXPECT_EQ(TestFolder::read(m_program.file(QStringLiteral("sites/Acme.ini"))), project);
+
+    m_pages.write(QStringLiteral("other/Acme.ini"), "[TEXT]\r\ntxtSoftwareName=Other\r\n");
+    window().openFile(m_pages.file(QStringLiteral("other/Acme.ini")));
+    window().openFile(m_pages.file(QStringLiteral("gone.htm")));
+    ASSERT_TRUE(waitFor([&] { return dialogs().notices.size() == 2; }));
+    EXPECT_TRUE(dialogs().notices[0].startsWith(QStringLiteral("Another project named Acme")));
+    EXPECT_TRUE(dialogs().notices[1].contains(QStringLiteral("gone.htm does not exist")));
+    EXPECT_EQ(TestFolder::read(m_program.file(QStringLiteral("sites/Acme.ini"))), project);
+}
+
 // The window comes back as it was closed, maximised or not, and the chooser offers the pages and
 // projects opened last, each opened without a further question.
 TEST_F(MainCommandsTest, TheWindowAndTheLastPagesAndProjectsComeBackAfterARestart) {
