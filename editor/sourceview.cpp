@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFontDatabase>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QPalette>
 #include <QStringDecoder>
 #include <QTextBlock>
@@ -191,6 +192,21 @@ bool SourceView::saveFile(const QString& path, QString* error) const {
     }
 
     return WriteFileAtomically(path, bytes, error);
+}
+
+void SourceView::insertFromMimeData(const QMimeData* source) {
+    if (!source->hasText())
+        return;
+    // Pasted or dropped text comes in plain and is coloured by the rules for the whole page, from
+    // the tag it lands in (if any) to the last tag it reaches.
+    QTextCursor cursor = textCursor();
+    const int start = cursor.selectionStart();
+    cursor.insertText(source->text(), QTextCharFormat());
+    setTextCursor(cursor);
+    const QString all = text();
+    const qsizetype opener = all.lastIndexOf(u'<', start - 1);
+    const bool inTag = opener >= 0 && all.indexOf(u'>', opener) >= start;
+    ColorHTMLRange(*this, int(inTag ? opener : start) + 1, cursor.position());
 }
 
 void SourceView::keyPressEvent(QKeyEvent* event) {

@@ -44,6 +44,7 @@ public:
     const HtmlTypingState& typingState() const { return m_typing; }
 
 protected:
+    void insertFromMimeData(const QMimeData* source) override;
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;

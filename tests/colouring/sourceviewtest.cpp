@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
+#include <QClipboard>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTextBlock>
@@ -87,6 +88,35 @@ TEST_P(SourceViewTyping, ColoursEachKeyAsItIsTyped) {
 
 INSTANTIATE_TEST_SUITE_P(Keys, SourceViewTyping, ::testing::ValuesIn(kTypingCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Pasted text takes the colours the whole-page scan gives the text it ends up in, wherever it
+// lands: between tags, inside a tag, across a comment.
+TEST_F(SourceViewTest, PastedTextIsColouredByTheWholePageRules) {
+    struct Case {
+        const char* text;
+        int at;
+        const char* pasted;
+    };
+    const Case cases[] = {
+        {"<p>ab</p>", 4, "x <a href=\"y\">z</a> <!-- c --> w"},
+        {"<a href=\"x\">link</a>", 2, " title=\"t\""},
+        {"plain", 5, "<b>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        view.setText(QString::fromUtf8(c.text));
+        ColorHTMLSource(view);
+        view.setSelStart(c.at);
+        QApplication::clipboard()->setText(QString::fromUtf8(c.pasted));
+        view.paste();
+
+        SourceView scanned;
+        scanned.setText(view.text());
+        ColorHTMLSource(scanned);
+        EXPECT_EQ(Letters(view), Letters(scanned));
+        EXPECT_EQ(view.selStart(), c.at + QString::fromUtf8(c.pasted).size());
+    }
+}
 
 TEST_F(SourceViewTest, ClickingElsewhereKeepsTheTypingState) {
     Type(view, QStringLiteral("<p>text <a href="));
