@@ -7,6 +7,7 @@
 #include "editor/htmleditview.h"
 #include "editor/maintoolbaritems.h"
 #include "editor/makersettings.h"
+#include "editor/previewpane.h"
 #include "editor/previewview.h"
 #include "editor/sourceview.h"
 #include "storage/atomicfile.h"
@@ -173,10 +174,15 @@ void frmMain::buildControls() {
         {m_preview, QStringLiteral("Page Preview")},
     };
     for (const auto& [view, title] : tabs) {
-        auto* page = new QWidget;
-        auto* layout = new QVBoxLayout(page);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(view);
+        QWidget* page = nullptr;
+        if (view == m_preview) {
+            page = new PreviewPane(m_preview);
+        } else {
+            page = new QWidget;
+            auto* layout = new QVBoxLayout(page);
+            layout->setContentsMargins(0, 0, 0, 0);
+            layout->addWidget(view);
+        }
         m_tabs->addTab(page, title);
     }
 

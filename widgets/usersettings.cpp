@@ -24,6 +24,7 @@ QString folderKey(UserSettings::FileKind kind) {
 }
 
 const QString kGeometryKey = QStringLiteral("MainWindow/Geometry");
+const QString kPreviewWidthKey = QStringLiteral("MainWindow/PreviewWidth");
 const QString kRecentKey = QStringLiteral("Recent/Opened");
 const QString kPagePrefix = QStringLiteral("page:");
 const QString kProjectPrefix = QStringLiteral("project:");
@@ -59,6 +60,14 @@ QByteArray UserSettings::mainWindowGeometry() const {
 
 void UserSettings::setMainWindowGeometry(const QByteArray& geometry) {
     m_settings->setValue(kGeometryKey, geometry);
+}
+
+int UserSettings::previewWidth() const {
+    return m_settings->value(kPreviewWidthKey, 0).toInt();
+}
+
+void UserSettings::setPreviewWidth(int width) {
+    m_settings->setValue(kPreviewWidthKey, width);
 }
 
 // Stored as one list of texts: "page:" and the path, or "project:" and the software name.

@@ -34,6 +34,11 @@ public:
     QByteArray mainWindowGeometry() const;
     void setMainWindowGeometry(const QByteArray& geometry);
 
+    // The width the editor's preview shows the page at, in CSS pixels; 0, the first time, for
+    // the whole width of its tab.
+    int previewWidth() const;
+    void setPreviewWidth(int width);
+
     // A page (its full path) or a wizard project (its software name) opened lately.
     struct Recent {
         enum class Kind { Page, Project };

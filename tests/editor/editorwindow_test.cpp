@@ -4,6 +4,7 @@
 #include "editor/htmleditview.h"
 #include "editor/makersettings.h"
 #include "editor/picturetextdialog.h"
+#include "editor/previewpane.h"
 #include "editor/previewview.h"
 #include "editor/sourceview.h"
 #include "tests/support/editorwaits.h"
@@ -17,6 +18,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDesktopServices>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -675,6 +677,33 @@ TEST_F(EditorWindowTest, BackgroundColourIsWrittenAsHexTextAndCancelKeepsIt) {
     dialogs().background = std::nullopt;
     click(QStringLiteral("backcolor"));
     EXPECT_EQ(bodyColour(), QStringLiteral("FF0000"));
+}
+
+// The preview shows the page as a phone or a tablet would, centred on the tab, and the choice is
+// the next window's too.
+TEST_F(EditorWindowTest, ThePreviewShowsThePageAtAPhonesWidthAndKeepsTheChoice) {
+    openPage();
+    selectTab(frmMain::PreviewTab);
+    PreviewView* preview = window().WebBrowser1();
+    ASSERT_TRUE(previewHolds(QStringLiteral("Thimbleclock")));
+    auto* widths = window().findChild<QComboBox*>(QStringLiteral("cmbPreviewWidth"));
+    ASSERT_NE(widths, nullptr);
+
+    widths->setCurrentIndex(widths->findData(PreviewPane::kPhoneWidth));
+    EXPECT_TRUE(waitFor([&] {
+        return evaluate(preview, QStringLiteral("window.innerWidth")).toInt() ==
+               PreviewPane::kPhoneWidth;
+    }));
+    const QWidget* stage = preview->parentWidget();
+    EXPECT_NEAR(preview->geometry().center().x(), stage->rect().center().x(), 1);
+    EXPECT_EQ(preview->height(), stage->height());
+
+    frmMain next(DataFolders(m_program.path()));
+    EXPECT_EQ(next.findChild<QComboBox*>(QStringLiteral("cmbPreviewWidth"))->currentData(),
+              PreviewPane::kPhoneWidth);
+
+    widths->setCurrentIndex(widths->findData(0));
+    EXPECT_TRUE(waitFor([&] { return preview->width() == stage->width(); }));
 }
 
 TEST_F(EditorWindowTest, ClosingWithoutEditsAsksNothing) {

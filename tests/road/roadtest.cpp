@@ -5,6 +5,7 @@
 #include "editor/formattoolbar.h"
 #include "editor/frmmain.h"
 #include "editor/htmleditview.h"
+#include "editor/previewpane.h"
 #include "editor/sourceview.h"
 #include "storage/datafolders.h"
 #include "storage/passwordprotector.h"
@@ -216,6 +217,12 @@ TEST(RoadOfOnePage, FromNewToTheFilesOnTheServer) {
     ASSERT_TRUE(waitFor([&] { return !editor.isWritingPage(); }));
     EXPECT_TRUE(italic.match(editor.rtbHTMLSource()->text()).hasMatch());
     screenshot(editor, "source");
+    // The preview at a phone's width.
+    editor.SSTabEditor()->setCurrentIndex(frmMain::PreviewTab);
+    auto* widths = editor.findChild<QComboBox*>(QStringLiteral("cmbPreviewWidth"));
+    widths->setCurrentIndex(widths->findData(PreviewPane::kPhoneWidth));
+    screenshot(editor, "preview-phone");
+    widths->setCurrentIndex(widths->findData(0));
 
     // upload: the window filled from the page's dependency list, sent with Upload All.
     QStringList uploadMessages;
