@@ -9,6 +9,7 @@
 #include <QColorDialog>
 #include <QDesktopServices>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace kestrova {
 
@@ -87,6 +88,15 @@ bool WidgetEditorDialogs::askYesNo(const QString& text) {
     QMessageBox box(QMessageBox::Information, kTitle, text, QMessageBox::Yes | QMessageBox::No,
                     m_parent);
     return box.exec() == QMessageBox::Yes;
+}
+
+bool WidgetEditorDialogs::askRestore(const QString& text) {
+    QMessageBox box(QMessageBox::Question, kTitle, text, QMessageBox::NoButton, m_parent);
+    QPushButton* restore = box.addButton(QStringLiteral("&Restore"), QMessageBox::AcceptRole);
+    box.addButton(QStringLiteral("&Discard"), QMessageBox::DestructiveRole);
+    box.setDefaultButton(restore);
+    box.exec();
+    return box.clickedButton() == restore;
 }
 
 QString WidgetEditorDialogs::askOpenFileName() {

@@ -43,6 +43,9 @@ public:
     virtual std::optional<QSize> chooseTableSize() = 0;
     // A Yes/No question with the information icon; true for Yes.
     virtual bool askYesNo(const QString& text) = 0;
+    // Whether to restore work a crash left unsaved (Restore / Discard); true for Restore. Asked
+    // as a Yes/No question unless a dialog set words it otherwise.
+    virtual bool askRestore(const QString& text) { return askYesNo(text); }
     // The open dialog for a web page; empty when the user cancels.
     virtual QString askOpenFileName() = 0;
     // Hands a file or an address to the desktop, which opens it in its default program.
@@ -64,6 +67,7 @@ public:
     std::optional<QString> choosePictureText() override;
     std::optional<QSize> chooseTableSize() override;
     bool askYesNo(const QString& text) override;
+    bool askRestore(const QString& text) override;
     QString askOpenFileName() override;
     void openExternally(const QUrl& address) override;
 

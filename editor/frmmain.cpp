@@ -26,10 +26,12 @@
 #include <QFileInfo>
 #include <QIcon>
 #include <QLabel>
+#include <QLocale>
 #include <QResizeEvent>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTextDocument>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <utility>
 
@@ -59,11 +61,14 @@ constexpr int kFormatBarHeight = 30;
 constexpr int kTabsMargin = 4;
 constexpr QPoint kHintPos(376, 6);
 constexpr QSize kClientSize(719, 482);
+// How often unwritten edits are copied aside for a crash.
+constexpr int kRecoveryIntervalMs = 30000;
 
 } // namespace
 
 frmMain::frmMain(DataFolders folders, std::unique_ptr<EditorDialogs> dialogs, QWidget* parent)
-    : QMainWindow(parent), m_folders(std::move(folders)), m_dialogs(std::move(dialogs)) {
+    : QMainWindow(parent), m_folders(std::move(folders)), m_dialogs(std::move(dialogs)),
+      m_pageRecovery(m_folders, RecoveryCopy::Kind::Page) {
     initialiseEditorResources();
     if (!m_dialogs)
         m_dialogs = std::make_unique<WidgetEditorDialogs>(this);
@@ -72,6 +77,20 @@ frmMain::frmMain(DataFolders folders, std::unique_ptr<EditorDialogs> dialogs, QW
     buildControls();
     addCommandShortcuts();
     startUp();
+
+    m_recoveryTimer = new QTimer(this);
+    m_recoveryTimer->setObjectName(QStringLiteral("recoveryTimer"));
+    m_recoveryTimer->setInterval(kRecoveryIntervalMs);
+    connect(m_recoveryTimer, &QTimer::timeout, this, &frmMain::updateRecoveryCopy);
+    if (m_pageRecovery.claim()) {
+        // Offered once the window is up; copies are kept only after the answer, so that the one
+        // left by the last run stays until then.
+        QTimer::singleShot(0, this, [this] {
+            if (const std::optional<RecoveryCopy::Left> left = m_pageRecovery.left())
+                offerRecovery(*left);
+            m_recoveryTimer->start();
+        });
+    }
 }
 
 frmMain::~frmMain() = default;
@@ -96,6 +115,55 @@ void frmMain::markWritten() {
     m_pageLabel->setText(gCurrentFile.isEmpty() || isTemporaryPage(gCurrentFile)
                              ? QStringLiteral("Page not saved yet")
                              : QDir::toNativeSeparators(gCurrentFile));
+    updateRecoveryCopy();
+}
+
+void frmMain::offerRecovery(const RecoveryCopy::Left& left) {
+    const QString page = left.name.isEmpty() ? QStringLiteral("a page not saved yet")
+                                             : QDir::toNativeSeparators(left.name);
+    if (!m_dialogs->askRestore(
+            QStringLiteral("Restore the unsaved edits of %1 from %2?")
+                .arg(page, QLocale().toString(left.taken, QLocale::ShortFormat))))
+        return m_pageRecovery.remove();
+    // In the source view, as the text was when it was copied, with the page's name and unsaved.
+    gCurrentFile = left.name;
+    if (!left.name.isEmpty())
+        showFileInTitle(left.name);
+    m_source->setText(QString::fromUtf8(left.bytes));
+    ColorHTMLSource(*m_source);
+    m_writtenSource.clear();
+    m_tabs->setCurrentIndex(SourceTab);
+    setWindowModified(true);
+}
+
+void frmMain::updateRecoveryCopy() {
+    if (!m_pageRecovery.claimed() || m_writing)
+        return;
+    whenEditsKnown([this](bool unwritten) {
+        const bool named = !gCurrentFile.isEmpty() && !isTemporaryPage(gCurrentFile);
+        const QString name = named ? gCurrentFile : QString();
+        if (unwritten && m_tabs->currentIndex() == SourceTab)
+            return keepRecoveryCopy(name, m_source->text().toUtf8());
+        if (unwritten)
+            return m_visual->readDocument([this, name](const std::optional<QString>& html) {
+                if (html)
+                    keepRecoveryCopy(name, html->toUtf8());
+            });
+        // A page without a name of its own is unsaved work even once a tab switch wrote it.
+        const QByteArray unnamed = named ? QByteArray() : ReadTextFile(temporaryPage());
+        if (unnamed.trimmed().isEmpty())
+            m_pageRecovery.remove();
+        else
+            keepRecoveryCopy(name, unnamed);
+    });
+}
+
+void frmMain::keepRecoveryCopy(const QString& name, const QByteArray& bytes) {
+    QString reason;
+    if (!m_pageRecovery.keep(name, bytes, &reason))
+        statusBar()->showMessage(
+            QStringLiteral("The recovery copy of the edits could not be written: %1").arg(reason),
+            10000);
 }
 
 QString frmMain::GetStartHTML() {
@@ -704,6 +772,8 @@ void frmMain::closeEvent(QCloseEvent* event) {
     // Settled once: a window shown again later settles its work anew.
     if (std::exchange(m_closeSettled, false)) {
         UserSettings().setMainWindowGeometry(saveGeometry());
+        // Saved or let go: nothing is left to recover.
+        m_pageRecovery.remove();
         return event->accept();
     }
     event->ignore();

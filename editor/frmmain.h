@@ -2,12 +2,14 @@
 
 #include "editor/editordialogs.h"
 #include "storage/datafolders.h"
+#include "storage/recoverycopy.h"
 
 #include <functional>
 #include <memory>
 #include <QMainWindow>
 
 class QLabel;
+class QTimer;
 class QTabWidget;
 
 namespace kestrova {
@@ -120,6 +122,11 @@ private:
     void stayOnTab(int tab);
     void markWritten();
     void setWriting(bool writing);
+    void offerRecovery(const RecoveryCopy::Left& left);
+    // Keeps the recovery copy in step with the page: the unwritten edits of the view on screen,
+    // or the page while it has no name of its own; none once its file holds everything.
+    void updateRecoveryCopy();
+    void keepRecoveryCopy(const QString& name, const QByteArray& bytes);
 
     DataFolders m_folders;
     std::unique_ptr<EditorDialogs> m_dialogs;
@@ -147,6 +154,8 @@ private:
     bool m_closeSettled = false;
     // The window starts maximised and has not shown itself so yet.
     bool m_maximisedStart = false;
+    RecoveryCopy m_pageRecovery;
+    QTimer* m_recoveryTimer = nullptr;
 };
 
 } // namespace kestrova

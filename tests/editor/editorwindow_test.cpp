@@ -7,6 +7,7 @@
 #include "editor/previewpane.h"
 #include "editor/previewview.h"
 #include "editor/sourceview.h"
+#include "storage/recoverycopy.h"
 #include "tests/support/editorwaits.h"
 #include "tests/support/testfiles.h"
 #include "tests/support/waitfor.h"
@@ -58,6 +59,8 @@ public:
     std::optional<QSize> tableSize;
     QString imageFile;
     std::optional<QString> pictureText;
+    QStringList restoreQuestions;
+    bool restoreAnswer = false;
 
     void showNotice(const QString& text) override { notices.append(text); }
     ChangesAnswer askSaveChanges(const QString& question) override {
@@ -75,6 +78,10 @@ public:
     std::optional<QString> choosePictureText() override { return pictureText; }
     std::optional<QSize> chooseTableSize() override { return tableSize; }
     bool askYesNo(const QString&) override { return false; }
+    bool askRestore(const QString& question) override {
+        restoreQuestions.append(question);
+        return restoreAnswer;
+    }
     QString askOpenFileName() override { return {}; }
     void openExternally(const QUrl&) override {}
 };
@@ -429,7 +436,7 @@ TEST_F(EditorWindowTest, SaveRoutinesWithoutAFileAskToSaveFirst) {
     EXPECT_EQ(written, false);
     EXPECT_FALSE(window().SaveRTFFile());
     EXPECT_EQ(dialogs().notices, QStringList(2, QStringLiteral("Please save this file first")));
-    EXPECT_TRUE(QDir(m_program.path()).isEmpty());
+    EXPECT_TRUE(QDir(m_program.path()).entryList(QDir::Files).isEmpty()) << "no page is written";
 }
 
 TEST_F(EditorWindowTest, SaveRoutinesWriteTheirViewToTheCurrentFile) {
@@ -704,6 +711,49 @@ TEST_F(EditorWindowTest, ThePreviewShowsThePageAtAPhonesWidthAndKeepsTheChoice) 
 
     widths->setCurrentIndex(widths->findData(0));
     EXPECT_TRUE(waitFor([&] { return preview->width() == stage->width(); }));
+}
+
+// Unwritten edits are copied aside as they are made; a run that ends without saving (a crash)
+// leaves the copy, which the next window offers to restore into the source view, unsaved, or
+// lets go.
+TEST_F(EditorWindowTest, EditsLeftByACrashAreOfferedAndRestoredOrDiscarded) {
+    const QString page = openPage();
+    selectTab(frmMain::SourceTab);
+    window().rtbHTMLSource()->insertPlainText(QStringLiteral("<p>unsaved line</p>"));
+    const QString edited = window().rtbHTMLSource()->text();
+    // The copy is taken every 30 seconds; here at once.
+    window().findChild<QTimer*>(QStringLiteral("recoveryTimer"))->setInterval(10);
+    const RecoveryCopy copy(DataFolders(m_program.path()), RecoveryCopy::Kind::Page);
+    ASSERT_TRUE(waitFor([&] {
+        const std::optional<RecoveryCopy::Left> left = copy.left();
+        return left && left->name == page && left->bytes == edited.toUtf8();
+    }));
+    m_window.reset(); // gone without a close, as in a crash
+
+    for (const bool restore : {true, false}) {
+        SCOPED_TRACE(restore);
+        auto dialogs = std::make_unique<ScriptedDialogs>();
+        dialogs->restoreAnswer = restore;
+        ScriptedDialogs& answers = *dialogs;
+        frmMain next(DataFolders(m_program.path()), std::move(dialogs));
+        next.show();
+        ASSERT_TRUE(waitFor([&] { return !answers.restoreQuestions.isEmpty(); }));
+        EXPECT_TRUE(answers.restoreQuestions.first().startsWith(
+            QStringLiteral("Restore the unsaved edits of %1 from ")
+                .arg(QDir::toNativeSeparators(page))));
+        EXPECT_EQ(TestFolder::read(page), kPage) << "the page's file is left as it was";
+        if (restore) {
+            EXPECT_EQ(next.SSTabEditor()->currentIndex(), frmMain::SourceTab);
+            EXPECT_EQ(next.rtbHTMLSource()->text(), edited);
+            EXPECT_EQ(next.gCurrentFile, page);
+            EXPECT_TRUE(next.isWindowModified());
+            next.findChild<QTimer*>(QStringLiteral("recoveryTimer"))->setInterval(10);
+            EXPECT_TRUE(waitFor([&] { return copy.left().has_value(); })) << "kept again";
+        } else {
+            EXPECT_FALSE(copy.left().has_value());
+            EXPECT_FALSE(next.isWindowModified());
+        }
+    }
 }
 
 TEST_F(EditorWindowTest, ClosingWithoutEditsAsksNothing) {
