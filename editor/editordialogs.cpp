@@ -5,6 +5,7 @@
 #include "editor/picturetextdialog.h"
 #include "editor/tablesizedialog.h"
 #include "widgets/filedialogs.h"
+#include "widgets/restorequestion.h"
 
 #include <QColorDialog>
 #include <QDesktopServices>
@@ -91,12 +92,7 @@ bool WidgetEditorDialogs::askYesNo(const QString& text) {
 }
 
 bool WidgetEditorDialogs::askRestore(const QString& text) {
-    QMessageBox box(QMessageBox::Question, kTitle, text, QMessageBox::NoButton, m_parent);
-    QPushButton* restore = box.addButton(QStringLiteral("&Restore"), QMessageBox::AcceptRole);
-    box.addButton(QStringLiteral("&Discard"), QMessageBox::DestructiveRole);
-    box.setDefaultButton(restore);
-    box.exec();
-    return box.clickedButton() == restore;
+    return AskToRestore(m_parent, kTitle, text);
 }
 
 QString WidgetEditorDialogs::askOpenFileName() {

@@ -15,6 +15,7 @@
 #include "storage/passwordprotector.h"
 #include "upload/frmuploadinfo.h"
 #include "widgets/officexptoolbar.h"
+#include "widgets/restorequestion.h"
 #include "widgets/usersettings.h"
 #include "wizard/frmwizard.h"
 #include "wizard/showwizard.h"
@@ -26,7 +27,6 @@
 #include <QFileInfo>
 #include <QIcon>
 #include <QLabel>
-#include <QLocale>
 #include <QResizeEvent>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -121,9 +121,7 @@ void frmMain::markWritten() {
 void frmMain::offerRecovery(const RecoveryCopy::Left& left) {
     const QString page = left.name.isEmpty() ? QStringLiteral("a page not saved yet")
                                              : QDir::toNativeSeparators(left.name);
-    if (!m_dialogs->askRestore(
-            QStringLiteral("Restore the unsaved edits of %1 from %2?")
-                .arg(page, QLocale().toString(left.taken, QLocale::ShortFormat))))
+    if (!m_dialogs->askRestore(RestoreQuestion(page, left.taken)))
         return m_pageRecovery.remove();
     // In the source view, as the text was when it was copied, with the page's name and unsaved.
     gCurrentFile = left.name;
@@ -546,6 +544,7 @@ bool frmMain::settleUnsavedProject() {
     case EditorDialogs::ChangesAnswer::Save:
         return wizard->saveProject();
     case EditorDialogs::ChangesAnswer::Discard:
+        wizard->letChangesGo();
         return true;
     case EditorDialogs::ChangesAnswer::Cancel:
         break;

@@ -170,6 +170,11 @@ HtmlEditView::HtmlEditView(EditorDialogs& dialogs, QWidget* parent)
     });
 }
 
+HtmlEditView::~HtmlEditView() {
+    m_gone = true;
+    m_afterLoad.clear();
+}
+
 void HtmlEditView::takeNote(const QString& note) {
     static const QString format = QStringLiteral("format:");
     if (note == QLatin1String("edited"))
@@ -298,7 +303,8 @@ void HtmlEditView::evaluate(const QString& script,
         auto answered = std::make_shared<bool>(false);
         QPointer<HtmlEditView> self(this);
         page()->runJavaScript(script, kEditorWorld, [self, answered, then](const QVariant& value) {
-            if (self && !std::exchange(*answered, true))
+            // The page answers what is pending as it is destroyed, after the view has gone.
+            if (self && !self->m_gone && !std::exchange(*answered, true))
                 then(value);
         });
         QTimer::singleShot(kScriptTimeoutMs, this, [answered, then] {

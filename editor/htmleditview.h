@@ -19,6 +19,7 @@ class HtmlEditView final : public QWebEngineView {
     Q_OBJECT
 public:
     explicit HtmlEditView(EditorDialogs& dialogs, QWidget* parent = nullptr);
+    ~HtmlEditView() override;
 
     // Replaces the document with this HTML text.
     void setDocumentHTML(const QString& html);
@@ -71,6 +72,7 @@ private:
     bool m_loading = false;
     QString m_pendingLoad;
     std::vector<std::function<void()>> m_afterLoad;
+    bool m_gone = false; // destroyed: answers still arriving are dropped
 };
 
 } // namespace kestrova

@@ -4,7 +4,10 @@
 #include "generation/pagedigest.h"
 #include "generation/pagegeneration.h"
 #include "generation/salespageproject.h"
+#include "storage/atomicfile.h"
 #include "storage/formstate.h"
+#include "storage/inistore.h"
+#include "widgets/restorequestion.h"
 #include "widgets/usersettings.h"
 #include "widgets/xpcmdbutton.h"
 #include "wizard/filllistfromfolder.h"
@@ -29,8 +32,10 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QScreen>
+#include <QShowEvent>
 #include <QStackedWidget>
 #include <QSvgRenderer>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -45,6 +50,11 @@ static void initialiseWizardResources() {
 namespace kestrova {
 
 namespace {
+
+// How often unsaved changes are copied aside for a crash, and the form file the copy is made
+// from (a data-file name in the program folder's recovery folder).
+constexpr int kRecoveryIntervalMs = 30000;
+const QString kRecoveryForm = QStringLiteral(":recovery/project.form");
 
 constexpr int kTwipsPerPixel = 15;
 constexpr int kWindowWidth = 9180 / kTwipsPerPixel;
@@ -232,7 +242,8 @@ frmWizard::frmWizard(DataFolders folders, PasswordProtector protector, PageHandO
                      std::unique_ptr<WizardDialogs> dialogs, QWidget* parent)
     : QDialog(parent), m_folders(std::move(folders)), m_protector(std::move(protector)),
       m_handOver(std::move(handOver)), m_dialogs(std::move(dialogs)),
-      m_form(std::make_unique<WizardProjectForm>(this)) {
+      m_form(std::make_unique<WizardProjectForm>(this)),
+      m_recovery(m_folders, RecoveryCopy::Kind::Project) {
     initialiseWizardResources();
     if (!m_dialogs)
         m_dialogs = std::make_unique<WidgetWizardDialogs>(this);
@@ -261,9 +272,64 @@ frmWizard::frmWizard(DataFolders folders, PasswordProtector protector, PageHandO
     const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
     if (screen)
         move(screen->availableGeometry().center() - rect().center());
+
+    if (m_recovery.claim()) {
+        auto* every = new QTimer(this);
+        every->setObjectName(QStringLiteral("recoveryTimer"));
+        every->setInterval(kRecoveryIntervalMs);
+        connect(every, &QTimer::timeout, this, &frmWizard::updateRecoveryCopy);
+        every->start();
+    }
 }
 
-frmWizard::~frmWizard() = default;
+// Closed with the program, its changes settled (saved or let go): nothing is left to recover.
+frmWizard::~frmWizard() {
+    if (!m_unsaved)
+        m_recovery.remove();
+}
+
+void frmWizard::letChangesGo() {
+    m_unsaved = false;
+    m_recovery.remove();
+}
+
+void frmWizard::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!std::exchange(m_recoveryOffered, true) && m_recovery.claimed())
+        QTimer::singleShot(0, this, &frmWizard::offerRecovery);
+}
+
+void frmWizard::offerRecovery() {
+    const std::optional<RecoveryCopy::Left> left = m_recovery.left();
+    if (!left)
+        return;
+    const QString project = left->name.trimmed().isEmpty()
+                                ? QStringLiteral("a project without a name")
+                                : QStringLiteral("the project ") + left->name;
+    if (!m_dialogs->askRestore(RestoreQuestion(project, left->taken)))
+        return m_recovery.remove();
+    QString problem;
+    if (!WriteFileAtomically(m_folders.dataFilePath(kRecoveryForm), left->bytes, &problem))
+        return m_dialogs->showNotice(
+            QStringLiteral("The edits could not be restored: %1. Free some space and open the "
+                           "wizard again.")
+                .arg(problem));
+    problem = LoadFormState(m_folders, kRecoveryForm, *m_form, m_protector);
+    if (!problem.isEmpty())
+        m_dialogs->showNotice(problem);
+    m_unsaved = true;
+    showStepCaption();
+}
+
+void frmWizard::updateRecoveryCopy() {
+    if (!m_unsaved)
+        return m_recovery.remove();
+    // The form is written as a project file is, then kept as the copy's bytes.
+    QString notice;
+    const QString form = m_folders.dataFilePath(kRecoveryForm);
+    if (SaveFormState(m_folders, kRecoveryForm, *m_form, m_protector, &notice))
+        m_recovery.keep(softwareName(), ReadTextFile(form), &notice);
+}
 
 void frmWizard::buildWindow() {
     auto* side = new SidePicture(this);

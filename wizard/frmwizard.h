@@ -2,6 +2,7 @@
 
 #include "storage/datafolders.h"
 #include "storage/passwordprotector.h"
+#include "storage/recoverycopy.h"
 #include "wizard/wizarddialogs.h"
 
 #include <functional>
@@ -63,11 +64,14 @@ public:
     bool loadProject(const QString& name);
     // Whether the project holds changes that no save or load has put in its file.
     bool hasUnsavedChanges() const { return m_unsaved; }
+    // The user let the unsaved changes go: they count as settled, and no copy of them is kept.
+    void letChangesGo();
     QString softwareName() const;
 
 protected:
     // A click on a promoted product's description opens its page.
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private slots:
     void xpcmdNext_Click();
@@ -105,6 +109,9 @@ private:
     void recordGeneratedPage(const QString& page, bool saveWithProject);
     void previewTemplate();
     void openExternally(const QString& address);
+    // Copies unsaved changes aside for a crash, or drops the copy once there are none.
+    void updateRecoveryCopy();
+    void offerRecovery();
 
     DataFolders m_folders;
     PasswordProtector m_protector;
@@ -114,6 +121,9 @@ private:
 
     qint16 m_step = 0;
     bool m_unsaved = false;
+    RecoveryCopy m_recovery;
+    // A copy left by a run that ended without saving is offered on the first showing.
+    bool m_recoveryOffered = false;
     QStackedWidget* m_steps = nullptr;
     QGroupBox* FrameLoadSoftware = nullptr;
     QComboBox* cmbExistingSoftware = nullptr;

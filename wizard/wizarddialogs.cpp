@@ -1,6 +1,7 @@
 #include "wizard/wizarddialogs.h"
 
 #include "widgets/filedialogs.h"
+#include "widgets/restorequestion.h"
 
 #include <QDesktopServices>
 #include <QMessageBox>
@@ -37,6 +38,10 @@ bool WidgetWizardDialogs::askReplace(const QString& text) {
 
 void WidgetWizardDialogs::openExternally(const QUrl& address) {
     QDesktopServices::openUrl(address);
+}
+
+bool WidgetWizardDialogs::askRestore(const QString& text) {
+    return AskToRestore(m_parent, QStringLiteral("Kestrova"), text);
 }
 
 } // namespace kestrova

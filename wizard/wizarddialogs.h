@@ -21,6 +21,8 @@ public:
     virtual QString choosePagePath() = 0;
     // Replace and Cancel; true for Replace.
     virtual bool askReplace(const QString& text) = 0;
+    // Whether to restore a project's edits that a crash left unsaved (Restore / Discard).
+    virtual bool askRestore(const QString& text) = 0;
     // Hands a page or web address to the desktop's default program.
     virtual void openExternally(const QUrl& address) = 0;
 };
@@ -34,6 +36,7 @@ public:
     QString chooseProductImage() override;
     QString choosePagePath() override;
     bool askReplace(const QString& text) override;
+    bool askRestore(const QString& text) override;
     void openExternally(const QUrl& address) override;
 
 private:

@@ -68,6 +68,7 @@ public:
     QString chooseProductImage() override { return {}; }
     QString choosePagePath() override { return pagePath; }
     bool askReplace(const QString&) override { return true; }
+    bool askRestore(const QString&) override { return false; }
     void openExternally(const QUrl&) override {}
 };
 

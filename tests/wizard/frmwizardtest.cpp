@@ -8,6 +8,7 @@
 #include "generation/pagedigest.h"
 #include "generation/salespageproject.h"
 #include "storage/formstate.h"
+#include "storage/recoverycopy.h"
 #include "tests/wizard/wizardfixture.h"
 #include "wizard/showwizard.h"
 
@@ -875,6 +876,43 @@ TEST_F(WizardTest, LastStepLinksOpenTheMakersPages) {
         QApplication::sendEvent(wizard().findChild<QLabel*>(QString::fromLatin1(text)), &release);
     }
     EXPECT_EQ(dialogs().opened, QList<QUrl>{QUrl(maker::promotePage())});
+}
+
+// Unsaved changes are copied aside while they last; a copy that a run left (it ended without a
+// save, as in a crash) is offered on the wizard's first showing, and restored unsaved or let go.
+TEST_F(WizardTest, ChangesLeftByACrashAreOfferedOnTheFirstShowing) {
+    const RecoveryCopy copy(folders(), RecoveryCopy::Kind::Project);
+    RecordingDialogs* answers = nullptr;
+    const auto makeWizard = [&] {
+        auto dialogs = std::make_unique<RecordingDialogs>();
+        answers = dialogs.get();
+        return std::make_unique<frmWizard>(folders(),
+                                           PasswordProtector(m_folder.file(QStringLiteral("key"))),
+                                           nullptr, std::move(dialogs));
+    };
+    std::unique_ptr<frmWizard> first = makeWizard();
+    first->findChild<QLineEdit*>(QStringLiteral("txtSoftwareName"))->setText("Brassowl");
+    // The copy is taken every 30 seconds; here at once.
+    first->findChild<QTimer*>(QStringLiteral("recoveryTimer"))->setInterval(10);
+    ASSERT_TRUE(waitFor([&] {
+        const std::optional<RecoveryCopy::Left> left = copy.left();
+        return left && left->name == QStringLiteral("Brassowl");
+    }));
+    first.reset(); // gone with its changes unsaved
+
+    for (const bool restore : {true, false}) {
+        SCOPED_TRACE(restore);
+        std::unique_ptr<frmWizard> next = makeWizard();
+        answers->answerRestore = restore;
+        next->show();
+        ASSERT_TRUE(waitFor([&] { return !answers->restoreQuestions.isEmpty(); }));
+        EXPECT_TRUE(answers->restoreQuestions.first().startsWith(
+            QStringLiteral("Restore the unsaved edits of the project Brassowl from ")));
+        EXPECT_EQ(next->softwareName(), restore ? QStringLiteral("Brassowl") : QString());
+        EXPECT_EQ(next->hasUnsavedChanges(), restore);
+        EXPECT_EQ(copy.left().has_value(), restore);
+        EXPECT_FALSE(QFile::exists(m_folder.file(QStringLiteral("sites/Brassowl.ini"))));
+    }
 }
 
 } // namespace

@@ -26,6 +26,8 @@ struct RecordingDialogs final : WizardDialogs {
     int pagePathQuestions = 0;
     QStringList replaceQuestions;
     bool answerReplace = false;
+    QStringList restoreQuestions;
+    bool answerRestore = false;
 
     void showNotice(const QString& text) override { notices.append(text); }
     QString chooseProductImage() override { return nextProductImage; }
@@ -36,6 +38,10 @@ struct RecordingDialogs final : WizardDialogs {
     bool askReplace(const QString& text) override {
         replaceQuestions.append(text);
         return answerReplace;
+    }
+    bool askRestore(const QString& text) override {
+        restoreQuestions.append(text);
+        return answerRestore;
     }
     void openExternally(const QUrl& address) override { opened.append(address); }
 };
