@@ -2,7 +2,10 @@
 // next view reads and (for the source view) colours it, and the preview shows it. Timed three
 // ways: until the switch returns (the window answers again), until the view switched to shows the
 // page (the source view coloured and laid out to its end, or the visual view loaded), and until
-// the hidden preview has loaded it too. Goal: under 300 ms.
+// the hidden preview has loaded it too. In the same run, the bare parts with the same page: a
+// QWebEngineView loading the file, and a QTextEdit taking its text and laying it out. Goal: each
+// browser direction shows the page within 1.3 times the bare browser's load, the source
+// direction within 1.3 times the bare text box's.
 
 #include "editor/frmmain.h"
 #include "editor/htmleditview.h"
@@ -16,6 +19,8 @@
 #include <QFile>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTextEdit>
+#include <QWebEngineView>
 
 namespace {
 
@@ -51,6 +56,7 @@ public:
                          [this] { m_previewLoaded = true; });
         m_window.show();
         m_window.OpenGeneratedPage(page);
+        m_page = page;
         switchTo(frmMain::VisualTab);
         waitUntilViewShown(frmMain::VisualTab);
         waitUntilPreviewShown();
@@ -68,6 +74,9 @@ public:
     bool waitUntilViewShown(int tab) {
         if (tab == frmMain::PreviewTab)
             return waitUntilPreviewShown();
+        // Leaving the visual view, the page arrives from the browser first.
+        if (!kestrova::test::waitFor([&] { return !m_window.isWritingPage(); }))
+            return false;
         m_window.rtbHTMLSource()->document()->documentLayout()->documentSize();
         return kestrova::test::waitFor([&] { return !m_window.DHTMLEdit1()->isLoading(); });
     }
@@ -76,9 +85,13 @@ public:
         return kestrova::test::waitFor([&] { return m_previewLoaded || !m_previewReloads; });
     }
 
+    const QString& page() const { return m_page; }
+    QSize viewSize() const { return m_window.DHTMLEdit1()->size(); }
+
 private:
     QTemporaryDir m_folder;
     frmMain m_window;
+    QString m_page;
     bool m_previewLoaded = false;
     bool m_previewReloads = false;
 };
@@ -130,6 +143,56 @@ void untilPreviewToo(benchmark::internal::Benchmark* benchmark) {
 void untilPreviewShown(benchmark::internal::Benchmark* benchmark) {
     switchArguments(benchmark, 1);
 }
+
+// The bare browser: a view of the editor's size loading the page file until it has loaded.
+void BareBrowserLoad(benchmark::State& state) {
+    QWebEngineView view;
+    view.resize(g_editor->viewSize());
+    view.show();
+    bool loaded = false;
+    QObject::connect(&view, &QWebEngineView::loadFinished, [&] { loaded = true; });
+    for (auto _ : state) {
+        state.PauseTiming();
+        view.setUrl(QUrl(QStringLiteral("about:blank")));
+        kestrova::test::waitFor([&] { return loaded; });
+        loaded = false;
+        state.ResumeTiming();
+        view.setUrl(QUrl::fromLocalFile(g_editor->page()));
+        if (!kestrova::test::waitFor([&] { return loaded; }))
+            state.SkipWithError("the page did not load");
+        loaded = false;
+    }
+}
+
+// The bare text box: a QTextEdit of the editor's size taking the page's text and laying it out.
+void BareTextLoad(benchmark::State& state) {
+    QTextEdit box;
+    box.setAcceptRichText(false);
+    box.resize(g_editor->viewSize());
+    box.show();
+    for (auto _ : state) {
+        state.PauseTiming();
+        box.clear();
+        QFile file(g_editor->page());
+        file.open(QIODevice::ReadOnly);
+        state.ResumeTiming();
+        box.setPlainText(QString::fromUtf8(file.readAll()));
+        box.document()->documentLayout()->documentSize();
+    }
+}
+
+BENCHMARK(BareBrowserLoad)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(15)
+    ->ReportAggregatesOnly(true)
+    ->UseRealTime();
+BENCHMARK(BareTextLoad)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(15)
+    ->ReportAggregatesOnly(true)
+    ->UseRealTime();
 
 BENCHMARK_CAPTURE(timeSwitch, VisualToSource, frmMain::VisualTab, frmMain::SourceTab)
     ->Apply(untilPreviewToo);
