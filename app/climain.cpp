@@ -1,5 +1,6 @@
 // kestrova-cli: generates and uploads sales pages without a window, for scripts.
 
+#include "app/checkcommand.h"
 #include "app/clisupport.h"
 #include "app/generatecommand.h"
 #include "app/uploadcommand.h"
@@ -15,6 +16,7 @@ The command-line companion of Kestrova, for scripts.
 
 Commands:
   generate   write a sales page from a saved project and a template
+  check      check a page before it is published
   upload     send pages, files and folders to an FTP server
   help       show this help
 
@@ -43,6 +45,8 @@ int main(int argc, char* argv[]) {
     arguments.removeAt(1); // the parser of a command sees the program name, then its options
     if (command == u"generate")
         return kestrova::cli::runGenerate(arguments, out, err);
+    if (command == u"check")
+        return kestrova::cli::runCheck(arguments, out, err);
     if (command == u"upload")
         return kestrova::cli::runUpload(arguments, out, err);
     return kestrova::cli::failure(

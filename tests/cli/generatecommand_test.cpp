@@ -148,5 +148,35 @@ TEST(CommandLine, HelpAndUsageErrors) {
     EXPECT_TRUE(unknown.err.contains("unknown command"));
 }
 
+// `check` prints one line per finding and tells by its status whether the page may go online.
+TEST(CheckCommand, PrintsEachFindingAndExitsByTheWorstOfThem) {
+    TestFolder web;
+    const QString good = web.write("good.htm", "<title>Acme</title><meta name=description "
+                                               "content=x><img src=shot.png alt=Acme>");
+    web.write("shot.png", TinyPng());
+    const QString weak = web.write("weak.htm", "<title>Acme</title><img src=shot.png alt=Acme>");
+    const QString broken = web.write("broken.htm", "<title>Acme</title><meta name=description "
+                                                   "content=x><img src=gone.png alt=Acme>");
+    struct Case {
+        QString page;
+        int status;
+        QString out;
+    };
+    const Case cases[] = {
+        {good, 0, ""},
+        {weak, 0, "warning: the page has no <meta name=\"description\">"},
+        {broken, 1, "error: <img> src=\"gone.png\" names " + web.file("gone.png")},
+    };
+    for (const Case& c : cases) {
+        const CliRun run = cli({"check", c.page});
+        EXPECT_EQ(run.status, c.status) << c.page.toStdString();
+        EXPECT_TRUE(c.out.isEmpty() ? run.out.isEmpty() : run.out.startsWith(c.out))
+            << run.out.toStdString();
+    }
+    const CliRun missing = cli({"check", web.file("gone.htm")});
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_TRUE(missing.err.contains("gone.htm cannot be read")) << missing.err.toStdString();
+}
+
 } // namespace
 } // namespace kestrova

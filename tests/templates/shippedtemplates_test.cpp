@@ -1,6 +1,7 @@
 // The page templates and the sample project that ship with the program: every template fills
 // into a valid page, from the full sample project and from a project that holds only a name.
 
+#include "generation/pagecheck.h"
 #include "generation/pagegeneration.h"
 #include "generation/salespageproject.h"
 #include "storage/datafolders.h"
@@ -201,6 +202,15 @@ const PageCase kPageCases[] = {
      ""},
 };
 
+// The check before publishing finds nothing that breaks the page online.
+void expectTheCheckFindsNoError(const QString& page) {
+    QString whyNot;
+    const std::optional<QList<PageFinding>> findings = CheckPage(page, &whyNot);
+    ASSERT_TRUE(findings) << whyNot.toStdString();
+    for (const PageFinding& finding : *findings)
+        EXPECT_EQ(finding.severity, PageFinding::Severity::Warning) << finding.line().toStdString();
+}
+
 TEST_F(ShippedTemplates, FillIntoValidPagesWithEveryPlaceholderReplaced) {
     const SalesPageProject sample = sampleProject();
     for (const PageCase& pageCase : kPageCases) {
@@ -220,6 +230,7 @@ TEST_F(ShippedTemplates, FillIntoValidPagesWithEveryPlaceholderReplaced) {
                 EXPECT_FALSE(text.contains(R"(<img src="")"));
             }
             expectTidyFindsNoFaults(page);
+            expectTheCheckFindsNoError(page);
         }
     }
 }

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <optional>
+#include <QList>
+#include <QString>
+
+namespace kestrova {
+
+// One thing the check before publishing found in a page, naming the file or element concerned.
+struct PageFinding {
+    enum class Severity { Error, Warning };
+    Severity severity;
+    QString text;
+    // "error: ..." or "warning: ...", as the command line prints it.
+    QString line() const;
+};
+
+// Checks a page on disk as it will go online: the local files it references (pictures, style
+// sheets, scripts, icons, srcset candidates, posters, and files named by url(...) in its own
+// style sheets and style attributes) exist and can be reached from the web (no address on this
+// computer, nothing outside the page's folder), pictures have alt texts, the page has a title;
+// and it warns of what makes a page weak online (a link to a missing #fragment, no description,
+// heavy or huge pictures, a heavy page, a relative og:image, a used file its dependency list
+// lacks). Nothing, with the reason, when the page cannot be read.
+std::optional<QList<PageFinding>> CheckPage(const QString& pagePath, QString* whyNot);
+
+} // namespace kestrova
