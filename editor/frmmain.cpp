@@ -10,6 +10,7 @@
 #include "editor/previewpane.h"
 #include "editor/previewview.h"
 #include "editor/sourceview.h"
+#include "generation/pagecheck.h"
 #include "storage/atomicfile.h"
 #include "storage/inistore.h"
 #include "storage/passwordprotector.h"
@@ -653,10 +654,26 @@ void frmMain::savePage() {
     if (gCurrentTab == PreviewTab)
         return;
     writeEditingView(gCurrentTab, [this](bool written) {
-        if (written)
-            statusBar()->showMessage(
-                QStringLiteral("Saved %1").arg(QDir::toNativeSeparators(gCurrentFile)), 5000);
+        if (!written)
+            return;
+        statusBar()->showMessage(
+            QStringLiteral("Saved %1").arg(QDir::toNativeSeparators(gCurrentFile)), 5000);
+        refreshDependencyList();
     });
+}
+
+// A saved page's list names every local file it uses now (a picture inserted, a style sheet
+// added in the source), so that uploading the page through its list takes them all along.
+void frmMain::refreshDependencyList() {
+    if (gCurrentFile.isEmpty() || isTemporaryPage(gCurrentFile))
+        return;
+    QString reason;
+    if (!UpdateDependencyList(gCurrentFile, &reason))
+        m_dialogs->showNotice(
+            QStringLiteral("The page was saved, but its dependency list %1.files could not be "
+                           "written: %2. Upload would leave out files the page uses; free some "
+                           "space or check the folder, then save again.")
+                .arg(QDir::toNativeSeparators(gCurrentFile), reason));
 }
 
 void frmMain::writeEditingView(int tab, Written done) {
@@ -723,7 +740,11 @@ void frmMain::saveEditingView(Written done) {
         gCurrentFile = name;
         showFileInTitle(name);
     }
-    writeEditingView(m_tabs->currentIndex(), std::move(done));
+    writeEditingView(m_tabs->currentIndex(), [this, done](bool written) {
+        if (written)
+            refreshDependencyList();
+        done(written);
+    });
 }
 
 // Before the views lose edits that no tab switch or save has written, the user keeps them (Save)

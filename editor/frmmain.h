@@ -111,6 +111,7 @@ private:
     void whenEditsKnown(std::function<void(bool unwritten)> then);
     void writeEditingView(int tab, Written done);
     void saveEditingView(Written done);
+    void refreshDependencyList();
     void settleUnwrittenEdits(const QString& question, std::function<void(bool settled)> then);
     bool settleUnsavedProject();
     void whenWorkMayBeCleared(std::function<void()> then);

@@ -1,5 +1,7 @@
 #include "generation/pagecheck.h"
 
+#include "generation/dependencylisttext.h"
+#include "storage/atomicfile.h"
 #include "upload/dependencylist.h"
 
 #include <libxml/HTMLparser.h>
@@ -186,14 +188,15 @@ QString Size(qint64 bytes) {
     return QLocale::c().formattedDataSize(bytes, 1, QLocale::DataSizeTraditionalFormat);
 }
 
-} // namespace
+// The page read and parsed, with every local file its references lead to.
+struct PageReading {
+    QByteArray bytes;
+    PageFacts facts;
+    QList<std::pair<Reference, QString>> used; // a reference and the file it names
+    QList<PageFinding> findings;               // broken references
+};
 
-QString PageFinding::line() const {
-    return (severity == Severity::Error ? QStringLiteral("error: ") : QStringLiteral("warning: ")) +
-           text;
-}
-
-std::optional<QList<PageFinding>> CheckPage(const QString& pagePath, QString* whyNot) {
+std::optional<PageReading> ReadPage(const QString& pagePath, QString* whyNot) {
     QFile file(pagePath);
     if (!QFileInfo(pagePath).isFile() || !file.open(QIODevice::ReadOnly)) {
         *whyNot = QStringLiteral("%1 cannot be read: %2. Check the page's name.")
@@ -202,30 +205,25 @@ std::optional<QList<PageFinding>> CheckPage(const QString& pagePath, QString* wh
                                                        : QStringLiteral("no such file"));
         return std::nullopt;
     }
-    const QByteArray bytes = file.readAll();
-    const Document document(htmlReadMemory(bytes.constData(), int(bytes.size()), nullptr, "UTF-8",
+    PageReading reading;
+    reading.bytes = file.readAll();
+    const Document document(htmlReadMemory(reading.bytes.constData(), int(reading.bytes.size()),
+                                           nullptr, "UTF-8",
                                            HTML_PARSE_RECOVER | HTML_PARSE_NOERROR |
                                                HTML_PARSE_NOWARNING | HTML_PARSE_NONET),
                             &xmlFreeDoc);
-    PageFacts facts;
     if (document)
-        Collect(xmlDocGetRootElement(document.get()), facts);
+        Collect(xmlDocGetRootElement(document.get()), reading.facts);
 
     const QString pageFolder = QFileInfo(pagePath).absoluteDir().absolutePath();
-    QList<PageFinding> findings;
     const auto error = [&](const QString& text) {
-        findings.append({PageFinding::Severity::Error, text});
+        reading.findings.append({PageFinding::Severity::Error, text});
     };
-    const auto warning = [&](const QString& text) {
-        findings.append({PageFinding::Severity::Warning, text});
-    };
-
-    // Every local file the page uses, with what used it; style sheets are read for their url()s.
-    QList<std::pair<Reference, QString>> used; // the reference and its file
-    QList<std::pair<Reference, QString>> toCheck;
-    for (const Reference& reference : facts.references)
+    // Style sheets the page uses are read for their url()s in turn.
+    QList<std::pair<Reference, QString>> toCheck; // a reference and the folder it starts from
+    for (const Reference& reference : reading.facts.references)
         toCheck.append({reference, pageFolder});
-    for (const QString& css : facts.inlineCss)
+    for (const QString& css : reading.facts.inlineCss)
         for (const QString& url : CssUrls(css))
             toCheck.append(
                 {{QStringLiteral("style"), QStringLiteral("url"), url, true, false}, pageFolder});
@@ -245,7 +243,7 @@ std::optional<QList<PageFinding>> CheckPage(const QString& pagePath, QString* wh
                           .arg(Quoted(reference), QDir::toNativeSeparators(target.path)));
             continue;
         }
-        used.append({reference, target.path});
+        reading.used.append({reference, target.path});
         if (seen.contains(target.path))
             continue;
         seen.insert(target.path);
@@ -258,6 +256,30 @@ std::optional<QList<PageFinding>> CheckPage(const QString& pagePath, QString* wh
                                     QFileInfo(target.path).absolutePath()});
         }
     }
+    return reading;
+}
+
+} // namespace
+
+QString PageFinding::line() const {
+    return (severity == Severity::Error ? QStringLiteral("error: ") : QStringLiteral("warning: ")) +
+           text;
+}
+
+std::optional<QList<PageFinding>> CheckPage(const QString& pagePath, QString* whyNot) {
+    std::optional<PageReading> reading = ReadPage(pagePath, whyNot);
+    if (!reading)
+        return std::nullopt;
+    const PageFacts& facts = reading->facts;
+    const QByteArray& bytes = reading->bytes;
+    const auto& used = reading->used;
+    QList<PageFinding> findings = reading->findings;
+    const auto error = [&](const QString& text) {
+        findings.append({PageFinding::Severity::Error, text});
+    };
+    const auto warning = [&](const QString& text) {
+        findings.append({PageFinding::Severity::Warning, text});
+    };
 
     for (const QString& source : facts.picturesWithoutAlt)
         error(QStringLiteral("<img src=\"%1\"> has no alt text: describe the picture for those "
@@ -314,6 +336,26 @@ std::optional<QList<PageFinding>> CheckPage(const QString& pagePath, QString* wh
                                "everything above %2")
                     .arg(Size(total), Size(kHeaviestPage)));
     return findings;
+}
+
+QStringList LocalFilesOfPage(const QString& pagePath) {
+    QString whyNot;
+    const std::optional<PageReading> reading = ReadPage(pagePath, &whyNot);
+    QStringList files;
+    if (reading)
+        for (const auto& [reference, path] : reading->used)
+            if (!files.contains(path))
+                files.append(path);
+    return files;
+}
+
+bool UpdateDependencyList(const QString& pagePath, QString* error) {
+    const QString page = QFileInfo(pagePath).absoluteFilePath();
+    DependencyList list(page);
+    list.addFile(page);
+    for (const QString& file : LocalFilesOfPage(page))
+        list.addFile(file);
+    return WriteFileAtomically(page + QStringLiteral(".files"), list.finish(), error);
 }
 
 } // namespace kestrova

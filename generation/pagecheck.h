@@ -24,4 +24,12 @@ struct PageFinding {
 // lacks). Nothing, with the reason, when the page cannot be read.
 std::optional<QList<PageFinding>> CheckPage(const QString& pagePath, QString* whyNot);
 
+// The local files the page uses that exist inside its folder tree, each once, in the order the
+// page (and then its style sheets) names them: what must go online with it.
+QStringList LocalFilesOfPage(const QString& pagePath);
+
+// Writes the page's dependency list (PAGE.files) anew: the page, then every file of
+// LocalFilesOfPage. False, with the reason, when it cannot be written.
+bool UpdateDependencyList(const QString& pagePath, QString* error);
+
 } // namespace kestrova

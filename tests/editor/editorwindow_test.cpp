@@ -756,6 +756,28 @@ TEST_F(EditorWindowTest, EditsLeftByACrashAreOfferedAndRestoredOrDiscarded) {
     }
 }
 
+// Saving brings the page's dependency list up to date with every local file it uses now, in its
+// folder tree: a picture in a subfolder, a picture named by the page's own style.
+TEST_F(EditorWindowTest, SavingListsEveryLocalFileThePageUses) {
+    const QString page = openPage("<html><head><title>Clock</title><style>body{background:"
+                                  "url(bg.png)}</style></head><body><p id=\"word\">x</p>"
+                                  "</body></html>");
+    m_pages.write(QStringLiteral("site/bg.png"), test::TinyPng());
+    m_pages.write(QStringLiteral("site/pics/shot.png"), test::TinyPng());
+    selectTab(frmMain::SourceTab);
+    window().rtbHTMLSource()->setText(window().rtbHTMLSource()->text().replace(
+        QStringLiteral("</body>"), QStringLiteral("<img src=\"pics/shot.png\" alt=\"\"></body>")));
+    window().runMainCommand(QStringLiteral("save"));
+
+    const QByteArray list = TestFolder::read(page + QStringLiteral(".files"));
+    EXPECT_TRUE(list.startsWith(":: List of dependency files for " + page.toUtf8()));
+    EXPECT_TRUE(list.contains("\r\n" + page.toUtf8() + "\r\n" +
+                              m_pages.file(QStringLiteral("site/pics/shot.png")).toUtf8() + "\r\n" +
+                              m_pages.file(QStringLiteral("site/bg.png")).toUtf8() + "\r\n"))
+        << list.constData();
+    EXPECT_TRUE(list.endsWith(":: Total files to upload : 3\r\n"));
+}
+
 TEST_F(EditorWindowTest, ClosingWithoutEditsAsksNothing) {
     openPage();
     selectTab(frmMain::VisualTab);
