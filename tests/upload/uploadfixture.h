@@ -3,6 +3,7 @@
 #include "tests/support/ftpserver.h"
 #include "tests/support/testfiles.h"
 
+#include <memory>
 #include <QDir>
 #include <QDirIterator>
 #include <QStringList>
@@ -22,6 +23,16 @@ struct UploadPlaces {
         local.write(QStringLiteral("site/css/d.css"), "p{}");
         local.write(QStringLiteral("single.txt"), "single");
         local.write(QStringLiteral("last.txt"), "last");
+    }
+
+    // The test server on the server root, for the user "tester".
+    std::unique_ptr<FtpTestServer>
+    serveRoot(const QString& password,
+              FtpTestServer::Security security = FtpTestServer::Security::Plain,
+              FtpTestServer::Mode mode = FtpTestServer::Mode::Normal) const {
+        return std::make_unique<FtpTestServer>(
+            serverRoot.path(),
+            FtpTestServer::Options{QStringLiteral("tester"), password, security, mode});
     }
 
     // Every file and folder under the server root, relative, folders ending in "/", sorted.
