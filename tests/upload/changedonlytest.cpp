@@ -75,6 +75,7 @@ TEST_F(ChangedOnly, SendsWhatChangedAndRemovesOnlyInTheMirroredFolders) {
         QDir().mkpath(local.path());
         security = c.security;
         address = c.address;
+        test::WriteChangedOnlyStart(*this);
         startServer(c.security, c.mode);
         test::CheckChangedOnlyRound(*this,
                                     [this](const QStringList& more) { return upload(more); });

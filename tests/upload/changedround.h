@@ -50,13 +50,18 @@ inline void Rewrite(const QString& path, const QByteArray& bytes) {
 // one that finds nothing to do, and then one after changes on both sides, after which the
 // mirrored server folders equal the local ones byte for byte. Files outside the mirrored folders
 // stay wherever they are.
-inline void CheckChangedOnlyRound(const UploadPlaces& places, const UploadRun& run) {
+// WriteChangedOnlyStart() writes the files of both sides first, for a server that must find
+// them at its start.
+inline void WriteChangedOnlyStart(const UploadPlaces& places) {
     places.writeSite();
     places.local.write(QStringLiteral("site/e.txt"), "e");
     places.serverRoot.write(QStringLiteral("www/gone.htm"), "gone");
     places.serverRoot.write(QStringLiteral("www/img/old.gif"), "old");
     places.serverRoot.write(QStringLiteral("www/stale/keep.htm"), "not mirrored");
     places.serverRoot.write(QStringLiteral("outside.htm"), "outside the remote folder");
+}
+
+inline void CheckChangedOnlyRound(const UploadPlaces& places, const UploadRun& run) {
     const QString site = places.local.file(QStringLiteral("site"));
     const QStringList options{"--changed-only", "--delete", site};
 
