@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -20,11 +21,16 @@ struct ListedFile {
     bool operator==(const ListedFile&) const = default;
 };
 
-// The plain files of a folder listing. Reads MLSD lines ("type=file;size=1234;modify=...; name"),
-// Unix LIST lines ("-rw-r--r-- 1 owner group 1234 Dec 16 09:51 name") and Windows (IIS) LIST
-// lines ("12-16-26  09:51AM  1234 name"); folders, links and lines of none of these forms are left
-// out, and so are names that could not be a file directly in the folder ("..", or holding a "/"
-// or "\"), so that no name read from a server leads out of the folder it lists.
-QHash<QString, ListedFile> FilesOfListing(const QByteArray& listing);
+// What a folder listing shows of its plain files and folders. Reads MLSD lines
+// ("type=file;size=1234;modify=...; name"), Unix LIST lines ("-rw-r--r-- 1 owner group 1234 Dec 16
+// 09:51 name") and Windows (IIS) LIST lines ("12-16-26  09:51AM  1234 name", "<DIR>" for a
+// folder); links and lines of none of these forms are left out, and so are names that could not
+// be an entry directly in the folder ("..", or holding a "/" or "\"), so that no name read from a
+// server leads out of the folder it lists.
+struct FolderListing {
+    QHash<QString, ListedFile> files;
+    QSet<QString> folders;
+};
+FolderListing ReadFolderListing(const QByteArray& listing);
 
 } // namespace kestrova

@@ -168,7 +168,6 @@ bool UploadJob::openRemoteFolder(RemoteConnection& link) {
         m_choices.dryRun) {
         status(QStringLiteral("The remote folder %1 is not there yet: the upload will make it.")
                    .arg(folder));
-        m_rootIsNew = true;
         m_knownFolders.insert(QString());
         return true;
     }
@@ -193,7 +192,7 @@ bool UploadJob::openRemoteFolder(RemoteConnection& link) {
         outcome = link.listFolder(m_root, listing);
     if (outcome.succeeded()) {
         m_knownFolders.insert(QString());
-        m_listings.insert(QString(), FilesOfListing(listing));
+        m_listings.insert(QString(), ReadFolderListing(listing));
     }
     if (!outcome.succeeded())
         fail(FailureReport(outcome, QStringLiteral("Error during FTP CD operation."),
@@ -221,13 +220,23 @@ void UploadJob::makeFolders(RemoteConnection& link) {
             fail(step.error);
             continue;
         }
-        // A dry run makes nothing; a folder is then listed to see whether it is there.
+        const QString name = step.folder.section(u'/', -1);
+        const QString parent = step.folder.section(u'/', 0, -2);
+        // The walk's status lines, whatever the server is asked. A folder that its parent's
+        // listing shows is there: listing it takes the place of making it.
+        if (m_listings.value(parent).folders.contains(name)) {
+            status(QStringLiteral("Creating Remote Folder ") + name);
+            status(QStringLiteral("Changing remote directory to ") + name);
+            listInto(link, step.folder);
+            continue;
+        }
+        // A dry run makes nothing. A folder that a whole parent does not hold would be made,
+        // empty.
         if (m_choices.dryRun) {
-            if (m_rootIsNew)
+            if (m_knownFolders.contains(parent))
                 m_knownFolders.insert(step.folder);
             continue;
         }
-        const QString name = step.folder.section(u'/', -1);
         status(QStringLiteral("Creating Remote Folder ") + name);
         // A refusal (above all a folder that exists already) is no error here; a folder that
         // is not there shows when its files fail.
@@ -241,6 +250,16 @@ void UploadJob::makeFolders(RemoteConnection& link) {
                                QStringLiteral("FTPCreateRemoteFolder")));
         status(QStringLiteral("Changing remote directory to ") + name);
     }
+}
+
+void UploadJob::listInto(RemoteConnection& link, const QString& folder) {
+    QByteArray listing;
+    // A folder that cannot be listed stays unknown, and is taken as empty: its files go under
+    // their own names.
+    if (!link.listFolder(serverPath(folder), listing).succeeded())
+        return;
+    m_listings.insert(folder, ReadFolderListing(listing));
+    m_knownFolders.insert(folder);
 }
 
 void UploadJob::readLocalFiles() {
@@ -268,25 +287,21 @@ void UploadJob::learnExistingFiles(RemoteConnection& link) {
     for (const QString& folder : std::as_const(folders)) {
         if (m_stop)
             return;
-        QByteArray listing;
-        // A folder that cannot be listed is taken as empty: its files go under their own names.
-        if (m_knownFolders.contains(folder) ||
-            !link.listFolder(serverPath(folder), listing).succeeded())
-            continue;
-        m_listings.insert(folder, FilesOfListing(listing));
+        if (!m_knownFolders.contains(folder))
+            listInto(link, folder);
     }
 }
 
 const ListedFile* UploadJob::listed(const QString& folder, const QString& name) const {
-    const auto files = m_listings.constFind(folder);
-    if (files == m_listings.cend())
+    const auto listing = m_listings.constFind(folder);
+    if (listing == m_listings.cend())
         return nullptr;
-    const auto file = files->constFind(name);
-    return file == files->cend() ? nullptr : &*file;
+    const auto file = listing->files.constFind(name);
+    return file == listing->files.cend() ? nullptr : &*file;
 }
 
 void UploadJob::decidePlan() {
-    if (!m_server.publishRecordFolder.isEmpty() && !m_rootIsNew)
+    if (!m_server.publishRecordFolder.isEmpty())
         m_record = PublishRecord::load(m_server.publishRecordFolder,
                                        {m_server.address, m_server.port, m_server.user, m_root});
     QList<PublishAction> plan;
@@ -311,7 +326,7 @@ void UploadJob::decidePlan() {
     if (m_choices.deleteGone) {
         for (const QString& folder : std::as_const(m_plan.mirroredFolders)) {
             QStringList gone;
-            const QHash<QString, ListedFile> files = m_listings.value(folder);
+            const QHash<QString, ListedFile> files = m_listings.value(folder).files;
             for (auto it = files.cbegin(); it != files.cend(); ++it)
                 if (!localNames.value(folder).contains(it.key()))
                     gone.append(JoinedPath(folder, it.key()));
@@ -515,7 +530,7 @@ void UploadJob::checkFolder(RemoteConnection& link, const QString& folder) {
     }
     QByteArray listing;
     const bool listedWhole = link.listFolder(serverPath(folder), listing).succeeded();
-    const QHash<QString, ListedFile> onServer = FilesOfListing(listing);
+    const QHash<QString, ListedFile> onServer = ReadFolderListing(listing).files;
     for (const SentFile& sentFile : sentFiles) {
         const UploadPlan::File& file = m_plan.files[sentFile.index];
         const QString path = serverPath(file.folder, file.name);

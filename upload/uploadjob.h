@@ -131,6 +131,7 @@ private:
     void readLocalFiles();
     bool openRemoteFolder(RemoteConnection& link);
     void makeFolders(RemoteConnection& link);
+    void listInto(RemoteConnection& link, const QString& folder);
     void learnExistingFiles(RemoteConnection& link);
     void decidePlan();
     void removeGoneFiles(RemoteConnection& link);
@@ -159,9 +160,8 @@ private:
     UploadPlan m_plan;
     QString m_root; // the remote folder as an absolute server path
     bool m_remoteFolderMissing = false;
-    bool m_rootIsNew = false; // a dry run found no remote folder: the upload would make it
-    // Listed before sending: plan folder ("" for the remote folder) -> its files.
-    QHash<QString, QHash<QString, ListedFile>> m_listings;
+    // Listed before sending: plan folder ("" for the remote folder) -> what it holds.
+    QHash<QString, FolderListing> m_listings;
     std::optional<PublishRecord> m_record;
     QList<int> m_toSend;    // plan files to send, in order
     QStringList m_toDelete; // paths below the remote folder
@@ -171,7 +171,8 @@ private:
     QHash<int, qint64> m_inFlight; // bytes of the file under way on each connection
     qint64 m_completedBytes = 0;   // of the files sent whole
     qsizetype m_nextFile = 0;      // in m_toSend
-    // Folders whose files are known before sending: listed at the login, or made by this upload.
+    // Folders whose files are known before sending: listed, or made by this upload (or, in a dry
+    // run, to be made by it).
     QSet<QString> m_knownFolders;
     QHash<QString, QList<SentFile>> m_unchecked; // folder -> files sent, not yet listed
     QSet<int> m_started;                         // plan files whose sending began

@@ -20,7 +20,7 @@ void checkNames(const QByteArray& listing) {
 
 QHash<QString, qint64> sizesOf(const QByteArray& listing) {
     QHash<QString, qint64> sizes;
-    const QHash<QString, ListedFile> files = FilesOfListing(listing);
+    const QHash<QString, ListedFile> files = ReadFolderListing(listing).files;
     for (auto it = files.cbegin(); it != files.cend(); ++it) {
         require(!it.key().contains(u'/') && it.key() != QLatin1String(".."),
                 "no name leads out of the folder");
