@@ -115,30 +115,17 @@ QString actionLine(const PublishAction& action) {
 
 // A dry run's plan: a line for each file to send or remove, then the totals.
 void printPlan(QTextStream& out, const QList<PublishAction>& plan) {
-    int sendCount = 0;
-    int deleteCount = 0;
-    int sameCount = 0;
-    qint64 bytes = 0;
-    for (const PublishAction& action : plan) {
-        if (action.kind == PublishAction::Kind::Same) {
-            ++sameCount;
-            continue;
-        }
-        out << actionLine(action) << '\n';
-        if (action.kind == PublishAction::Kind::Send) {
-            ++sendCount;
-            bytes += action.size;
-        } else {
-            ++deleteCount;
-        }
-    }
+    for (const PublishAction& action : plan)
+        if (action.kind != PublishAction::Kind::Same)
+            out << actionLine(action) << '\n';
+    const PlanTotals totals = TotalsOf(plan);
     out << QStringLiteral("Plan: send %1 %2 (%3), delete %4 %5, %6 %7 unchanged.\n")
-               .arg(sendCount)
-               .arg(filesWord(sendCount), sizeText(bytes))
-               .arg(deleteCount)
-               .arg(filesWord(deleteCount))
-               .arg(sameCount)
-               .arg(filesWord(sameCount));
+               .arg(totals.send)
+               .arg(filesWord(totals.send), sizeText(totals.sendBytes))
+               .arg(totals.remove)
+               .arg(filesWord(totals.remove))
+               .arg(totals.same)
+               .arg(filesWord(totals.same));
     out.flush();
 }
 
@@ -270,7 +257,7 @@ int runUpload(const QStringList& arguments, QTextStream& out, QTextStream& err) 
     target.knownHostsFile = DataFolders::ofUser().dataFilePath(QStringLiteral(":known_hosts"));
     target.publishRecordFolder = DataFolders::ofUser().dataFilePath(QStringLiteral(":published"));
     const UploadChoices choices{parser.isSet(changedOnly), parser.isSet(deleteGone),
-                                parser.isSet(dryRun)};
+                                parser.isSet(dryRun), std::nullopt};
 
     UploadWorker worker;
     int fileShown = 0;

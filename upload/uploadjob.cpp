@@ -91,6 +91,21 @@ struct UploadJob::Transfer {
     bool replaces = false; // a file of that name is on the server
 };
 
+PlanTotals TotalsOf(const QList<PublishAction>& plan) {
+    PlanTotals totals;
+    for (const PublishAction& action : plan) {
+        if (action.kind == PublishAction::Kind::Send) {
+            ++totals.send;
+            totals.sendBytes += action.size;
+        } else if (action.kind == PublishAction::Kind::Same) {
+            ++totals.same;
+        } else {
+            ++totals.remove;
+        }
+    }
+    return totals;
+}
+
 std::optional<int> ParseServerPort(const QString& text) {
     if (text.trimmed().isEmpty())
         return 0;
@@ -304,6 +319,16 @@ void UploadJob::decidePlan() {
     if (!m_server.publishRecordFolder.isEmpty())
         m_record = PublishRecord::load(m_server.publishRecordFolder,
                                        {m_server.address, m_server.port, m_server.user, m_root});
+    QSet<QString> shownSame;
+    QSet<QString> shownDeletes;
+    if (m_choices.shownPlan) {
+        for (const PublishAction& action : std::as_const(*m_choices.shownPlan)) {
+            if (action.kind == PublishAction::Kind::Same)
+                shownSame.insert(action.path);
+            else if (action.kind == PublishAction::Kind::Delete)
+                shownDeletes.insert(action.path);
+        }
+    }
     QList<PublishAction> plan;
     QHash<QString, QSet<QString>> localNames; // folder -> names of its files
     qint64 bytes = 0;
@@ -311,7 +336,9 @@ void UploadJob::decidePlan() {
         const UploadPlan::File& file = m_plan.files[index];
         const QString path = JoinedPath(file.folder, file.name);
         localNames[file.folder].insert(file.name);
+        // A file the shown plan sends goes; one it leaves alone stays so only while that holds.
         const bool same = m_choices.changedOnly && m_record &&
+                          (!m_choices.shownPlan || shownSame.contains(path)) &&
                           ProvesUnchanged(m_record->find(path), listed(file.folder, file.name),
                                           file.size, file.sha256);
         plan.append({same ? PublishAction::Kind::Same : PublishAction::Kind::Send, path,
@@ -328,8 +355,10 @@ void UploadJob::decidePlan() {
             QStringList gone;
             const QHash<QString, ListedFile> files = m_listings.value(folder).files;
             for (auto it = files.cbegin(); it != files.cend(); ++it)
-                if (!localNames.value(folder).contains(it.key()))
-                    gone.append(JoinedPath(folder, it.key()));
+                if (const QString path = JoinedPath(folder, it.key());
+                    !localNames.value(folder).contains(it.key()) &&
+                    (!m_choices.shownPlan || shownDeletes.contains(path)))
+                    gone.append(path);
             gone.sort();
             for (const QString& path : std::as_const(gone))
                 plan.append({PublishAction::Kind::Delete, path, {}, 0});

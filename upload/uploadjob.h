@@ -36,13 +36,6 @@ struct UploadServer {
     QString publishRecordFolder;
 };
 
-// What the user asked of an upload beyond sending the queue.
-struct UploadChoices {
-    bool changedOnly = false; // send only files whose content the server's copy may not hold
-    bool deleteGone = false;  // remove server files gone from the local folders mirrored
-    bool dryRun = false;      // work out and report the plan; send, remove and make nothing
-};
-
 // One step of the plan, named by its path below the remote folder ("section01/file0007.bin").
 struct PublishAction {
     enum class Kind { Send, Same, Delete };
@@ -50,6 +43,26 @@ struct PublishAction {
     QString path;
     QString localPath; // Send and Same
     qint64 size = 0;   // of the local file
+};
+
+// How many files a plan sends (and their bytes), leaves alone and removes.
+struct PlanTotals {
+    int send = 0;
+    qint64 sendBytes = 0;
+    int same = 0;
+    int remove = 0;
+};
+PlanTotals TotalsOf(const QList<PublishAction>& plan);
+
+// What the user asked of an upload beyond sending the queue.
+struct UploadChoices {
+    bool changedOnly = false; // send only files whose content the server's copy may not hold
+    bool deleteGone = false;  // remove server files gone from the local folders mirrored
+    bool dryRun = false;      // work out and report the plan; send, remove and make nothing
+    // The plan a dry run showed the user, to carry out: its files go as it says, and of the
+    // removals only those it names. Should the server have changed since, a file it left out goes
+    // all the same, so the server still ends equal to the disk.
+    std::optional<QList<PublishAction>> shownPlan;
 };
 
 struct HostKey;

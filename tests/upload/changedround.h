@@ -5,9 +5,6 @@
 
 #include <functional>
 #include <gtest/gtest.h>
-#include <QDateTime>
-#include <QDir>
-#include <QFile>
 #include <QRegularExpression>
 #include <QTimeZone>
 
@@ -23,26 +20,6 @@ inline QStringList PlanLines(const QString& output) {
     QStringList lines = output.split(u'\n').filter(planLine);
     lines.sort();
     return lines;
-}
-
-// Every file under `folder` with its bytes, for comparing trees byte for byte.
-inline QMap<QString, QByteArray> TreeContents(const QString& folder) {
-    QMap<QString, QByteArray> files;
-    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        it.next();
-        files.insert(QDir(folder).relativeFilePath(it.filePath()), TestFolder::read(it.filePath()));
-    }
-    return files;
-}
-
-// Writes new bytes into a file and gives it back its time stamp.
-inline void Rewrite(const QString& path, const QByteArray& bytes) {
-    const QDateTime stamp = QFileInfo(path).lastModified();
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(bytes);
-    ASSERT_TRUE(file.setFileTime(stamp, QFileDevice::FileModificationTime));
 }
 
 // A publishing round with --changed-only --delete through `run`, on the local site and the
