@@ -93,6 +93,19 @@ TEST_F(ChangedOnly, DeleteLeavesAFolderThatNoLocalFolderMirrors) {
     EXPECT_EQ(serverTree("www"), (QStringList{"other.htm", "single.txt"}));
 }
 
+TEST_F(ChangedOnly, ADryRunIntoAMissingRemoteFolderMakesNothing) {
+    writeSite();
+    startServer();
+    const CliRun run =
+        test::RunCli(arguments({"--dry-run", "--delete", local.file("site")}), kPassword);
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_EQ(PlanLines(run.out),
+              (QStringList{"send a.htm", "send b.gif", "send css/d.css", "send img/c.gif"}));
+    EXPECT_TRUE(run.out.contains("The remote folder www is not there yet"))
+        << run.out.toStdString();
+    EXPECT_TRUE(serverTree().isEmpty());
+}
+
 // A record that cannot be trusted costs files sent again, never a file left out, and is rebuilt.
 TEST_F(ChangedOnly, ARecordMissingDamagedOrOfAnotherServerIsRebuilt) {
     writeSite();
