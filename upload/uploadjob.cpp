@@ -330,12 +330,14 @@ void UploadJob::decidePlan() {
         }
     }
     QList<PublishAction> plan;
-    QHash<QString, QSet<QString>> localNames; // folder -> names of its files
+    // Folder -> names of its files, in lower case: on a server that does not tell "A.htm" from
+    // "a.htm" (Windows), removing the one would remove the other, just sent.
+    QHash<QString, QSet<QString>> localNames;
     qint64 bytes = 0;
     for (int index = 0; index < m_plan.files.size(); ++index) {
         const UploadPlan::File& file = m_plan.files[index];
         const QString path = JoinedPath(file.folder, file.name);
-        localNames[file.folder].insert(file.name);
+        localNames[file.folder].insert(file.name.toLower());
         // A file the shown plan sends goes; one it leaves alone stays so only while that holds.
         const bool same = m_choices.changedOnly && m_record &&
                           (!m_choices.shownPlan || shownSame.contains(path)) &&
@@ -356,7 +358,7 @@ void UploadJob::decidePlan() {
             const QHash<QString, ListedFile> files = m_listings.value(folder).files;
             for (auto it = files.cbegin(); it != files.cend(); ++it)
                 if (const QString path = JoinedPath(folder, it.key());
-                    !localNames.value(folder).contains(it.key()) &&
+                    !localNames.value(folder).contains(it.key().toLower()) &&
                     (!m_choices.shownPlan || shownDeletes.contains(path)))
                     gone.append(path);
             gone.sort();
@@ -391,7 +393,7 @@ void UploadJob::removeGoneFiles(RemoteConnection& link) {
 }
 
 void UploadJob::saveRecord() {
-    if (!m_record)
+    if (!m_record || m_choices.dryRun)
         return;
     for (const int index : std::as_const(m_started)) {
         const UploadPlan::File& file = m_plan.files[index];

@@ -82,15 +82,24 @@ TEST_F(ChangedOnly, SendsWhatChangedAndRemovesOnlyInTheMirroredFolders) {
     }
 }
 
-// A file row goes into the remote folder without mirroring it: nothing there is removed.
-TEST_F(ChangedOnly, DeleteLeavesAFolderThatNoLocalFolderMirrors) {
+// A file row goes into the remote folder without mirroring it: nothing there is removed. Nor is a
+// file whose name differs from a local one only in case: on a server that does not tell them
+// apart it is the file just sent.
+TEST_F(ChangedOnly, DeleteLeavesWhatNoLocalFolderMirrorsOrMayBeTheFileSent) {
     writeSite();
     startServer();
     serverRoot.write(QStringLiteral("www/other.htm"), "someone else's");
-    const CliRun run = upload({"--delete", local.file("single.txt")});
-    ASSERT_EQ(run.status, 0) << run.err.toStdString();
-    EXPECT_EQ(PlanLines(run.out), QStringList{"send single.txt"});
+    const CliRun fileRow = upload({"--delete", local.file("single.txt")});
+    ASSERT_EQ(fileRow.status, 0) << fileRow.err.toStdString();
+    EXPECT_EQ(PlanLines(fileRow.out), QStringList{"send single.txt"});
     EXPECT_EQ(serverTree("www"), (QStringList{"other.htm", "single.txt"}));
+
+    serverRoot.write(QStringLiteral("www/css/D.CSS"), "p{}");
+    const CliRun folder = upload({"--delete", local.file("site")});
+    ASSERT_EQ(folder.status, 0) << folder.err.toStdString();
+    EXPECT_TRUE(PlanLines(folder.out).filter("delete").contains("delete other.htm"));
+    EXPECT_FALSE(PlanLines(folder.out).join(' ').contains("D.CSS")) << folder.out.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(serverRoot.file("www/css/D.CSS")));
 }
 
 TEST_F(ChangedOnly, ADryRunIntoAMissingRemoteFolderMakesNothing) {
