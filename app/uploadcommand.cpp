@@ -24,9 +24,10 @@ namespace {
 
 const char* const kHelp =
     R"(Usage: kestrova-cli upload --server HOST [--port N] --user USER [--remote-dir DIR]
-                          [--cacert FILE] PATH...
+                          [--cacert FILE] [--changed-only] [--delete] [--dry-run] PATH...
        kestrova-cli upload --server sftp://HOST [--port N] --user USER [--identity KEYFILE]
-                          [--hostkey SHA256:BASE64] [--remote-dir DIR] PATH...
+                          [--hostkey SHA256:BASE64] [--remote-dir DIR] [--changed-only]
+                          [--delete] [--dry-run] PATH...
 
 Sends files and folders to an FTP or SFTP server, as the upload window's "Upload All" does. Each PATH is one entry of the queue:
   - a file whose name ends in ".files" (a page's dependency list, as written by
@@ -50,6 +51,16 @@ Options:
                     ~/.ssh/known_hosts or Kestrova's own known_hosts
   --connections N   send up to N files at once, from 1 to 8 (default: 2; a server
                     that refuses the extra connections gets the upload over fewer)
+  --changed-only    send only the files whose content the server's copy does not
+                    provably hold: a file goes unless this computer sent the same
+                    content (by SHA-256) to this server, user and remote folder, and
+                    the server still lists it with the size and time stamp it had
+                    just after that upload
+  --delete          also remove server files that no longer exist locally, but only
+                    in the server folders that a PATH folder mirrors (the remote
+                    folder for a PATH folder, and the server folder of each of its
+                    subfolders); never other files or folders
+  --dry-run         print what the upload would do, and send, remove and make nothing
   -h, --help        show this help
 
 The password is taken from the environment variable KESTROVA_FTP_PASSWORD, or asked
@@ -60,6 +71,11 @@ key locked with a passphrase takes it from KESTROVA_KEY_PASSPHRASE or the termin
 SFTP never asks whether to trust a server: a server whose key is neither known nor
 the one given with --hostkey is refused before the password or any file is sent,
 and its fingerprint is shown.
+
+The plan is printed one line per action, "send PATH" or "delete PATH" with the path
+below the remote folder; --dry-run then prints the totals, a real run prints each line
+as it carries it out. After every upload Kestrova records what arrived, in its data
+folder, for the next --changed-only.
 
 Ctrl+C stops the upload within moments; a file cut short is removed from the server.
 
@@ -89,6 +105,28 @@ QString sizeText(qint64 bytes) {
 
 QString filesWord(int count) {
     return count == 1 ? QStringLiteral("file") : QStringLiteral("files");
+}
+
+QString actionLine(const PublishAction& action) {
+    return (action.kind == PublishAction::Kind::Delete ? QStringLiteral("delete ")
+                                                       : QStringLiteral("send ")) +
+           action.path;
+}
+
+// A dry run's plan: a line for each file to send or remove, then the totals.
+void printPlan(QTextStream& out, const QList<PublishAction>& plan) {
+    for (const PublishAction& action : plan)
+        if (action.kind != PublishAction::Kind::Same)
+            out << actionLine(action) << '\n';
+    const PlanTotals totals = TotalsOf(plan);
+    out << QStringLiteral("Plan: send %1 %2 (%3), delete %4 %5, %6 %7 unchanged.\n")
+               .arg(totals.send)
+               .arg(filesWord(totals.send), sizeText(totals.sendBytes))
+               .arg(totals.remove)
+               .arg(filesWord(totals.remove))
+               .arg(totals.same)
+               .arg(filesWord(totals.same));
+    out.flush();
 }
 
 // The queue that the PATH arguments make, or the reason there is none.
@@ -125,9 +163,12 @@ int runUpload(const QStringList& arguments, QTextStream& out, QTextStream& err) 
                                       QStringLiteral("KEYFILE"));
     const QCommandLineOption hostKey(QStringLiteral("hostkey"), QString(),
                                      QStringLiteral("SHA256:BASE64"));
+    const QCommandLineOption changedOnly(QStringLiteral("changed-only"), QString());
+    const QCommandLineOption deleteGone(QStringLiteral("delete"), QString());
+    const QCommandLineOption dryRun(QStringLiteral("dry-run"), QString());
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QString());
-    parser.addOptions(
-        {server, port, user, remoteDir, caFile, connectionsOption, identity, hostKey, help});
+    parser.addOptions({server, port, user, remoteDir, caFile, connectionsOption, identity, hostKey,
+                       changedOnly, deleteGone, dryRun, help});
 
     if (!parser.parse(arguments))
         return usageError(err,
@@ -214,6 +255,9 @@ int runUpload(const QStringList& arguments, QTextStream& out, QTextStream& err) 
     target.keyFile = keyFile;
     target.hostKeyFingerprint = parser.value(hostKey);
     target.knownHostsFile = DataFolders::ofUser().dataFilePath(QStringLiteral(":known_hosts"));
+    target.publishRecordFolder = DataFolders::ofUser().dataFilePath(QStringLiteral(":published"));
+    const UploadChoices choices{parser.isSet(changedOnly), parser.isSet(deleteGone),
+                                parser.isSet(dryRun), std::nullopt};
 
     UploadWorker worker;
     int fileShown = 0;
@@ -225,6 +269,13 @@ int runUpload(const QStringList& arguments, QTextStream& out, QTextStream& err) 
         out << QString(line).remove(QStringLiteral("\r\n")) << '\n';
         out.flush();
     });
+    QObject::connect(&worker, &UploadWorker::acted, [&out](const PublishAction& action) {
+        out << actionLine(action) << '\n';
+        out.flush();
+    });
+    if (choices.dryRun)
+        QObject::connect(&worker, &UploadWorker::planned,
+                         [&out](const QList<PublishAction>& plan) { printPlan(out, plan); });
     QObject::connect(&worker, &UploadWorker::failed, [&err](const QString& report) {
         err << report << "\n\n";
         err.flush();
@@ -259,10 +310,18 @@ int runUpload(const QStringList& arguments, QTextStream& out, QTextStream& err) 
                 status = failure(err, QStringLiteral("the upload did not complete: see the error "
                                                      "report above, correct the cause and run "
                                                      "the command again."));
+            } else if (choices.dryRun) {
+                out << QStringLiteral("Dry run: nothing was sent, deleted or made on the "
+                                      "server.\n");
             } else {
-                out << QStringLiteral("Sent %1 %2, %3.\nUpload Over\n")
+                out << QStringLiteral("Sent %1 %2, %3.\n")
                            .arg(sent.filesArrived)
                            .arg(filesWord(sent.filesArrived), sizeText(sent.bytesArrived));
+                if (choices.deleteGone)
+                    out << QStringLiteral("Deleted %1 %2.\n")
+                               .arg(sent.filesDeleted)
+                               .arg(filesWord(sent.filesDeleted));
+                out << QStringLiteral("Upload Over\n");
             }
             out.flush();
             QCoreApplication::exit(status);
@@ -270,7 +329,7 @@ int runUpload(const QStringList& arguments, QTextStream& out, QTextStream& err) 
 
     // Ctrl+C asks the upload to stop; it ends within moments and says what arrived.
     const InterruptWatch interrupts([&worker] { worker.stop(); });
-    worker.start(target, queue);
+    worker.start(target, queue, choices);
     forgetSecret(target.password);
     forgetSecret(target.keyPassphrase);
     QCoreApplication::exec();

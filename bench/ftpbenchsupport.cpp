@@ -30,7 +30,8 @@ QByteArray Contents(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// Why an upload does not count, or nothing when it does.
+} // namespace
+
 QString Fault(const Outcome& outcome, const QString& local, const QString& remote) {
     // A reply code at the start of a line or after lftp's "<--- ", never part of a file name.
     static const QRegularExpression refusal(QStringLiteral("(^|\\s)421[ -]"),
@@ -48,8 +49,6 @@ QString Fault(const Outcome& outcome, const QString& local, const QString& remot
             return QStringLiteral("the server's copy of %1 differs").arg(entry);
     return {};
 }
-
-} // namespace
 
 QTemporaryDir& LocalRoot() {
     static QTemporaryDir dir;

@@ -35,6 +35,10 @@ Outcome
 RunProcess(const QString& program, const QStringList& arguments,
            const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment());
 
+// Why an upload does not count, or nothing when it does: a refused connection (421), a failure,
+// or a server tree `remote` that is not byte for byte the local one.
+QString Fault(const Outcome& outcome, const QString& local, const QString& remote);
+
 // Sends the local folder into the named remote folder (relative to the login folder).
 using Upload = std::function<Outcome(const QString& localFolder, const QString& remoteFolder)>;
 

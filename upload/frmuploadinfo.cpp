@@ -13,6 +13,7 @@
 #include "widgets/widgetformwindow.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -29,12 +30,24 @@ const QString kProgramTitle = QStringLiteral("Kestrova");
 const QString kSettingsFile = QStringLiteral(":ftpinfo.ini");
 const QString kUploadOver = QStringLiteral("Upload Over");
 const QString kKnownHostsFile = QStringLiteral(":known_hosts");
+const QString kPublishRecordFolder = QStringLiteral(":published");
 constexpr int kPathColumn = 1;
 
 // A key file as typed: "~/" is the user's home folder, as in a shell.
 QString expandedPath(const QString& typed) {
     const QString path = typed.trimmed();
     return path.startsWith(QStringLiteral("~/")) ? QDir::homePath() + path.mid(1) : path;
+}
+
+// What a preview found, and what the user can do next.
+QString previewSummary(const QList<PublishAction>& plan) {
+    const PlanTotals totals = TotalsOf(plan);
+    return QStringLiteral("Preview: %1 to send (%2), %3 to delete, %4 unchanged. Nothing was "
+                          "sent yet: \"Upload All\" carries out this plan.")
+        .arg(totals.send)
+        .arg(QLocale().formattedDataSize(totals.sendBytes))
+        .arg(totals.remove)
+        .arg(totals.same);
 }
 
 } // namespace
@@ -61,6 +74,16 @@ FrmUploadInfo::FrmUploadInfo(DataFolders folders, PasswordProtector protector, Q
     connect(m_ui->cmdUploadCheck, &QPushButton::clicked, this,
             &FrmUploadInfo::cmdUploadCheck_Click);
     connect(m_ui->cmdCancel, &QPushButton::clicked, this, &FrmUploadInfo::cmdCancel_Click);
+    connect(m_ui->cmdPreview, &QPushButton::clicked, this, &FrmUploadInfo::cmdPreview_Click);
+    m_ui->lstPlan->hide();
+    m_ui->lstPlan->header()->resizeSection(0, 70);
+    m_ui->lstPlan->header()->resizeSection(1, 340);
+    WidgetFormWindow::leaveOut(m_ui->lstPlan);
+    m_changedOnlyKept = new QLineEdit(this);
+    m_changedOnlyKept->setObjectName(QStringLiteral("txtChangedOnly"));
+    m_changedOnlyKept->hide();
+    connect(m_ui->chkChangedOnly, &QCheckBox::toggled, m_changedOnlyKept,
+            [this](bool ticked) { m_changedOnlyKept->setText(ticked ? "1" : "0"); });
     m_rememberedPassphrase = new QLineEdit(this);
     m_rememberedPassphrase->setObjectName(QStringLiteral("txtKeyPassphrase"));
     m_rememberedPassphrase->setEchoMode(QLineEdit::Password);
@@ -79,6 +102,10 @@ FrmUploadInfo::FrmUploadInfo(DataFolders folders, PasswordProtector protector, Q
             m_ui->txtStatus->clear();
     });
     connect(m_worker, &UploadWorker::progressed, this, &FrmUploadInfo::showProgress);
+    connect(m_worker, &UploadWorker::planned, this, [this](const QList<PublishAction>& plan) {
+        if (m_run == Run::Preview)
+            showPlan(plan);
+    });
     connect(m_worker, &UploadWorker::finished, this, &FrmUploadInfo::onUploadFinished);
 
     WidgetFormWindow form(this);
@@ -89,6 +116,8 @@ FrmUploadInfo::FrmUploadInfo(DataFolders folders, PasswordProtector protector, Q
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(0, Qt::Unchecked);
     }
+    // Ticked unless the user unticked it: a first start has no setting.
+    m_ui->chkChangedOnly->setChecked(m_changedOnlyKept->text() != QLatin1String("0"));
     // What could not be loaded (a password to enter again, say) waits in the status box.
     m_ui->txtStatus->setPlainText(loadProblem);
 
@@ -176,7 +205,11 @@ void FrmUploadInfo::cmdRemoveAll_Click() {
 }
 
 void FrmUploadInfo::cmdUploadAll_Click() {
-    upload(false);
+    upload(Run::All);
+}
+
+void FrmUploadInfo::cmdPreview_Click() {
+    upload(Run::Preview);
 }
 
 void FrmUploadInfo::cmdUploadCheck_Click() {
@@ -184,7 +217,7 @@ void FrmUploadInfo::cmdUploadCheck_Click() {
         message(QMessageBox::Information, QStringLiteral("Tick the files to upload first."));
         return;
     }
-    upload(true);
+    upload(Run::Ticked);
 }
 
 void FrmUploadInfo::cmdCancel_Click() {
@@ -194,7 +227,7 @@ void FrmUploadInfo::cmdCancel_Click() {
         reject();
 }
 
-bool FrmUploadInfo::upload(bool tickedOnly) {
+bool FrmUploadInfo::upload(Run run) {
     const std::optional<int> port = ParseServerPort(m_ui->txtServerPort->text());
     if (!port) {
         message(QMessageBox::Warning, ServerPortMessage());
@@ -221,10 +254,11 @@ bool FrmUploadInfo::upload(bool tickedOnly) {
     server.certificateAuthorityFile = m_ui->txtCaFile->text().trimmed();
     server.connections = connections;
     server.knownHostsFile = m_folders.dataFilePath(kKnownHostsFile);
+    server.publishRecordFolder = m_folders.dataFilePath(kPublishRecordFolder);
     if (SftpHostOf(server.address))
         server.keyFile = expandedPath(m_ui->txtKeyFile->text());
     if (server.keyFile.isEmpty()) {
-        startUpload(std::move(server), tickedOnly);
+        startUpload(std::move(server), run);
         return true;
     }
     const SshKeyFile key = ReadSshKeyFile(server.keyFile);
@@ -239,26 +273,67 @@ bool FrmUploadInfo::upload(bool tickedOnly) {
     }
     if (!key.locked || !m_rememberedPassphrase->text().isEmpty()) {
         server.keyPassphrase = key.locked ? m_rememberedPassphrase->text() : QString();
-        startUpload(std::move(server), tickedOnly);
+        startUpload(std::move(server), run);
         return true;
     }
     // Asked without blocking this window's thread; the upload starts once it is given.
     auto* dialog = new PassphraseDialog(server.keyFile, this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    connect(dialog, &QDialog::accepted, this, [this, dialog, server, tickedOnly]() mutable {
+    connect(dialog, &QDialog::accepted, this, [this, dialog, server, run]() mutable {
         server.keyPassphrase = dialog->passphrase();
         if (dialog->remember())
             m_rememberedPassphrase->setText(server.keyPassphrase);
-        startUpload(std::move(server), tickedOnly);
+        startUpload(std::move(server), run);
     });
     dialog->open();
     return true;
 }
 
-void FrmUploadInfo::startUpload(UploadServer server, bool tickedOnly) {
-    m_tickedOnly = tickedOnly;
+void FrmUploadInfo::startUpload(UploadServer server, Run run) {
+    m_run = run;
+    const QStringList paths = queuedPaths(run == Run::Ticked);
+    UploadChoices choices{m_ui->chkChangedOnly->isChecked(), m_ui->chkDeleteGone->isChecked(),
+                          run == Run::Preview, std::nullopt};
+    m_startedFor = planInputs(server, paths);
+    if (run == Run::All && m_shownPlan && m_shownFor == m_startedFor)
+        choices.shownPlan = m_shownPlan;
+    forgetPlan();
     setUploading(true);
-    m_worker->start(std::move(server), queuedPaths(tickedOnly));
+    m_worker->start(std::move(server), paths, std::move(choices));
+}
+
+QString FrmUploadInfo::planInputs(const UploadServer& server, const QStringList& paths) const {
+    return QStringList{server.address,
+                       QString::number(server.port),
+                       server.user,
+                       server.remoteFolder,
+                       m_ui->chkChangedOnly->isChecked() ? "changed only" : "all",
+                       m_ui->chkDeleteGone->isChecked() ? "delete" : "keep"}
+               .join(u'\n') +
+           u'\n' + paths.join(u'\n');
+}
+
+void FrmUploadInfo::showPlan(const QList<PublishAction>& plan) {
+    const QLocale locale;
+    m_ui->lstPlan->clear();
+    for (const PublishAction& action : plan) {
+        const QString kind = action.kind == PublishAction::Kind::Send   ? QStringLiteral("send")
+                             : action.kind == PublishAction::Kind::Same ? QStringLiteral("same")
+                                                                        : QStringLiteral("delete");
+        auto* row =
+            new QTreeWidgetItem(m_ui->lstPlan, {kind, action.path,
+                                                action.kind == PublishAction::Kind::Delete
+                                                    ? QString()
+                                                    : locale.formattedDataSize(action.size)});
+        row->setToolTip(1, QDir::toNativeSeparators(action.localPath));
+    }
+    m_ui->lstPlan->show();
+    m_shownPlan = plan;
+}
+
+void FrmUploadInfo::forgetPlan() {
+    m_shownPlan.reset();
+    m_shownFor.clear();
 }
 
 void FrmUploadInfo::askAboutHostKey(const HostKey& key) {
@@ -301,17 +376,28 @@ void FrmUploadInfo::onUploadFinished(const QString& errorRecord, const UploadPro
     // A remembered passphrase that let no login through is asked for again next time.
     if (errorRecord.contains(QStringLiteral("Procedure: FTPLogin")))
         m_rememberedPassphrase->clear();
-    if (stopped) {
+    const bool planShown =
+        m_run == Run::Preview && !stopped && errorRecord.isEmpty() && m_shownPlan;
+    if (!planShown) {
+        forgetPlan(); // carried out, cut short, or not worked out
+        m_ui->lstPlan->hide();
+    }
+    if (stopped && m_run == Run::Preview) {
+        m_ui->txtStatus->setPlainText(QStringLiteral("Preview stopped. Nothing was sent."));
+    } else if (stopped) {
         m_ui->txtStatus->setPlainText(
             QStringLiteral("Upload stopped: %1 of %2 files arrived; the others were not sent or "
                            "were removed from the server.")
                 .arg(progress.filesArrived)
                 .arg(progress.fileCount));
-    } else if (m_tickedOnly) {
+    } else if (planShown) {
+        m_shownFor = m_startedFor;
+        m_ui->txtStatus->setPlainText(previewSummary(*m_shownPlan));
+    } else if (m_run == Run::Ticked) {
         message(QMessageBox::NoIcon, errorRecord.isEmpty()
                                          ? kUploadOver
                                          : QStringLiteral("Error Occured in uploading."));
-    } else if (errorRecord.isEmpty()) {
+    } else if (m_run == Run::All && errorRecord.isEmpty()) {
         message(QMessageBox::NoIcon, kUploadOver);
         m_ui->txtStatus->setPlainText(kUploadOver);
     }

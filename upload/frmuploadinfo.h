@@ -19,6 +19,7 @@ class FrmUploadInfo;
 namespace kestrova {
 
 struct HostKey;
+struct PublishAction;
 struct UploadProgress;
 struct UploadServer;
 class UploadWorker;
@@ -27,6 +28,11 @@ class UploadWorker;
 // of the upload under way. Settings and queue are loaded from ":ftpinfo.ini" when the window opens
 // and saved there when it closes, the password only in protected form. A queue row is the name and
 // the full local path; its tick box marks it for "Upload Selected" and "Remove Selected".
+//
+// "Only changed files" (kept with the settings) sends only what the server's copy may not hold;
+// "Delete files gone from my computer" also removes server files that the queue's folders no
+// longer hold. "Preview" shows the plan of "Upload All" under the queue, and sends nothing; an
+// "Upload All" with the same settings and queue then carries out that plan.
 class FrmUploadInfo final : public QDialog {
     Q_OBJECT
 
@@ -62,12 +68,18 @@ private:
     void cmdRemoveAll_Click();
     void cmdUploadAll_Click();
     void cmdUploadCheck_Click();
+    void cmdPreview_Click();
 
-    // Starts one upload of the queue's rows, or of its ticked rows only; false when it could not
-    // start (the user was told why). A key file locked with a passphrase not remembered has it
-    // asked for first.
-    bool upload(bool tickedOnly);
-    void startUpload(UploadServer server, bool tickedOnly);
+    enum class Run { All, Ticked, Preview };
+    // Starts one upload (or preview) of the queue's rows, or of its ticked rows only; false when
+    // it could not start (the user was told why). A key file locked with a passphrase not
+    // remembered has it asked for first.
+    bool upload(Run run);
+    void startUpload(UploadServer server, Run run);
+    // What a shown plan was worked out for: it holds while none of it changes.
+    QString planInputs(const UploadServer& server, const QStringList& paths) const;
+    void showPlan(const QList<PublishAction>& plan);
+    void forgetPlan();
     // The server's key is not known yet: the user decides, and the upload waits meanwhile.
     void askAboutHostKey(const HostKey& key);
     // The paths of the queue's rows, or of its ticked rows only.
@@ -89,7 +101,13 @@ private:
     // protected form, as the password.
     QLineEdit* m_rememberedPassphrase = nullptr;
     bool m_uploading = false;
-    bool m_tickedOnly = false;          // the upload under way is "Upload Selected"
+    Run m_run = Run::All; // of the upload under way
+    // "Only changed files", kept with the settings as "0" when unticked.
+    QLineEdit* m_changedOnlyKept = nullptr;
+    // The plan the last preview showed, and what it was worked out for.
+    std::optional<QList<PublishAction>> m_shownPlan;
+    QString m_shownFor;
+    QString m_startedFor;
     std::optional<int> m_closeWhenDone; // the window was closed during the upload
 };
 

@@ -2,6 +2,8 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QSet>
+#include <QString>
 #include <QStringList>
 
 namespace kestrova {
@@ -10,9 +12,25 @@ namespace kestrova {
 // without a line end is a name too; empty lines are no names.
 QStringList FileNamesOfListing(const QByteArray& listing);
 
-// The plain files of a folder listing and their sizes in bytes. Reads MLSD lines ("type=file;
-// size=1234; name") and Unix LIST lines ("-rw-r--r-- 1 owner group 1234 Dec 16 09:51 name");
-// folders, links and lines of neither form are left out.
-QHash<QString, qint64> FileSizesOfListing(const QByteArray& listing);
+// A plain file as a folder listing shows it: its size in bytes and its time stamp as the server
+// wrote it (blanks evened out), or empty when the listing shows none. Stamps are compared, never
+// read as times: servers differ in clock, zone and precision.
+struct ListedFile {
+    qint64 size = 0;
+    QString stamp;
+    bool operator==(const ListedFile&) const = default;
+};
+
+// What a folder listing shows of its plain files and folders. Reads MLSD lines
+// ("type=file;size=1234;modify=...; name"), Unix LIST lines ("-rw-r--r-- 1 owner group 1234 Dec 16
+// 09:51 name") and Windows (IIS) LIST lines ("12-16-26  09:51AM  1234 name", "<DIR>" for a
+// folder); links and lines of none of these forms are left out, and so are names that could not
+// be an entry directly in the folder ("..", or holding a "/" or "\"), so that no name read from a
+// server leads out of the folder it lists.
+struct FolderListing {
+    QHash<QString, ListedFile> files;
+    QSet<QString> folders;
+};
+FolderListing ReadFolderListing(const QByteArray& listing);
 
 } // namespace kestrova

@@ -62,7 +62,7 @@ public:
     // cannot tell sizes (its word on the transfer is then all there is).
     virtual qint64 storedSize(const QString& path, qint64 expected) = 0;
     // The entries of the server folder `folder` ("." for the login folder) as lines that
-    // FileSizesOfListing reads.
+    // ReadFolderListing reads.
     virtual FtpOutcome listFolder(const QString& folder, QByteArray& listing) = 0;
     // Says goodbye to the server when a connection is open, waiting at most a moment.
     virtual void quit() = 0;

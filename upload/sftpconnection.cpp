@@ -371,7 +371,7 @@ qint64 SftpConnection::storedSize(const QString& path, qint64) {
                     listing)
              .succeeded())
         return -1;
-    return FileSizesOfListing(listing).value(path.section(u'/', -1), -1);
+    return ReadFolderListing(listing).files.value(path.section(u'/', -1), {-1, {}}).size;
 }
 
 FtpOutcome SftpConnection::listFolder(const QString& folder, QByteArray& listing) {

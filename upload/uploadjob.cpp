@@ -91,6 +91,21 @@ struct UploadJob::Transfer {
     bool replaces = false; // a file of that name is on the server
 };
 
+PlanTotals TotalsOf(const QList<PublishAction>& plan) {
+    PlanTotals totals;
+    for (const PublishAction& action : plan) {
+        if (action.kind == PublishAction::Kind::Send) {
+            ++totals.send;
+            totals.sendBytes += action.size;
+        } else if (action.kind == PublishAction::Kind::Same) {
+            ++totals.same;
+        } else {
+            ++totals.remove;
+        }
+    }
+    return totals;
+}
+
 std::optional<int> ParseServerPort(const QString& text) {
     if (text.trimmed().isEmpty())
         return 0;
@@ -111,7 +126,8 @@ UploadJob::UploadJob(UploadServer server, Reporter reporter)
 
 UploadJob::~UploadJob() = default;
 
-QString UploadJob::run(const QStringList& paths) {
+QString UploadJob::run(const QStringList& paths, const UploadChoices& choices) {
+    m_choices = choices;
     m_plan = PlanUpload(paths);
     {
         std::lock_guard lock(m_lock);
@@ -126,6 +142,7 @@ QString UploadJob::run(const QStringList& paths) {
         fail(error);
         return m_lastError;
     }
+    readLocalFiles();
     const std::unique_ptr<RemoteConnection> link = (*connect)(false);
     link->setStopFlag(&m_stop);
     status(QStringLiteral("Connecting to %1 as %2").arg(m_server.address, m_server.user));
@@ -136,7 +153,8 @@ QString UploadJob::run(const QStringList& paths) {
         fail(FailureReport(loggedIn, QStringLiteral("Error during the FTP login."),
                            QStringLiteral("FTPLogin")));
     link->quit();
-    removeCutShortFiles(*connect);
+    tidyUpAfterStop(*connect);
+    saveRecord();
     std::lock_guard lock(m_lock);
     m_progress.bytesSent = m_progress.bytesArrived;
     if (m_reporter.progress)
@@ -160,6 +178,14 @@ bool UploadJob::openRemoteFolder(RemoteConnection& link) {
     // empty one. The connection works in absolute paths, so where it stands does not matter.
     if (outcome.succeeded() && !folder.isEmpty())
         outcome = link.enterFolder(m_root);
+    // A dry run makes nothing: a remote folder that is not there yet would be made, empty.
+    if (outcome.code == FTP::kServerErrorReply && !folder.isEmpty() && m_root.startsWith(u'/') &&
+        m_choices.dryRun) {
+        status(QStringLiteral("The remote folder %1 is not there yet: the upload will make it.")
+                   .arg(folder));
+        m_knownFolders.insert(QString());
+        return true;
+    }
     // A remote folder that is not there yet is made, level by level, as users expect.
     if (outcome.code == FTP::kServerErrorReply && !folder.isEmpty() && m_root.startsWith(u'/')) {
         const QString top = folder.startsWith(u'/') ? QStringLiteral("/") : link.loginFolder();
@@ -181,9 +207,7 @@ bool UploadJob::openRemoteFolder(RemoteConnection& link) {
         outcome = link.listFolder(m_root, listing);
     if (outcome.succeeded()) {
         m_knownFolders.insert(QString());
-        const QHash<QString, qint64> files = FileSizesOfListing(listing);
-        for (auto it = files.cbegin(); it != files.cend(); ++it)
-            m_existing.insert(serverPath({}, it.key()), it.value());
+        m_listings.insert(QString(), ReadFolderListing(listing));
     }
     if (!outcome.succeeded())
         fail(FailureReport(outcome, QStringLiteral("Error during FTP CD operation."),
@@ -212,6 +236,22 @@ void UploadJob::makeFolders(RemoteConnection& link) {
             continue;
         }
         const QString name = step.folder.section(u'/', -1);
+        const QString parent = step.folder.section(u'/', 0, -2);
+        // The walk's status lines, whatever the server is asked. A folder that its parent's
+        // listing shows is there: listing it takes the place of making it.
+        if (m_listings.value(parent).folders.contains(name)) {
+            status(QStringLiteral("Creating Remote Folder ") + name);
+            status(QStringLiteral("Changing remote directory to ") + name);
+            listInto(link, step.folder);
+            continue;
+        }
+        // A dry run makes nothing. A folder that a whole parent does not hold would be made,
+        // empty.
+        if (m_choices.dryRun) {
+            if (m_knownFolders.contains(parent))
+                m_knownFolders.insert(step.folder);
+            continue;
+        }
         status(QStringLiteral("Creating Remote Folder ") + name);
         // A refusal (above all a folder that exists already) is no error here; a folder that
         // is not there shows when its files fail.
@@ -227,30 +267,161 @@ void UploadJob::makeFolders(RemoteConnection& link) {
     }
 }
 
+void UploadJob::listInto(RemoteConnection& link, const QString& folder) {
+    QByteArray listing;
+    // A folder that cannot be listed stays unknown, and is taken as empty: its files go under
+    // their own names.
+    if (!link.listFolder(serverPath(folder), listing).succeeded())
+        return;
+    m_listings.insert(folder, ReadFolderListing(listing));
+    m_knownFolders.insert(folder);
+}
+
+void UploadJob::readLocalFiles() {
+    // The hash is recorded for every file that arrives, so a later upload of changed files can
+    // leave it out.
+    if (m_server.publishRecordFolder.isEmpty())
+        return;
+    status(QStringLiteral("Reading the files to upload"));
+    for (UploadPlan::File& file : m_plan.files) {
+        if (m_stop)
+            return;
+        file.sha256 = Sha256OfFile(file.localPath);
+    }
+}
+
 void UploadJob::learnExistingFiles(RemoteConnection& link) {
     QStringList folders;
     for (const UploadPlan::File& file : m_plan.files)
-        if (!folders.contains(file.folder) && !m_knownFolders.contains(file.folder))
+        if (!folders.contains(file.folder))
             folders.append(file.folder);
-    for (const QString& folder : folders) {
-        QByteArray listing;
-        // A folder that cannot be listed is taken as empty: its files go under their own names.
-        if (!link.listFolder(serverPath(folder), listing).succeeded())
-            continue;
-        const QHash<QString, qint64> files = FileSizesOfListing(listing);
-        for (auto it = files.cbegin(); it != files.cend(); ++it)
-            m_existing.insert(serverPath(folder, it.key()), it.value());
+    if (m_choices.deleteGone)
+        for (const QString& folder : m_plan.mirroredFolders)
+            if (!folders.contains(folder))
+                folders.append(folder);
+    for (const QString& folder : std::as_const(folders)) {
+        if (m_stop)
+            return;
+        if (!m_knownFolders.contains(folder))
+            listInto(link, folder);
     }
+}
+
+const ListedFile* UploadJob::listed(const QString& folder, const QString& name) const {
+    const auto listing = m_listings.constFind(folder);
+    if (listing == m_listings.cend())
+        return nullptr;
+    const auto file = listing->files.constFind(name);
+    return file == listing->files.cend() ? nullptr : &*file;
+}
+
+void UploadJob::decidePlan() {
+    if (!m_server.publishRecordFolder.isEmpty())
+        m_record = PublishRecord::load(m_server.publishRecordFolder,
+                                       {m_server.address, m_server.port, m_server.user, m_root});
+    QSet<QString> shownSame;
+    QSet<QString> shownDeletes;
+    if (m_choices.shownPlan) {
+        for (const PublishAction& action : std::as_const(*m_choices.shownPlan)) {
+            if (action.kind == PublishAction::Kind::Same)
+                shownSame.insert(action.path);
+            else if (action.kind == PublishAction::Kind::Delete)
+                shownDeletes.insert(action.path);
+        }
+    }
+    QList<PublishAction> plan;
+    // Folder -> names of its files, in lower case: on a server that does not tell "A.htm" from
+    // "a.htm" (Windows), removing the one would remove the other, just sent.
+    QHash<QString, QSet<QString>> localNames;
+    qint64 bytes = 0;
+    for (int index = 0; index < m_plan.files.size(); ++index) {
+        const UploadPlan::File& file = m_plan.files[index];
+        const QString path = JoinedPath(file.folder, file.name);
+        localNames[file.folder].insert(file.name.toLower());
+        // A file the shown plan sends goes; one it leaves alone stays so only while that holds.
+        const bool same = m_choices.changedOnly && m_record &&
+                          (!m_choices.shownPlan || shownSame.contains(path)) &&
+                          ProvesUnchanged(m_record->find(path), listed(file.folder, file.name),
+                                          file.size, file.sha256);
+        plan.append({same ? PublishAction::Kind::Same : PublishAction::Kind::Send, path,
+                     file.localPath, file.size});
+        if (!same) {
+            m_toSend.append(index);
+            bytes += file.size;
+        }
+    }
+    // Only the files of folders that this upload mirrors, and only those the listing of such a
+    // folder shows, are ever removed.
+    if (m_choices.deleteGone) {
+        for (const QString& folder : std::as_const(m_plan.mirroredFolders)) {
+            QStringList gone;
+            const QHash<QString, ListedFile> files = m_listings.value(folder).files;
+            for (auto it = files.cbegin(); it != files.cend(); ++it)
+                if (const QString path = JoinedPath(folder, it.key());
+                    !localNames.value(folder).contains(it.key().toLower()) &&
+                    (!m_choices.shownPlan || shownDeletes.contains(path)))
+                    gone.append(path);
+            gone.sort();
+            for (const QString& path : std::as_const(gone))
+                plan.append({PublishAction::Kind::Delete, path, {}, 0});
+            m_toDelete += gone;
+        }
+    }
+    std::lock_guard lock(m_lock);
+    m_progress.fileCount = int(m_toSend.size());
+    m_progress.byteCount = bytes;
+    if (m_reporter.planned)
+        m_reporter.planned(plan);
+    if (m_reporter.progress)
+        m_reporter.progress(m_progress);
+}
+
+void UploadJob::removeGoneFiles(RemoteConnection& link) {
+    for (const QString& path : std::as_const(m_toDelete)) {
+        if (m_stop)
+            return;
+        const FtpOutcome removed = link.remove(serverPath(path));
+        if (removed.succeeded()) {
+            m_deleted.append(path);
+            acted({PublishAction::Kind::Delete, path, {}, 0});
+        } else if (!removed.stopped()) {
+            fail(FailureReport(removed, QStringLiteral("Error during FTP DELE operation."),
+                               QStringLiteral("FTPDelete")) +
+                 QStringLiteral("\r\nFile: %1").arg(serverPath(path)));
+        }
+    }
+}
+
+void UploadJob::saveRecord() {
+    if (!m_record || m_choices.dryRun)
+        return;
+    for (const int index : std::as_const(m_started)) {
+        const UploadPlan::File& file = m_plan.files[index];
+        const QString path = JoinedPath(file.folder, file.name);
+        // A file sent whose arrival the final listing did not show may be anything now.
+        if (m_arrivedStamps.contains(index) && !file.sha256.isEmpty())
+            m_record->set(path, {file.sha256, file.size, m_arrivedStamps.value(index)});
+        else
+            m_record->forget(path);
+    }
+    for (const QString& path : std::as_const(m_deleted))
+        m_record->forget(path);
+    QString error;
+    if (!m_record->save(&error))
+        status(QStringLiteral("The record of what was published could not be saved (%1): the next "
+                              "upload of changed files sends them all again.")
+                   .arg(error));
 }
 
 std::optional<UploadJob::Transfer> UploadJob::nextTransfer() {
     std::lock_guard lock(m_lock);
-    if (m_stop || m_nextFile >= m_plan.files.size())
+    if (m_stop || m_nextFile >= m_toSend.size())
         return std::nullopt;
-    const int index = int(m_nextFile++);
+    const int index = m_toSend[m_nextFile++];
+    m_started.insert(index);
     const UploadPlan::File& file = m_plan.files[index];
-    const QString path = serverPath(file.folder, file.name);
-    return Transfer{index, path, m_existing.contains(path)};
+    return Transfer{index, serverPath(file.folder, file.name),
+                    listed(file.folder, file.name) != nullptr};
 }
 
 // One connection's share of the files: it takes the next file until none is left.
@@ -269,6 +440,8 @@ private:
     // False when this connection cannot go on.
     bool send(const Transfer& transfer) {
         const UploadPlan::File& file = m_job.m_plan.files[transfer.index];
+        m_job.acted({PublishAction::Kind::Send, JoinedPath(file.folder, file.name), file.localPath,
+                     file.size});
         m_job.fileStarted(file);
         const RemoteConnection::ProgressSink progress = [this](qint64 sent, qint64) {
             m_job.transferProgress(m_slot, sent);
@@ -292,10 +465,8 @@ private:
             return !outcome.stopped();
         }
         m_job.sent(file, transfer.replaces, m_slot);
-        if (!transfer.replaces) {
-            std::lock_guard lock(m_job.m_lock);
-            m_job.m_unconfirmed[file.folder].append(transfer.index);
-        }
+        std::lock_guard lock(m_job.m_lock);
+        m_job.m_unchecked[file.folder].append({transfer.index, transfer.replaces});
         return true;
     }
 
@@ -312,6 +483,8 @@ void UploadJob::sendOverAllConnections(RemoteConnection& link, const ConnectionM
         wanted = std::min(wanted, gConnectionLimits.value(key, kMostConnections));
     }
     wanted = int(std::min<qsizetype>(wanted, std::max<qsizetype>(m_plan.files.size(), 1)));
+    if (m_choices.dryRun)
+        wanted = 1;
 
     // The extra connections log in while this one, logged in first, finds the remote folder and
     // makes the folders; then all send, then all check what arrived. One the server refuses
@@ -335,7 +508,7 @@ void UploadJob::sendOverAllConnections(RemoteConnection& link, const ConnectionM
                 return;
             }
             foldersReady.wait();
-            if (m_remoteFolderMissing)
+            if (m_remoteFolderMissing || m_choices.dryRun)
                 allSent.arrive_and_drop();
             else
                 work(extra, slot, allSent);
@@ -346,14 +519,19 @@ void UploadJob::sendOverAllConnections(RemoteConnection& link, const ConnectionM
     if (!m_remoteFolderMissing) {
         makeFolders(link);
         learnExistingFiles(link);
+        decidePlan();
     }
     foldersMade.set_value();
-    if (m_remoteFolderMissing)
+    if (m_remoteFolderMissing || m_choices.dryRun)
         allSent.arrive_and_drop();
     else
         work(link, 0, allSent);
     for (std::thread& extra : extras)
         extra.join();
+    // Files gone from the computer go once the new ones are there, so links into them hold
+    // for as long as can be.
+    if (!m_remoteFolderMissing && !m_choices.dryRun)
+        removeGoneFiles(link);
     if (refused > 0) {
         std::lock_guard lock(gLimitsLock);
         gConnectionLimits.insert(key, wanted - refused);
@@ -370,32 +548,38 @@ void UploadJob::work(RemoteConnection& link, int slot, std::barrier<>& allSent) 
 
 std::optional<QString> UploadJob::nextFolderToCheck() {
     std::lock_guard lock(m_lock);
-    if (m_stop || m_unconfirmed.isEmpty())
+    if (m_stop || m_unchecked.isEmpty())
         return std::nullopt;
-    return m_unconfirmed.constBegin().key();
+    return m_unchecked.constBegin().key();
 }
 
 void UploadJob::checkFolder(RemoteConnection& link, const QString& folder) {
-    QList<int> sentFiles;
+    QList<SentFile> sentFiles;
     {
         std::lock_guard lock(m_lock);
-        sentFiles = m_unconfirmed.take(folder);
+        sentFiles = m_unchecked.take(folder);
     }
     QByteArray listing;
-    const bool listed = link.listFolder(serverPath(folder), listing).succeeded();
-    const QHash<QString, qint64> onServer = FileSizesOfListing(listing);
-    for (const int index : sentFiles) {
-        const UploadPlan::File& file = m_plan.files[index];
+    const bool listedWhole = link.listFolder(serverPath(folder), listing).succeeded();
+    const QHash<QString, ListedFile> onServer = ReadFolderListing(listing).files;
+    for (const SentFile& sentFile : sentFiles) {
+        const UploadPlan::File& file = m_plan.files[sentFile.index];
         const QString path = serverPath(file.folder, file.name);
-        qint64 stored = onServer.value(file.name, -1);
+        const auto shown = onServer.constFind(file.name);
+        const ListedFile* listedFile = shown == onServer.cend() ? nullptr : &*shown;
+        if (sentFile.confirmed) {
+            arrived(sentFile, listedFile); // its size was checked before it went live
+            continue;
+        }
+        qint64 stored = listedFile ? listedFile->size : -1;
         // A listing that could not be read, or a name it shows differently: ask for the size.
-        if (!listed || stored < 0) {
+        if (!listedWhole || stored < 0) {
             stored = link.storedSize(path, file.size);
             if (m_stop)
                 return;
         }
         if (stored == file.size) {
-            arrived(file.size);
+            arrived(sentFile, listedFile);
             continue;
         }
         fail(ErrorReport(stored < 0 ? QStringLiteral("The file %1 is not on the server after its "
@@ -410,13 +594,18 @@ void UploadJob::checkFolder(RemoteConnection& link, const QString& folder) {
     }
 }
 
-void UploadJob::removeCutShortFiles(const ConnectionMaker& connect) {
-    if (m_cutShort.isEmpty())
+void UploadJob::tidyUpAfterStop(const ConnectionMaker& connect) {
+    if (m_cutShort.isEmpty() && m_unchecked.isEmpty())
         return;
-    // The stopped connections are closed: a brief one of its own removes what they left.
+    // The stopped connections are closed: a brief one of its own removes what they left, and
+    // lists the folders of the files sent whole, so that the record keeps what arrived.
     const std::unique_ptr<RemoteConnection> link = connect(true);
-    for (const QString& path : m_cutShort)
+    for (const QString& path : std::as_const(m_cutShort))
         link->remove(path);
+    while (!m_unchecked.isEmpty()) {
+        const QString folder = m_unchecked.constBegin().key(); // a copy: checking takes it out
+        checkFolder(*link, folder);
+    }
     link->quit();
 }
 
@@ -466,10 +655,24 @@ void UploadJob::sent(const UploadPlan::File& file, bool confirmed, int slot) {
     }
 }
 
-void UploadJob::arrived(qint64 size) {
+void UploadJob::arrived(const SentFile& sentFile, const ListedFile* listedFile) {
     std::lock_guard lock(m_lock);
-    ++m_progress.filesArrived;
-    m_progress.bytesArrived += size;
+    const UploadPlan::File& file = m_plan.files[sentFile.index];
+    // Only a stamp the listing shows beside the right size tells the arrived file later.
+    if (listedFile && listedFile->size == file.size && !listedFile->stamp.isEmpty())
+        m_arrivedStamps.insert(sentFile.index, listedFile->stamp);
+    if (!sentFile.confirmed) {
+        ++m_progress.filesArrived;
+        m_progress.bytesArrived += file.size;
+    }
+}
+
+void UploadJob::acted(const PublishAction& action) {
+    std::lock_guard lock(m_lock);
+    if (action.kind == PublishAction::Kind::Delete)
+        ++m_progress.filesDeleted;
+    if (m_reporter.acted)
+        m_reporter.acted(action);
 }
 
 } // namespace kestrova

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "upload/ftplisting.h"
+#include "upload/publishrecord.h"
 #include "upload/remoteconnection.h"
 #include "upload/uploadplan.h"
 
@@ -30,6 +32,37 @@ struct UploadServer {
     QString keyPassphrase;      // the key file's, if a passphrase locks it
     QString hostKeyFingerprint; // "SHA256:...": the server's key must have it; empty: a known key
     QString knownHostsFile;     // Kestrova's own known-hosts file, where trusted keys are added
+    // Where the records of what was published are kept (PublishRecord); empty for none.
+    QString publishRecordFolder;
+};
+
+// One step of the plan, named by its path below the remote folder ("section01/file0007.bin").
+struct PublishAction {
+    enum class Kind { Send, Same, Delete };
+    Kind kind = Kind::Send;
+    QString path;
+    QString localPath; // Send and Same
+    qint64 size = 0;   // of the local file
+};
+
+// How many files a plan sends (and their bytes), leaves alone and removes.
+struct PlanTotals {
+    int send = 0;
+    qint64 sendBytes = 0;
+    int same = 0;
+    int remove = 0;
+};
+PlanTotals TotalsOf(const QList<PublishAction>& plan);
+
+// What the user asked of an upload beyond sending the queue.
+struct UploadChoices {
+    bool changedOnly = false; // send only files whose content the server's copy may not hold
+    bool deleteGone = false;  // remove server files gone from the local folders mirrored
+    bool dryRun = false;      // work out and report the plan; send, remove and make nothing
+    // The plan a dry run showed the user, to carry out: its files go as it says, and of the
+    // removals only those it names. Should the server have changed since, a file it left out goes
+    // all the same, so the server still ends equal to the disk.
+    std::optional<QList<PublishAction>> shownPlan;
 };
 
 struct HostKey;
@@ -50,6 +83,7 @@ struct UploadProgress {
     qint64 byteCount = 0;
     int filesArrived = 0;
     qint64 bytesArrived = 0;
+    int filesDeleted = 0;
 };
 
 // One upload of a queue, shared by the upload window and the command line through UploadWorker.
@@ -57,7 +91,13 @@ struct UploadProgress {
 // path, makes the folders in order, and sends the files over up to `connections` connections in
 // absolute paths. A file that already exists on the server is sent under a temporary name beside
 // it and renamed over the old one once the server holds all of it, so a visitor never loads half a
-// page. Every new file's arrival is checked against one listing of its folder at the end.
+// page. Every file's arrival is checked against one listing of its folder at the end.
+//
+// Each folder is listed once before sending. With changedOnly a file goes only when the record of
+// the last uploads (PublishRecord) cannot prove that the server's copy holds its content; with
+// deleteGone the server files that the mirrored folders no longer hold are removed once every
+// file is sent; a dry run stops after reporting that plan. What arrived is recorded at the end,
+// whatever became of the rest.
 //
 // A file that fails is reported and fails alone; the others still go. requestStop() (from any
 // thread) ends the upload within moments, even in the middle of a large file; a file cut short
@@ -74,6 +114,11 @@ public:
         // SFTP: whether to trust a server key not known yet (asked with no connection open);
         // without it such a key is refused.
         std::function<bool(const HostKey& key)> trustHostKey;
+        // The whole plan (files in queue order, then removals), once the server is read and
+        // before anything changes on it.
+        std::function<void(const QList<PublishAction>& plan)> planned;
+        // A file about to be sent, or a file removed.
+        std::function<void(const PublishAction& action)> acted;
     };
 
     UploadJob(UploadServer server, Reporter reporter);
@@ -82,7 +127,7 @@ public:
     UploadJob& operator=(const UploadJob&) = delete;
 
     // Returns the error record: empty when every file arrived.
-    QString run(const QStringList& paths);
+    QString run(const QStringList& paths, const UploadChoices& choices = {});
     void requestStop() { m_stop = true; }
     bool stopped() const { return m_stop; }
     const UploadProgress& progress() const { return m_progress; }
@@ -91,14 +136,25 @@ private:
     struct Transfer;
     class Sender;
 
+    struct SentFile {
+        int index = 0;          // in the plan's files
+        bool confirmed = false; // its size was checked before it took the old one's place
+    };
+
+    void readLocalFiles();
     bool openRemoteFolder(RemoteConnection& link);
     void makeFolders(RemoteConnection& link);
+    void listInto(RemoteConnection& link, const QString& folder);
     void learnExistingFiles(RemoteConnection& link);
+    void decidePlan();
+    void removeGoneFiles(RemoteConnection& link);
+    void saveRecord();
+    const ListedFile* listed(const QString& folder, const QString& name) const;
     void sendOverAllConnections(RemoteConnection& link, const ConnectionMaker& connect);
     void work(RemoteConnection& link, int slot, std::barrier<>& allSent);
     std::optional<QString> nextFolderToCheck();
     void checkFolder(RemoteConnection& link, const QString& folder);
-    void removeCutShortFiles(const ConnectionMaker& connect);
+    void tidyUpAfterStop(const ConnectionMaker& connect);
     std::optional<Transfer> nextTransfer();
     QString serverPath(const QString& folder, const QString& name = {}) const;
 
@@ -107,25 +163,35 @@ private:
     void fileStarted(const UploadPlan::File& file);
     void transferProgress(int slot, qint64 sent);
     void sent(const UploadPlan::File& file, bool confirmed, int slot);
-    void arrived(qint64 size);
+    void arrived(const SentFile& sentFile, const ListedFile* listedFile);
+    void acted(const PublishAction& action);
 
     UploadServer m_server;
     Reporter m_reporter;
     std::atomic_bool m_stop = false;
+    UploadChoices m_choices;
     UploadPlan m_plan;
     QString m_root; // the remote folder as an absolute server path
     bool m_remoteFolderMissing = false;
+    // Listed before sending: plan folder ("" for the remote folder) -> what it holds.
+    QHash<QString, FolderListing> m_listings;
+    std::optional<PublishRecord> m_record;
+    QList<int> m_toSend;    // plan files to send, in order
+    QStringList m_toDelete; // paths below the remote folder
 
     std::mutex m_lock; // guards everything below, and calls to the reporter
     UploadProgress m_progress;
     QHash<int, qint64> m_inFlight; // bytes of the file under way on each connection
     qint64 m_completedBytes = 0;   // of the files sent whole
-    qsizetype m_nextFile = 0;
-    QHash<QString, qint64> m_existing; // server paths found before sending
-    // Folders whose files are known before sending: listed at the login, or made by this upload.
+    qsizetype m_nextFile = 0;      // in m_toSend
+    // Folders whose files are known before sending: listed, or made by this upload (or, in a dry
+    // run, to be made by it).
     QSet<QString> m_knownFolders;
-    QHash<QString, QList<int>> m_unconfirmed; // folder -> plan files sent, not yet checked
-    QStringList m_cutShort;                   // server paths that a stop left incomplete
+    QHash<QString, QList<SentFile>> m_unchecked; // folder -> files sent, not yet listed
+    QSet<int> m_started;                         // plan files whose sending began
+    QHash<int, QString> m_arrivedStamps;         // plan file -> its stamp in the final listing
+    QStringList m_deleted;
+    QStringList m_cutShort; // server paths that a stop left incomplete
     QString m_lastError;
     QString m_lastShown;
 };

@@ -10,10 +10,6 @@ namespace {
 
 const QString kNoFilesFound = QStringLiteral("No files found.");
 
-QString joined(const QString& folder, const QString& name) {
-    return folder.isEmpty() ? name : folder + u'/' + name;
-}
-
 class Planner final {
 public:
     UploadPlan plan(const QStringList& paths) {
@@ -32,7 +28,7 @@ public:
 
 private:
     void addFile(const QFileInfo& file, const QString& folder) {
-        m_plan.files.append({file.absoluteFilePath(), folder, file.fileName(), file.size()});
+        m_plan.files.append({file.absoluteFilePath(), folder, file.fileName(), file.size(), {}});
         m_plan.byteCount += file.size();
     }
 
@@ -47,6 +43,8 @@ private:
         if (m_walking.contains(canonical))
             return;
         m_walking.insert(canonical);
+        if (!m_plan.mirroredFolders.contains(remote))
+            m_plan.mirroredFolders.append(remote);
         const QFileInfoList files =
             QDir(local).entryInfoList(QDir::Files | QDir::Hidden, QDir::Name);
         if (files.isEmpty())
@@ -58,7 +56,7 @@ private:
         for (const QFileInfo& subfolder : subfolders) {
             if (m_walking.contains(subfolder.canonicalFilePath()))
                 continue;
-            const QString folder = joined(remote, subfolder.fileName());
+            const QString folder = JoinedPath(remote, subfolder.fileName());
             m_plan.steps.append({UploadPlan::Step::Kind::MakeFolder, folder, {}});
             if (!m_record.isEmpty()) {
                 showRecord();
@@ -76,6 +74,10 @@ private:
 };
 
 } // namespace
+
+QString JoinedPath(const QString& folder, const QString& name) {
+    return folder.isEmpty() ? name : folder + u'/' + name;
+}
 
 UploadPlan PlanUpload(const QStringList& paths) {
     return Planner().plan(paths);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -26,13 +27,21 @@ struct UploadPlan {
         QString folder; // below the remote folder, "" for the remote folder itself
         QString name;
         qint64 size = 0;
+        QByteArray sha256; // of the content, once the upload has read it; empty before
     };
 
     QList<Step> steps;
     QList<File> files;
+    // The folders below the remote folder whose files this upload mirrors from a local folder
+    // ("" for the remote folder itself): the only places where files gone from the computer may
+    // be removed from the server.
+    QStringList mirroredFolders;
     qint64 byteCount = 0;
 };
 
 UploadPlan PlanUpload(const QStringList& paths);
+
+// The path of `name` in `folder`, both below the remote folder ("" for the remote folder itself).
+QString JoinedPath(const QString& folder, const QString& name);
 
 } // namespace kestrova

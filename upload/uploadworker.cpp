@@ -20,7 +20,7 @@ UploadWorker::~UploadWorker() {
     delete m_thread;
 }
 
-void UploadWorker::start(UploadServer server, QStringList paths) {
+void UploadWorker::start(UploadServer server, QStringList paths, UploadChoices choices) {
     if (m_thread)
         return;
     m_sinceProgress.start();
@@ -40,9 +40,11 @@ void UploadWorker::start(UploadServer server, QStringList paths) {
             },
             m_askAboutHostKeys ? std::function<bool(const HostKey&)>(
                                      [this](const HostKey& key) { return askTrust(key); })
-                               : nullptr});
-    m_thread =
-        QThread::create([this, paths = std::move(paths)] { m_errorRecord = m_job->run(paths); });
+                               : nullptr,
+            [this](const QList<PublishAction>& plan) { emit planned(plan); },
+            [this](const PublishAction& action) { emit acted(action); }});
+    m_thread = QThread::create(
+        [this, paths = std::move(paths), choices] { m_errorRecord = m_job->run(paths, choices); });
     connect(m_thread, &QThread::finished, this, &UploadWorker::onThreadFinished);
     m_thread->start();
 }

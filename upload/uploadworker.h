@@ -29,7 +29,7 @@ public:
     // With questions on, a server key not known yet is put to the caller through hostKeyQuestion
     // and the upload waits for answerHostKey(); otherwise such a key is refused.
     void askAboutHostKeys(bool ask) { m_askAboutHostKeys = ask; }
-    void start(UploadServer server, QStringList paths);
+    void start(UploadServer server, QStringList paths, UploadChoices choices = {});
     void stop();
     void answerHostKey(bool trusted);
     bool isRunning() const { return m_thread != nullptr; }
@@ -39,6 +39,9 @@ signals:
     void fileStarted(const QString& localPath, qint64 size);
     void progressed(const kestrova::UploadProgress& progress);
     void statusLine(const QString& line);
+    // The plan, before anything changes on the server, and each step as it is carried out.
+    void planned(const QList<kestrova::PublishAction>& plan);
+    void acted(const kestrova::PublishAction& action);
     // One failure's report, as it happens.
     void failed(const QString& report);
     // The error record (empty when everything arrived), what arrived, and whether it was stopped.
@@ -63,3 +66,4 @@ private:
 } // namespace kestrova
 
 Q_DECLARE_METATYPE(kestrova::UploadProgress)
+Q_DECLARE_METATYPE(kestrova::PublishAction)

@@ -466,17 +466,39 @@ TEST(FtpListing, NamesAreTheListingsLines) {
         EXPECT_EQ(FileNamesOfListing(c.listing), c.names) << c.listing.toStdString();
 }
 
-TEST(FtpListing, FilesAndSizesOfMachineAndUnixListings) {
+TEST(FtpListing, FoldersAndFilesWithSizesAndStampsOfMachineUnixAndWindowsListings) {
     const QByteArray listing =
         "type=dir;modify=20261216095138; img\r\n"
         "modify=20261216095138;perm=radfwMT;size=6;type=file;unique=fe0; f x.txt\r\n"
         "drwxr-xr-x   2 root     root         4096 Dec 16 09:51 css\r\n"
         "-rw-r--r--   1 root     root        30720 Dec 16 09:51 index.htm\r\n"
+        "-rw-r--r--   1 root     root           12 Jan  3  2025 old.htm\r\n"
         "lrwxrwxrwx   1 root     root            9 Dec 16 09:51 link -> index.htm\r\n"
+        "12-16-26  09:51AM       <DIR>          pictures\r\n"
+        "12-16-26  09:52PM                 1234 iis page.htm\r\n"
+        "12-16-2026  21:53                   77 iis4.gif\r\n"
         "total 12\r\n";
-    EXPECT_EQ(FileSizesOfListing(listing),
-              (QHash<QString, qint64>{{QStringLiteral("f x.txt"), 6},
-                                      {QStringLiteral("index.htm"), 30720}}));
+    const FolderListing read = ReadFolderListing(listing);
+    EXPECT_EQ(read.folders, (QSet<QString>{"img", "css", "pictures"}));
+    EXPECT_EQ(read.files, (QHash<QString, ListedFile>{{"f x.txt", {6, "20261216095138"}},
+                                                      {"index.htm", {30720, "Dec 16 09:51"}},
+                                                      {"old.htm", {12, "Jan 3 2025"}},
+                                                      {"iis page.htm", {1234, "12-16-26 09:52PM"}},
+                                                      {"iis4.gif", {77, "12-16-2026 21:53"}}}));
+}
+
+// No name a server lists may lead out of the folder it lists, whatever the server means by it.
+TEST(FtpListing, NamesThatLeadOutOfTheFolderAreLeftOut) {
+    const QByteArray listing = "type=file;size=1; ..\r\n"
+                               "type=file;size=1; ../up.htm\r\n"
+                               "-rw-r--r-- 1 o g 1 Dec 16 09:51 /etc/passwd\r\n"
+                               "12-16-26  09:51AM  1 ..\\win.htm\r\n"
+                               "drwxr-xr-x 2 o g 4096 Dec 16 09:51 ..\r\n"
+                               "type=dir; sub/../..\r\n"
+                               "type=file;size=1; ...\r\n";
+    const FolderListing read = ReadFolderListing(listing);
+    EXPECT_EQ(read.files.keys(), QStringList{"..."});
+    EXPECT_TRUE(read.folders.isEmpty());
 }
 
 // Found by the listing fuzz target: a Unix line whose file name holds "; " after facts such as
@@ -484,8 +506,9 @@ TEST(FtpListing, FilesAndSizesOfMachineAndUnixListings) {
 TEST(FtpListing, AUnixLineIsReadAsUnixWhateverItsNameHolds) {
     const QByteArray line =
         "-rw-r--r--   1 owner group 7 Dec 16 09:51 a;type=file;size=99; index.htm\r\n";
-    EXPECT_EQ(FileSizesOfListing(line),
-              (QHash<QString, qint64>{{QStringLiteral("a;type=file;size=99; index.htm"), 7}}));
+    EXPECT_EQ(
+        ReadFolderListing(line).files,
+        (QHash<QString, ListedFile>{{"a;type=file;size=99; index.htm", {7, "Dec 16 09:51"}}}));
 }
 
 TEST(FtpReply, ItsCodeIsItsLastLinesCode) {

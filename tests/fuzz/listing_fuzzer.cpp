@@ -1,5 +1,5 @@
 // Reads any bytes as a server's folder listing: as a name listing (NLST) and as the file sizes of
-// a machine listing (MLSD) or a Unix one (LIST).
+// a machine listing (MLSD), a Unix one or a Windows one (LIST).
 
 #include "tests/fuzz/fuzzsupport.h"
 #include "upload/ftplisting.h"
@@ -18,9 +18,20 @@ void checkNames(const QByteArray& listing) {
             "a listing of the names read gives the same names");
 }
 
+QHash<QString, qint64> sizesOf(const QByteArray& listing) {
+    QHash<QString, qint64> sizes;
+    const QHash<QString, ListedFile> files = ReadFolderListing(listing).files;
+    for (auto it = files.cbegin(); it != files.cend(); ++it) {
+        require(!it.key().contains(u'/') && it.key() != QLatin1String(".."),
+                "no name leads out of the folder");
+        sizes.insert(it.key(), it->size);
+    }
+    return sizes;
+}
+
 // The files found, listed again by a server in either form, are found again with their sizes.
 void checkSizes(const QByteArray& listing) {
-    const QHash<QString, qint64> files = FileSizesOfListing(listing);
+    const QHash<QString, qint64> files = sizesOf(listing);
     QByteArray machine;
     QByteArray unix;
     QHash<QString, qint64> unixFiles;
@@ -35,8 +46,8 @@ void checkSizes(const QByteArray& listing) {
             unixFiles.insert(it.key(), it.value());
         }
     }
-    require(FileSizesOfListing(machine) == files, "a machine listing of the files reads the same");
-    require(FileSizesOfListing(unix) == unixFiles, "a Unix listing of the files reads the same");
+    require(sizesOf(machine) == files, "a machine listing of the files reads the same");
+    require(sizesOf(unix) == unixFiles, "a Unix listing of the files reads the same");
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "tests/support/sshserver.h"
 #include "tests/support/testfiles.h"
+#include "tests/upload/changedround.h"
 #include "tests/upload/clirun.h"
 #include "tests/upload/uploadfixture.h"
 
@@ -96,6 +97,14 @@ TEST_F(SftpCommand, AsksForAPassphraseOnlyWhenTheKeyHasOne) {
     const test::CliRun noKeyFile = cli(QStringList{"--identity", plainKey + ".pub"} + pinned);
     EXPECT_EQ(noKeyFile.status, 2);
     EXPECT_TRUE(noKeyFile.err.contains("holds no private key")) << noKeyFile.err.toStdString();
+}
+
+TEST_F(SftpCommand, SendsWhatChangedAndRemovesOnlyInTheMirroredFolders) {
+    test::WriteChangedOnlyStart(*this);
+    test::CheckChangedOnlyRound(*this, [this](const QStringList& more) {
+        return cli(QStringList{"--hostkey", server->hostKeyFingerprint(), "--identity", plainKey} +
+                   more);
+    });
 }
 
 } // namespace

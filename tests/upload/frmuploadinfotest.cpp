@@ -7,6 +7,7 @@
 #include "upload/uploadjob.h"
 
 #include <gtest/gtest.h>
+#include <QCheckBox>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -51,9 +52,7 @@ protected:
 
     void startServer(FtpTestServer::Security security = FtpTestServer::Security::Plain,
                      FtpTestServer::Mode mode = FtpTestServer::Mode::Normal) {
-        server = std::make_unique<FtpTestServer>(
-            serverRoot.path(),
-            FtpTestServer::Options{QStringLiteral("tester"), kPassword, security, mode});
+        server = serveRoot(kPassword, security, mode);
         ASSERT_TRUE(server->isRunning());
     }
 
@@ -66,6 +65,9 @@ protected:
         if (window.isUploading()) {
             EXPECT_TRUE(test::waitFor([&window] { return !window.isUploading(); }));
         }
+    }
+    static QCheckBox* checkBox(FrmUploadInfo& window, const char* name) {
+        return window.findChild<QCheckBox*>(QString::fromLatin1(name));
     }
     static QTreeWidget& queue(FrmUploadInfo& window) {
         return *window.findChild<QTreeWidget*>(QStringLiteral("lstFiles"));
@@ -209,6 +211,51 @@ TEST_F(UploadWindow, UploadAllMirrorsTheLocalTreeAndReportsUploadOver) {
     const auto* progress = window->findChild<QProgressBar*>(QStringLiteral("prgUpload"));
     EXPECT_EQ(progress->value(), progress->maximum());
     EXPECT_EQ(progress->format(), QStringLiteral("File 6 of 6"));
+}
+
+// Changed here keeping size and time stamp, and a file gone from here: the preview shows it all,
+// changes nothing, and "Upload All" does what it showed.
+TEST_F(UploadWindow, PreviewShowsThePlanThatUploadAllThenCarriesOut) {
+    startServer();
+    {
+        const auto window = open();
+        EXPECT_TRUE(checkBox(*window, "chkChangedOnly")->isChecked()); // on at the first start
+        fillSettings(*window, QStringLiteral("www"));
+        window->addFolderRow(local.file(QStringLiteral("site")));
+        click(*window, "cmdUploadAll");
+        ASSERT_EQ(messages, (QList<Message>{{QMessageBox::NoIcon, kUploadOver}}));
+        messages.clear();
+
+        test::Rewrite(local.file(QStringLiteral("site/a.htm")), "<p>A</p>");
+        serverRoot.write(QStringLiteral("www/gone.htm"), "gone");
+        const QMap<QString, QByteArray> before = test::TreeContents(serverRoot.path());
+        checkBox(*window, "chkDeleteGone")->setChecked(true);
+        click(*window, "cmdPreview");
+        const auto* plan = window->findChild<QTreeWidget*>(QStringLiteral("lstPlan"));
+        ASSERT_TRUE(plan->isVisible());
+        QStringList rows;
+        for (int i = 0; i < plan->topLevelItemCount(); ++i)
+            rows.append(plan->topLevelItem(i)->text(0) + u' ' + plan->topLevelItem(i)->text(1));
+        EXPECT_EQ(rows, (QStringList{"send a.htm", "same b.gif", "same css/d.css", "same img/c.gif",
+                                     "delete gone.htm"}));
+        EXPECT_TRUE(status(*window).startsWith("Preview: 1 to send (8 bytes), 1 to delete, 3 "
+                                               "unchanged."))
+            << status(*window).toStdString();
+        EXPECT_TRUE(messages.isEmpty());
+        EXPECT_EQ(test::TreeContents(serverRoot.path()), before) << "a preview changes nothing";
+
+        // Only the removals the preview showed are carried out.
+        serverRoot.write(QStringLiteral("www/later.htm"), "not in the plan");
+        click(*window, "cmdUploadAll");
+        EXPECT_EQ(messages, (QList<Message>{{QMessageBox::NoIcon, kUploadOver}}));
+        QMap<QString, QByteArray> expected = test::TreeContents(local.file("site"));
+        expected.insert(QStringLiteral("later.htm"), "not in the plan");
+        EXPECT_EQ(test::TreeContents(serverRoot.file("www")), expected);
+        EXPECT_FALSE(plan->isVisible());
+        checkBox(*window, "chkChangedOnly")->setChecked(false);
+        click(*window, "cmdCancel");
+    }
+    EXPECT_FALSE(checkBox(*open(), "chkChangedOnly")->isChecked()) << "kept with the settings";
 }
 
 TEST_F(UploadWindow, UploadSelectedSendsOnlyTickedRows) {

@@ -2,6 +2,7 @@
 // cases over every server and every kind of connection it offers.
 #include "tests/support/realftpserver.h"
 #include "tests/support/systemuser.h"
+#include "tests/upload/changedround.h"
 #include "tests/upload/clirun.h"
 #include "tests/upload/uploadfixture.h"
 
@@ -175,6 +176,14 @@ TEST_P(RealServer, ConnectionsBeyondTheServersLimitAreDoneWithout) {
     const test::CliRun run = send("", {local.file("site")}, {"--connections", "4"});
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
     EXPECT_EQ(serverTree(), kSiteTree);
+}
+
+TEST_P(RealServer, SendsWhatChangedAndRemovesOnlyInTheMirroredFolders) {
+    test::WriteChangedOnlyStart(*this);
+    start();
+    test::CheckChangedOnlyRound(*this, [this](const QStringList& more) {
+        return RunCli(upload("www", {}, more), login->password);
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, RealServer, testing::ValuesIn(kSetups), SetupName);

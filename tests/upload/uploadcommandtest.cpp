@@ -33,9 +33,7 @@ protected:
 
     void startServer(FtpTestServer::Security security = FtpTestServer::Security::Plain,
                      FtpTestServer::Mode mode = FtpTestServer::Mode::Normal) {
-        server = std::make_unique<FtpTestServer>(
-            serverRoot.path(),
-            FtpTestServer::Options{QStringLiteral("tester"), kPassword, security, mode});
+        server = serveRoot(kPassword, security, mode);
         ASSERT_TRUE(server->isRunning());
     }
 
