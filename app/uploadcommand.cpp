@@ -129,13 +129,16 @@ void printPlan(QTextStream& out, const QList<PublishAction>& plan) {
     out.flush();
 }
 
-// The queue that the PATH arguments make, or the reason there is none.
-QString queueFromArguments(const QStringList& arguments, QStringList& queue) {
+// The queue that the PATH arguments make, or the reason there is none. The first page's list
+// names `pageFolder`, below which its files keep their place on the server.
+QString queueFromArguments(const QStringList& arguments, QStringList& queue, QString& pageFolder) {
     for (const QString& argument : arguments) {
         const QFileInfo info(argument);
-        if (info.isFile() && argument.endsWith(QStringLiteral(".files")))
+        if (info.isFile() && argument.endsWith(QStringLiteral(".files"))) {
             queue.append(ReadDependencyList(info.absoluteFilePath()).value_or(QStringList()));
-        else if (info.exists())
+            if (pageFolder.isEmpty())
+                pageFolder = info.absolutePath();
+        } else if (info.exists())
             queue.append(info.absoluteFilePath());
         else
             return QStringLiteral("%1 does not exist. Give files, folders or dependency lists "
@@ -203,7 +206,8 @@ int runUpload(const QStringList& arguments, QTextStream& out, QTextStream& err) 
                                            "Check --cacert.")
                                 .arg(QDir::toNativeSeparators(authority)));
     QStringList queue;
-    if (const QString problem = queueFromArguments(parser.positionalArguments(), queue);
+    QString pageFolder;
+    if (const QString problem = queueFromArguments(parser.positionalArguments(), queue, pageFolder);
         !problem.isEmpty())
         return failure(err, problem);
 
@@ -257,7 +261,7 @@ int runUpload(const QStringList& arguments, QTextStream& out, QTextStream& err) 
     target.knownHostsFile = DataFolders::ofUser().dataFilePath(QStringLiteral(":known_hosts"));
     target.publishRecordFolder = DataFolders::ofUser().dataFilePath(QStringLiteral(":published"));
     const UploadChoices choices{parser.isSet(changedOnly), parser.isSet(deleteGone),
-                                parser.isSet(dryRun), std::nullopt};
+                                parser.isSet(dryRun), std::nullopt, pageFolder};
 
     UploadWorker worker;
     int fileShown = 0;

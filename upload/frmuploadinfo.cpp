@@ -154,8 +154,15 @@ void FrmUploadInfo::AddFilesToList(const QString& sMainFile) {
     if (!files)
         return;
     m_ui->lstFiles->clear();
-    for (const QString& file : *files)
-        addRow(QFileInfo(file).fileName(), file, Qt::Unchecked)->setSelected(true);
+    m_pageFolder = QFileInfo(sMainFile).absolutePath();
+    // A file in a subfolder of the page's folder is shown, and sent, with its folder.
+    const QDir page(m_pageFolder);
+    for (const QString& file : *files) {
+        const QString relative = page.relativeFilePath(file);
+        addRow(relative.startsWith(QLatin1String("..")) ? QFileInfo(file).fileName() : relative,
+               file, Qt::Unchecked)
+            ->setSelected(true);
+    }
 }
 
 void FrmUploadInfo::addFileRow(const QString& path) {
@@ -202,6 +209,7 @@ void FrmUploadInfo::cmdRemove_Click() {
 
 void FrmUploadInfo::cmdRemoveAll_Click() {
     m_ui->lstFiles->clear();
+    m_pageFolder.clear();
 }
 
 void FrmUploadInfo::cmdUploadAll_Click() {
@@ -293,7 +301,7 @@ void FrmUploadInfo::startUpload(UploadServer server, Run run) {
     m_run = run;
     const QStringList paths = queuedPaths(run == Run::Ticked);
     UploadChoices choices{m_ui->chkChangedOnly->isChecked(), m_ui->chkDeleteGone->isChecked(),
-                          run == Run::Preview, std::nullopt};
+                          run == Run::Preview, std::nullopt, m_pageFolder};
     m_startedFor = planInputs(server, paths);
     if (run == Run::All && m_shownPlan && m_shownFor == m_startedFor)
         choices.shownPlan = m_shownPlan;

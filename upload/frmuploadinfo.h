@@ -108,6 +108,8 @@ private:
     std::optional<QList<PublishAction>> m_shownPlan;
     QString m_shownFor;
     QString m_startedFor;
+    // The folder of the page whose dependency list filled the queue: its files keep their place.
+    QString m_pageFolder;
     std::optional<int> m_closeWhenDone; // the window was closed during the upload
 };
 

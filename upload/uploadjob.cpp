@@ -128,7 +128,7 @@ UploadJob::~UploadJob() = default;
 
 QString UploadJob::run(const QStringList& paths, const UploadChoices& choices) {
     m_choices = choices;
-    m_plan = PlanUpload(paths);
+    m_plan = PlanUpload(paths, choices.pageFolder);
     {
         std::lock_guard lock(m_lock);
         m_progress = {0, int(m_plan.files.size()), 0, m_plan.byteCount, 0, 0};

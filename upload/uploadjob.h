@@ -63,6 +63,9 @@ struct UploadChoices {
     // removals only those it names. Should the server have changed since, a file it left out goes
     // all the same, so the server still ends equal to the disk.
     std::optional<QList<PublishAction>> shownPlan;
+    // The folder of the page whose dependency list filled the queue: its files keep their place
+    // below the remote folder (PlanUpload).
+    QString pageFolder;
 };
 
 struct HostKey;

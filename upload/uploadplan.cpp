@@ -12,13 +12,16 @@ const QString kNoFilesFound = QStringLiteral("No files found.");
 
 class Planner final {
 public:
+    explicit Planner(const QString& pageFolder)
+        : m_pageFolder(pageFolder.isEmpty() ? QString() : QDir(pageFolder).absolutePath()) {}
+
     UploadPlan plan(const QStringList& paths) {
         for (const QString& path : paths) {
             const QFileInfo info(path);
             if (info.isDir())
                 walk(info.absoluteFilePath(), QString());
             else if (info.isFile())
-                addFile(info, QString());
+                addFile(info, placeOf(info));
         }
         // A record that no later subfolder met is shown at the end, never left unsaid.
         if (!m_record.isEmpty() && m_record != m_lastShown)
@@ -27,6 +30,25 @@ public:
     }
 
 private:
+    // The folder below the remote folder that a file row goes into, made level by level.
+    QString placeOf(const QFileInfo& file) {
+        if (m_pageFolder.isEmpty())
+            return {};
+        const QString relative = QDir(m_pageFolder).relativeFilePath(file.absolutePath());
+        if (relative == u'.' || relative.startsWith(QLatin1String("..")) ||
+            QDir::isAbsolutePath(relative))
+            return {};
+        QString folder;
+        for (const QString& level : relative.split(u'/', Qt::SkipEmptyParts)) {
+            folder = JoinedPath(folder, level);
+            if (!m_placed.contains(folder)) {
+                m_placed.insert(folder);
+                m_plan.steps.append({UploadPlan::Step::Kind::MakeFolder, folder, {}});
+            }
+        }
+        return folder;
+    }
+
     void addFile(const QFileInfo& file, const QString& folder) {
         m_plan.files.append({file.absoluteFilePath(), folder, file.fileName(), file.size(), {}});
         m_plan.byteCount += file.size();
@@ -68,6 +90,8 @@ private:
     }
 
     UploadPlan m_plan;
+    QString m_pageFolder;
+    QSet<QString> m_placed; // folders made for the page's files
     QSet<QString> m_walking;
     QString m_record; // the error record of the walk, never emptied
     QString m_lastShown;
@@ -79,8 +103,8 @@ QString JoinedPath(const QString& folder, const QString& name) {
     return folder.isEmpty() ? name : folder + u'/' + name;
 }
 
-UploadPlan PlanUpload(const QStringList& paths) {
-    return Planner().plan(paths);
+UploadPlan PlanUpload(const QStringList& paths, const QString& pageFolder) {
+    return Planner(pageFolder).plan(paths);
 }
 
 } // namespace kestrova

@@ -39,7 +39,10 @@ struct UploadPlan {
     qint64 byteCount = 0;
 };
 
-UploadPlan PlanUpload(const QStringList& paths);
+// A file row inside the tree of `pageFolder` (the folder of a page whose dependency list filled the
+// queue) keeps its place below the remote folder: pageFolder/img/shot.png goes to img/shot.png,
+// the folders made as needed. Every other file row goes into the remote folder itself.
+UploadPlan PlanUpload(const QStringList& paths, const QString& pageFolder = {});
 
 // The path of `name` in `folder`, both below the remote folder ("" for the remote folder itself).
 QString JoinedPath(const QString& folder, const QString& name);

@@ -66,6 +66,23 @@ TEST_F(UploadCommand, SendsAGeneratedPageWithEverythingItsListNames) {
     EXPECT_FALSE(run.out.contains(kPassword));
 }
 
+// A page's files in a subfolder of its folder go to the same place below the remote folder.
+TEST_F(UploadCommand, APagesFilesKeepTheirFolderBelowTheRemoteFolder) {
+    TestFolder web;
+    const QString page = web.write("index.htm", "<img src=img/shot.png alt=x>");
+    web.write("img/shot.png", test::TinyPng());
+    web.write("style.css", "p{}");
+    web.write("index.htm.files", ":: List of dependency files\r\n" + page.toUtf8() + "\r\n" +
+                                     web.file("img/shot.png").toUtf8() + "\r\n" +
+                                     web.file("style.css").toUtf8() + "\r\n");
+    startServer();
+    serverRoot.makeFolder(QStringLiteral("www"));
+    const CliRun run = RunCli(upload(QStringLiteral("www"), {page + ".files"}), kPassword);
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_EQ(serverTree("www"), (QStringList{"img/", "img/shot.png", "index.htm", "style.css"}));
+    EXPECT_EQ(TestFolder::read(serverRoot.file("www/img/shot.png")), test::TinyPng());
+}
+
 TEST_F(UploadCommand, FoldersKeepTheirTreeAndFilesGoAlone) {
     startServer(FtpTestServer::Security::ExplicitTls);
     QStringList arguments = upload(QString(), {local.file("site"), local.file("single.txt")});
