@@ -3,6 +3,7 @@
 #include "app/clisupport.h"
 #include "app/interruptwatch.h"
 #include "app/terminalpassword.h"
+#include "generation/pagecheck.h"
 #include "storage/datafolders.h"
 #include "upload/dependencylist.h"
 #include "upload/sftpconnection.h"
@@ -24,10 +25,11 @@ namespace {
 
 const char* const kHelp =
     R"(Usage: kestrova-cli upload --server HOST [--port N] --user USER [--remote-dir DIR]
-                          [--cacert FILE] [--changed-only] [--delete] [--dry-run] PATH...
+                          [--cacert FILE] [--changed-only] [--delete] [--dry-run] [--strict]
+                          PATH...
        kestrova-cli upload --server sftp://HOST [--port N] --user USER [--identity KEYFILE]
                           [--hostkey SHA256:BASE64] [--remote-dir DIR] [--changed-only]
-                          [--delete] [--dry-run] PATH...
+                          [--delete] [--dry-run] [--strict] PATH...
 
 Sends files and folders to an FTP or SFTP server, as the upload window's "Upload All" does. Each PATH is one entry of the queue:
   - a file whose name ends in ".files" (a page's dependency list, as written by
@@ -61,6 +63,7 @@ Options:
                     folder for a PATH folder, and the server folder of each of its
                     subfolders); never other files or folders
   --dry-run         print what the upload would do, and send, remove and make nothing
+  --strict          send nothing when the check of a page in the queue finds an error
   -h, --help        show this help
 
 The password is taken from the environment variable KESTROVA_FTP_PASSWORD, or asked
@@ -76,6 +79,10 @@ The plan is printed one line per action, "send PATH" or "delete PATH" with the p
 below the remote folder; --dry-run then prints the totals, a real run prints each line
 as it carries it out. After every upload Kestrova records what arrived, in its data
 folder, for the next --changed-only.
+
+Each page in the queue (a file ending in .htm or .html) is checked first, as
+'kestrova-cli check' does; its findings are printed on standard error, and the upload
+goes on unless --strict is given and there is an error.
 
 Ctrl+C stops the upload within moments; a file cut short is removed from the server.
 
@@ -148,6 +155,23 @@ QString queueFromArguments(const QStringList& arguments, QStringList& queue, QSt
     return {};
 }
 
+// Checks every page in the queue and prints what it finds; false when there is an error.
+bool pagesPassTheCheck(const QStringList& queue, QTextStream& err) {
+    bool passed = true;
+    for (const QString& path : queue) {
+        const QString suffix = QFileInfo(path).suffix().toLower();
+        if (suffix != u"htm" && suffix != u"html")
+            continue;
+        QString whyNot;
+        for (const PageFinding& finding : CheckPage(path, &whyNot).value_or(QList<PageFinding>())) {
+            err << QDir::toNativeSeparators(path) << ": " << finding.line() << '\n';
+            passed = passed && finding.severity != PageFinding::Severity::Error;
+        }
+    }
+    err.flush();
+    return passed;
+}
+
 } // namespace
 
 int runUpload(const QStringList& arguments, QTextStream& out, QTextStream& err) {
@@ -169,9 +193,10 @@ int runUpload(const QStringList& arguments, QTextStream& out, QTextStream& err) 
     const QCommandLineOption changedOnly(QStringLiteral("changed-only"), QString());
     const QCommandLineOption deleteGone(QStringLiteral("delete"), QString());
     const QCommandLineOption dryRun(QStringLiteral("dry-run"), QString());
+    const QCommandLineOption strict(QStringLiteral("strict"), QString());
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QString());
     parser.addOptions({server, port, user, remoteDir, caFile, connectionsOption, identity, hostKey,
-                       changedOnly, deleteGone, dryRun, help});
+                       changedOnly, deleteGone, dryRun, strict, help});
 
     if (!parser.parse(arguments))
         return usageError(err,
@@ -210,6 +235,9 @@ int runUpload(const QStringList& arguments, QTextStream& out, QTextStream& err) 
     if (const QString problem = queueFromArguments(parser.positionalArguments(), queue, pageFolder);
         !problem.isEmpty())
         return failure(err, problem);
+    if (!pagesPassTheCheck(queue, err) && parser.isSet(strict))
+        return failure(err, QStringLiteral("a page in the queue has errors, so nothing was sent: "
+                                           "correct them, or upload without --strict"));
 
     const bool sftp = SftpHostOf(parser.value(server)).has_value();
     if (!sftp && (parser.isSet(identity) || parser.isSet(hostKey)))

@@ -83,6 +83,25 @@ TEST_F(UploadCommand, APagesFilesKeepTheirFolderBelowTheRemoteFolder) {
     EXPECT_EQ(TestFolder::read(serverRoot.file("www/img/shot.png")), test::TinyPng());
 }
 
+// A page in the queue is checked first: its findings are printed, and with --strict an error
+// keeps everything from being sent.
+TEST_F(UploadCommand, APageIsCheckedFirstAndStrictSendsNothingWhenItHasErrors) {
+    TestFolder web;
+    const QString page = web.write("index.htm", "<title>Acme</title><img src=gone.png alt=x>");
+    startServer();
+    const CliRun strict = RunCli(upload(QString(), {page}) + QStringList{"--strict"}, kPassword);
+    EXPECT_EQ(strict.status, 2);
+    EXPECT_TRUE(strict.err.contains(page + ": error: <img> src=\"gone.png\" names"))
+        << strict.err.toStdString();
+    EXPECT_TRUE(strict.err.contains("a page in the queue has errors, so nothing was sent"));
+    EXPECT_TRUE(serverTree().isEmpty());
+
+    const CliRun anyway = RunCli(upload(QString(), {page}), kPassword);
+    EXPECT_EQ(anyway.status, 0) << anyway.err.toStdString();
+    EXPECT_TRUE(anyway.err.contains(page + ": error: <img>"));
+    EXPECT_EQ(serverTree(), QStringList{"index.htm"});
+}
+
 TEST_F(UploadCommand, FoldersKeepTheirTreeAndFilesGoAlone) {
     startServer(FtpTestServer::Security::ExplicitTls);
     QStringList arguments = upload(QString(), {local.file("site"), local.file("single.txt")});
