@@ -157,19 +157,11 @@ QString queueFromArguments(const QStringList& arguments, QStringList& queue, QSt
 
 // Checks every page in the queue and prints what it finds; false when there is an error.
 bool pagesPassTheCheck(const QStringList& queue, QTextStream& err) {
-    bool passed = true;
-    for (const QString& path : queue) {
-        const QString suffix = QFileInfo(path).suffix().toLower();
-        if (suffix != u"htm" && suffix != u"html")
-            continue;
-        QString whyNot;
-        for (const PageFinding& finding : CheckPage(path, &whyNot).value_or(QList<PageFinding>())) {
-            err << QDir::toNativeSeparators(path) << ": " << finding.line() << '\n';
-            passed = passed && finding.severity != PageFinding::Severity::Error;
-        }
-    }
+    bool errors = false;
+    for (const QString& line : CheckQueuedPages(queue, &errors))
+        err << line << '\n';
     err.flush();
-    return passed;
+    return !errors;
 }
 
 } // namespace

@@ -338,6 +338,22 @@ std::optional<QList<PageFinding>> CheckPage(const QString& pagePath, QString* wh
     return findings;
 }
 
+QStringList CheckQueuedPages(const QStringList& queue, bool* errors) {
+    QStringList lines;
+    *errors = false;
+    for (const QString& path : queue) {
+        const QString suffix = QFileInfo(path).suffix().toLower();
+        if (suffix != u"htm" && suffix != u"html")
+            continue;
+        QString whyNot;
+        for (const PageFinding& finding : CheckPage(path, &whyNot).value_or(QList<PageFinding>())) {
+            lines.append(QDir::toNativeSeparators(path) + QStringLiteral(": ") + finding.line());
+            *errors = *errors || finding.severity == PageFinding::Severity::Error;
+        }
+    }
+    return lines;
+}
+
 QStringList LocalFilesOfPage(const QString& pagePath) {
     QString whyNot;
     const std::optional<PageReading> reading = ReadPage(pagePath, &whyNot);

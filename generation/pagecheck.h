@@ -24,6 +24,10 @@ struct PageFinding {
 // lacks). Nothing, with the reason, when the page cannot be read.
 std::optional<QList<PageFinding>> CheckPage(const QString& pagePath, QString* whyNot);
 
+// The check of every page (a file ending in .htm or .html) in an upload's queue: one line per
+// finding, "<page>: error: ..." or "<page>: warning: ...". `*errors` tells whether one is an error.
+QStringList CheckQueuedPages(const QStringList& queue, bool* errors);
+
 // The local files the page uses that exist inside its folder tree, each once, in the order the
 // page (and then its style sheets) names them: what must go online with it.
 QStringList LocalFilesOfPage(const QString& pagePath);

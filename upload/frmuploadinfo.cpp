@@ -1,5 +1,6 @@
 #include "upload/frmuploadinfo.h"
 
+#include "generation/pagecheck.h"
 #include "storage/formstate.h"
 #include "ui_frmuploadinfo.h"
 #include "upload/dependencylist.h"
@@ -213,7 +214,7 @@ void FrmUploadInfo::cmdRemoveAll_Click() {
 }
 
 void FrmUploadInfo::cmdUploadAll_Click() {
-    upload(Run::All);
+    uploadCheckedPages(Run::All);
 }
 
 void FrmUploadInfo::cmdPreview_Click() {
@@ -225,7 +226,34 @@ void FrmUploadInfo::cmdUploadCheck_Click() {
         message(QMessageBox::Information, QStringLiteral("Tick the files to upload first."));
         return;
     }
-    upload(Run::Ticked);
+    uploadCheckedPages(Run::Ticked);
+}
+
+// The pages in the queue are checked first; what the check finds is shown, and the user decides.
+void FrmUploadInfo::uploadCheckedPages(Run run) {
+    bool errors = false;
+    const QStringList findings = CheckQueuedPages(queuedPaths(run == Run::Ticked), &errors);
+    if (findings.isEmpty()) {
+        upload(run);
+        return;
+    }
+    auto* box = new QMessageBox(
+        errors ? QMessageBox::Warning : QMessageBox::Information, kProgramTitle,
+        (errors ? QStringLiteral("The check of the page found what breaks it online:")
+                : QStringLiteral("The check of the page found what weakens it online:")) +
+            QStringLiteral("\n\n") + findings.join(u'\n') +
+            QStringLiteral("\n\nCorrect the page in the editor, or upload it as it is."),
+        QMessageBox::Cancel, this);
+    box->setObjectName(QStringLiteral("pageCheckQuestion"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    const QAbstractButton* anyway =
+        box->addButton(QStringLiteral("Upload &anyway"), QMessageBox::AcceptRole);
+    connect(box, &QDialog::finished, this, [this, box, anyway, run] {
+        if (box->clickedButton() == anyway)
+            upload(run);
+    });
+    box->open();
 }
 
 void FrmUploadInfo::cmdCancel_Click() {

@@ -82,6 +82,7 @@ private:
     void forgetPlan();
     // The server's key is not known yet: the user decides, and the upload waits meanwhile.
     void askAboutHostKey(const HostKey& key);
+    void uploadCheckedPages(Run run);
     // The paths of the queue's rows, or of its ticked rows only.
     QStringList queuedPaths(bool tickedOnly) const;
     void onUploadFinished(const QString& errorRecord, const UploadProgress& progress, bool stopped);

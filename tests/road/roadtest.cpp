@@ -11,6 +11,7 @@
 #include "storage/passwordprotector.h"
 #include "tests/support/editorwaits.h"
 #include "tests/support/ftpserver.h"
+#include "tests/support/pagecheckanswer.h"
 #include "tests/support/testfiles.h"
 #include "tests/support/waitfor.h"
 #include "upload/frmuploadinfo.h"
@@ -236,6 +237,8 @@ TEST(RoadOfOnePage, FromNewToTheFilesOnTheServer) {
         type<QLineEdit>(upload, "txtPassword", QStringLiteral("secret"));
         type<QLineEdit>(upload, "txtRemoteDir", QStringLiteral("/"));
         upload.findChild<QPushButton*>(QStringLiteral("cmdUploadAll"))->click();
+        // The generated page names its sharing picture relatively: a warning, sent anyway.
+        EXPECT_TRUE(test::UploadAnyway(upload).contains(QStringLiteral("og:image")));
         EXPECT_TRUE(waitFor([&] { return uploadMessages.contains(QStringLiteral("Upload Over")); }))
             << uploadMessages.join(u'|').toStdString();
         screenshot(upload, "upload");

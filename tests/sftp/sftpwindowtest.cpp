@@ -1,5 +1,6 @@
 #include "storage/datafolders.h"
 #include "storage/passwordprotector.h"
+#include "tests/support/pagecheckanswer.h"
 #include "tests/support/sshserver.h"
 #include "tests/support/waitfor.h"
 #include "tests/upload/uploadfixture.h"
@@ -87,6 +88,8 @@ TEST_F(SftpWindow, PublishesAPageOnceTheKeyIsTrustedAndThePassphraseGiven) {
         type(*window, "txtRemoteDir", serverRoot.file(QStringLiteral("www")));
         type(*window, "txtKeyFile", lockedKey);
         window->findChild<QPushButton*>(QStringLiteral("cmdUploadAll"))->click();
+        // The page has no title: the check says so, and the user sends it all the same.
+        EXPECT_TRUE(test::UploadAnyway(*window).contains(QStringLiteral("has no <title>")));
 
         auto* ask = waitForDialog<QDialog>(*window, QStringLiteral("PassphraseDialog"));
         ASSERT_TRUE(ask);
@@ -120,6 +123,7 @@ TEST_F(SftpWindow, PublishesAPageOnceTheKeyIsTrustedAndThePassphraseGiven) {
     QDir(serverRoot.file(QStringLiteral("www"))).removeRecursively();
     const auto reopened = open();
     reopened->findChild<QPushButton*>(QStringLiteral("cmdUploadAll"))->click();
+    EXPECT_FALSE(test::UploadAnyway(*reopened).isEmpty());
     EXPECT_TRUE(reopened->isUploading());
     waitForUpload(*reopened);
     EXPECT_EQ(messages, (QList<Message>{{QMessageBox::NoIcon, QStringLiteral("Upload Over")}}));

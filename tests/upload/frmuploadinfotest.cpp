@@ -258,6 +258,26 @@ TEST_F(UploadWindow, PreviewShowsThePlanThatUploadAllThenCarriesOut) {
     EXPECT_FALSE(checkBox(*open(), "chkChangedOnly")->isChecked()) << "kept with the settings";
 }
 
+// A page in the queue is checked before anything is sent; Cancel on what the check found keeps
+// everything on this computer.
+TEST_F(UploadWindow, ThePageIsCheckedFirstAndCancelSendsNothing) {
+    startServer();
+    const auto window = open();
+    fillSettings(*window, QString());
+    window->addFileRow(local.write(QStringLiteral("page.htm"), "<img src=gone.png alt=x>"));
+    window->findChild<QPushButton*>(QStringLiteral("cmdUploadAll"))->click();
+    QMessageBox* question = nullptr;
+    ASSERT_TRUE(test::waitFor([&] {
+        return (question = window->findChild<QMessageBox*>(QStringLiteral("pageCheckQuestion")));
+    }));
+    EXPECT_TRUE(question->text().contains(QStringLiteral("error: <img> src=\"gone.png\" names")));
+    EXPECT_TRUE(question->text().contains(QStringLiteral("error: the page has no <title>")));
+    question->button(QMessageBox::Cancel)->click();
+    EXPECT_FALSE(window->isUploading());
+    EXPECT_TRUE(statusLines.isEmpty());
+    EXPECT_TRUE(serverTree().isEmpty());
+}
+
 TEST_F(UploadWindow, UploadSelectedSendsOnlyTickedRows) {
     startServer();
     const QString list = local.write(QStringLiteral("page.files"),
