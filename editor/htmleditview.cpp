@@ -2,6 +2,7 @@
 
 #include "editor/editordialogs.h"
 #include "editor/outsidelinkpage.h"
+#include "storage/atomicfile.h"
 #include "storage/inistore.h"
 
 #include <functional>
@@ -369,17 +370,23 @@ void HtmlEditView::chooseLink() {
 }
 
 void HtmlEditView::chooseImage() {
-    const QString file = m_dialogs.chooseImageFile();
+    QString file = m_dialogs.chooseImageFile();
     if (file.isEmpty())
         return;
-    // A picture beside the page is named relative to it, so the page keeps working once uploaded.
+    // A picture is named relative to the page, so that the page keeps working once uploaded; one
+    // from elsewhere on the disk is copied beside the page first. A page without a file of its
+    // own has no place for it yet, and names it where it is.
     QString source = QUrl::fromLocalFile(file).toString();
     const QUrl documentUrl = url();
     if (documentUrl.isLocalFile()) {
-        const QString relative =
-            QFileInfo(documentUrl.toLocalFile()).absoluteDir().relativeFilePath(file);
-        if (!relative.startsWith(QStringLiteral("..")))
-            source = QString::fromUtf8(QUrl::toPercentEncoding(relative, "/"));
+        const QDir pageFolder = QFileInfo(documentUrl.toLocalFile()).absoluteDir();
+        if (pageFolder.relativeFilePath(file).startsWith(QLatin1String(".."))) {
+            const std::optional<QString> copy = copyBesidePage(file, pageFolder);
+            if (!copy)
+                return;
+            file = *copy;
+        }
+        source = QString::fromUtf8(QUrl::toPercentEncoding(pageFolder.relativeFilePath(file), "/"));
     }
     const std::optional<QString> text = m_dialogs.choosePictureText();
     if (!text)
@@ -387,6 +394,25 @@ void HtmlEditView::chooseImage() {
     run(QStringLiteral("document.execCommand('insertHTML', false, %1);")
             .arg(jsString(QStringLiteral("<img src=\"%1\" alt=\"%2\">")
                               .arg(htmlEscaped(source), htmlEscaped(*text)))));
+}
+
+std::optional<QString> HtmlEditView::copyBesidePage(const QString& file, const QDir& pageFolder) {
+    const QString target = pageFolder.filePath(QFileInfo(file).fileName());
+    const QByteArray bytes = ReadTextFile(file);
+    if (QFileInfo::exists(target) && ReadTextFile(target) != bytes &&
+        !m_dialogs.askYesNo(QStringLiteral("A file named %1 is already beside the page. Replace it "
+                                           "with the picture you chose?")
+                                .arg(QFileInfo(file).fileName())))
+        return std::nullopt;
+    QString reason;
+    if (!WriteFileAtomically(target, bytes, &reason)) {
+        m_dialogs.showNotice(QStringLiteral("The picture could not be copied beside the page, to "
+                                            "%1: %2. Free some space or check the folder, then "
+                                            "insert it again.")
+                                 .arg(QDir::toNativeSeparators(target), reason));
+        return std::nullopt;
+    }
+    return target;
 }
 
 } // namespace kestrova

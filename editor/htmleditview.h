@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <optional>
+#include <QDir>
 #include <QVariant>
 #include <QWebEngineView>
 #include <vector>
@@ -67,6 +68,9 @@ private:
     void chooseFont();
     void chooseLink();
     void chooseImage();
+    // Copies a picture from elsewhere beside the page (asking before it replaces another file of
+    // its name); the copy's path, or nothing when it was not made.
+    std::optional<QString> copyBesidePage(const QString& file, const QDir& pageFolder);
 
     EditorDialogs& m_dialogs;
     bool m_loading = false;

@@ -632,6 +632,29 @@ TEST_F(EditorWindowTest, TabMovesBetweenTableCellsAndAddsARowAtTheEnd) {
 }
 
 // A picture goes in with the text the user gives it, or an empty text when it is decoration.
+// A picture from elsewhere on the disk is copied beside the page and named relative to it; one of
+// the same name already there is replaced only if the user says so.
+TEST_F(EditorWindowTest, APictureFromElsewhereIsCopiedBesideThePage) {
+    const QString page = openPage();
+    dialogs().imageFile = m_pages.write(QStringLiteral("elsewhere/owl.png"), test::TinyPng());
+    dialogs().pictureText = QStringLiteral("Owl");
+    selectTab(frmMain::VisualTab);
+    selectWord();
+    click(QStringLiteral("image"));
+    EXPECT_TRUE(waitFor([this] {
+        return visualHtml().contains(QStringLiteral("<img src=\"owl.png\" alt=\"Owl\">"));
+    }));
+    EXPECT_EQ(TestFolder::read(m_pages.file(QStringLiteral("site/owl.png"))), test::TinyPng());
+
+    m_pages.write(QStringLiteral("site/owl.png"), "another picture");
+    window().DHTMLEdit1()->loadDocument(page);
+    ASSERT_TRUE(waitFor([this] { return !window().DHTMLEdit1()->isLoading(); }));
+    selectWord();
+    click(QStringLiteral("image")); // the dialogs answer No to replacing it
+    EXPECT_FALSE(visualHtml().contains(QStringLiteral("<img")));
+    EXPECT_EQ(TestFolder::read(m_pages.file(QStringLiteral("site/owl.png"))), "another picture");
+}
+
 TEST_F(EditorWindowTest, APictureIsInsertedWithItsText) {
     const QString page = openPage();
     dialogs().imageFile = m_pages.write(QStringLiteral("site/art/box.png"), "png");
