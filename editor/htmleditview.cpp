@@ -11,7 +11,6 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QPointer>
 #include <QRegularExpression>
 #include <QTimer>
 #include <QWebEngineScript>
@@ -172,7 +171,7 @@ HtmlEditView::HtmlEditView(EditorDialogs& dialogs, QWidget* parent)
 }
 
 HtmlEditView::~HtmlEditView() {
-    m_gone = true;
+    *m_alive = false;
     m_afterLoad.clear();
 }
 
@@ -302,12 +301,13 @@ void HtmlEditView::evaluate(const QString& script,
         // Whichever comes first, the answer or the time limit, is passed on; the other is
         // dropped, and so is an answer for a view already gone.
         auto answered = std::make_shared<bool>(false);
-        QPointer<HtmlEditView> self(this);
-        page()->runJavaScript(script, kEditorWorld, [self, answered, then](const QVariant& value) {
-            // The page answers what is pending as it is destroyed, after the view has gone.
-            if (self && !self->m_gone && !std::exchange(*answered, true))
-                then(value);
-        });
+        // The page answers what is pending as it is destroyed, after the view has gone: the
+        // view's own flag tells, without touching what is left of the view.
+        page()->runJavaScript(script, kEditorWorld,
+                              [alive = m_alive, answered, then](const QVariant& value) {
+                                  if (*alive && !std::exchange(*answered, true))
+                                      then(value);
+                              });
         QTimer::singleShot(kScriptTimeoutMs, this, [answered, then] {
             if (!std::exchange(*answered, true))
                 then(QVariant());

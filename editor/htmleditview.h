@@ -3,6 +3,7 @@
 #include "editor/editcommands.h"
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <QDir>
 #include <QVariant>
@@ -76,7 +77,8 @@ private:
     bool m_loading = false;
     QString m_pendingLoad;
     std::vector<std::function<void()>> m_afterLoad;
-    bool m_gone = false; // destroyed: answers still arriving are dropped
+    // False once the view is destroyed: answers still arriving are dropped.
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 
 } // namespace kestrova
