@@ -11,7 +11,6 @@
 // only). The ratio of the medians, ours to lftp's, ends the run.
 
 #include "bench/ftpbenchsupport.h"
-#include "tests/support/ftpserver.h"
 
 #include <benchmark/benchmark.h>
 #include <QCoreApplication>
@@ -25,50 +24,22 @@ namespace {
 using kestrova::bench::LocalRoot;
 using kestrova::bench::Outcome;
 using kestrova::bench::RemoteRoot;
-using kestrova::bench::RunProcess;
 using kestrova::bench::WriteRandomFile;
-using kestrova::test::FtpTestServer;
 
-const QString kUser = QStringLiteral("tester");
-const QString kPassword = QStringLiteral("secret");
-constexpr int kReplyDelayMs = 20;
-constexpr int kConnectionsPerAddress = 2;
 constexpr qsizetype kFileSize = 8192;
 
 const QString kChanged = QStringLiteral("section01/file0030.bin");
 const QString kRemovedOnServer = QStringLiteral("section02/file0055.bin");
 const QString kDeletedHere = QStringLiteral("section03/file0090.bin");
 
-FtpTestServer& Server() {
-    static FtpTestServer server(RemoteRoot().path(),
-                                {.user = kUser,
-                                 .password = kPassword,
-                                 .replyDelayMs = kReplyDelayMs,
-                                 .maxConnectionsPerAddress = kConnectionsPerAddress});
-    return server;
-}
-
 Outcome Kestrova(const QString& local, const QString& remote, const QStringList& options) {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("KESTROVA_FTP_PASSWORD"), kPassword);
-    return RunProcess(QStringLiteral(KESTROVA_CLI),
-                      QStringList{QStringLiteral("upload"), QStringLiteral("--server"),
-                                  QStringLiteral("127.0.0.1"), QStringLiteral("--port"),
-                                  QString::number(Server().port()), QStringLiteral("--user"), kUser,
-                                  QStringLiteral("--remote-dir"), remote} +
-                          options + QStringList{local},
-                      environment);
+    return kestrova::bench::KestrovaUpload(kestrova::bench::DistantFtpServer(), local, remote,
+                                           options);
 }
 
 Outcome Lftp(const QString& local, const QString& remote) {
-    const QString script =
-        QStringLiteral("set ftp:passive-mode on; mirror -R --only-newer --delete "
-                       "--parallel=2 %1 %2; quit")
-            .arg(local, remote);
-    return RunProcess(QStringLiteral("lftp"),
-                      {QStringLiteral("-u"), kUser + u',' + kPassword, QStringLiteral("-p"),
-                       QString::number(Server().port()), QStringLiteral("-e"), script,
-                       QStringLiteral("127.0.0.1")});
+    return kestrova::bench::LftpMirror(kestrova::bench::DistantFtpServer(), local, remote,
+                                       QStringLiteral("--only-newer --delete"));
 }
 
 // The plan lines of a kestrova-cli run, sorted.
@@ -179,7 +150,7 @@ void RepublishWithLftp(benchmark::State& state) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     kestrova::bench::InitializeTakingTurns(argc, argv, 5);
-    if (!Server().isRunning())
+    if (kestrova::bench::DistantFtpServer().port == 0)
         return 1;
     kestrova::bench::RatioReporter reporter;
     const std::string prefix = "republish_101x8KiB_changed2_deleted1";

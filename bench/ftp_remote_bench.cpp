@@ -5,7 +5,6 @@
 // the local one, without a "421" refusal. The ratio of the medians, ours to lftp's, ends the run.
 
 #include "bench/ftpbenchsupport.h"
-#include "tests/support/ftpserver.h"
 
 #include <benchmark/benchmark.h>
 #include <QCoreApplication>
@@ -13,32 +12,16 @@
 
 namespace {
 
+using kestrova::bench::FtpLogin;
 using kestrova::bench::LocalRoot;
-using kestrova::bench::Outcome;
 using kestrova::bench::RemoteRoot;
-using kestrova::bench::RunProcess;
 using kestrova::bench::WriteRandomFile;
-using kestrova::test::FtpTestServer;
-
-const QString kUser = QStringLiteral("tester");
-const QString kPassword = QStringLiteral("secret");
-constexpr int kReplyDelayMs = 20;
-constexpr int kConnectionsPerAddress = 2;
 
 // A data set is a local folder whose subfolders become server folders.
 struct DataSet {
     std::string name;
     QString folder;
 };
-
-FtpTestServer& Server() {
-    static FtpTestServer server(RemoteRoot().path(),
-                                {.user = kUser,
-                                 .password = kPassword,
-                                 .replyDelayMs = kReplyDelayMs,
-                                 .maxConnectionsPerAddress = kConnectionsPerAddress});
-    return server;
-}
 
 DataSet MakeFolderTree() {
     const QString root = LocalRoot().filePath(QStringLiteral("tree"));
@@ -66,39 +49,24 @@ DataSet MakePage() {
     return {"page_10files", root};
 }
 
-Outcome UploadWithKestrova(const QString& local, const QString& remote) {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("KESTROVA_FTP_PASSWORD"), kPassword);
-    return RunProcess(QStringLiteral(KESTROVA_CLI),
-                      {QStringLiteral("upload"), QStringLiteral("--server"),
-                       QStringLiteral("127.0.0.1"), QStringLiteral("--port"),
-                       QString::number(Server().port()), QStringLiteral("--user"), kUser,
-                       QStringLiteral("--remote-dir"), remote, local},
-                      environment);
-}
-
-// With -d lftp shows the whole dialog, so a refused connection it retries quietly still shows.
-Outcome UploadWithLftp(const QString& local, const QString& remote) {
-    const QString script =
-        QStringLiteral("set ftp:passive-mode on; mirror -R --parallel=2 %1 %2; quit")
-            .arg(local, remote);
-    return RunProcess(QStringLiteral("lftp"),
-                      {QStringLiteral("-d"), QStringLiteral("-u"), kUser + u',' + kPassword,
-                       QStringLiteral("-p"), QString::number(Server().port()), QStringLiteral("-e"),
-                       script, QStringLiteral("127.0.0.1")});
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     kestrova::bench::InitializeTakingTurns(argc, argv, 3);
-    if (!Server().isRunning())
+    const FtpLogin login = kestrova::bench::DistantFtpServer();
+    if (login.port == 0)
         return 1;
     kestrova::bench::RatioReporter reporter;
     for (const DataSet& data : {MakeFolderTree(), MakePage()})
-        kestrova::bench::RaceUploads(reporter, data.name, data.folder, RemoteRoot().path(),
-                                     &UploadWithKestrova, &UploadWithLftp);
+        kestrova::bench::RaceUploads(
+            reporter, data.name, data.folder, RemoteRoot().path(),
+            [login](const QString& local, const QString& remote) {
+                return kestrova::bench::KestrovaUpload(login, local, remote);
+            },
+            [login](const QString& local, const QString& remote) {
+                return kestrova::bench::LftpMirror(login, local, remote);
+            });
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

@@ -19,9 +19,7 @@
 namespace {
 
 using kestrova::bench::LocalRoot;
-using kestrova::bench::Outcome;
 using kestrova::bench::RemoteRoot;
-using kestrova::bench::RunProcess;
 using kestrova::test::RealFtpServer;
 
 QString MakeTree() {
@@ -76,28 +74,16 @@ int main(int argc, char** argv) {
     kestrova::bench::RatioReporter reporter;
     for (const Target& target : targets) {
         const int port = target.server->port();
-        const kestrova::bench::Upload ours = [&, port](const QString& local,
-                                                       const QString& remote) {
+        const kestrova::bench::FtpLogin ftpLogin{port, login->name, login->password};
+        const kestrova::bench::Upload ours = [&, ftpLogin](const QString& local,
+                                                           const QString& remote) {
             handOver(remote);
-            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-            environment.insert(QStringLiteral("KESTROVA_FTP_PASSWORD"), login->password);
-            return RunProcess(QStringLiteral(KESTROVA_CLI),
-                              {QStringLiteral("upload"), QStringLiteral("--server"),
-                               QStringLiteral("127.0.0.1"), QStringLiteral("--port"),
-                               QString::number(port), QStringLiteral("--user"), login->name,
-                               QStringLiteral("--remote-dir"), remote, local},
-                              environment);
+            return kestrova::bench::KestrovaUpload(ftpLogin, local, remote);
         };
-        const kestrova::bench::Upload lftp = [&, port](const QString& local,
-                                                       const QString& remote) {
+        const kestrova::bench::Upload lftp = [&, ftpLogin](const QString& local,
+                                                           const QString& remote) {
             handOver(remote);
-            const QString script =
-                QStringLiteral("set ftp:passive-mode on; mirror -R --parallel=2 %1 %2; quit")
-                    .arg(local, remote);
-            return RunProcess(QStringLiteral("lftp"),
-                              {QStringLiteral("-u"), login->name + u',' + login->password,
-                               QStringLiteral("-p"), QString::number(port), QStringLiteral("-e"),
-                               script, QStringLiteral("127.0.0.1")});
+            return kestrova::bench::LftpMirror(ftpLogin, local, remote);
         };
         kestrova::bench::RaceUploads(reporter, target.name + "/tree_1001x8KiB", tree,
                                      RemoteRoot().path(), ours, lftp);

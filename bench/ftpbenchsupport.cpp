@@ -1,5 +1,7 @@
 #include "bench/ftpbenchsupport.h"
 
+#include "tests/support/ftpserver.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -89,6 +91,40 @@ Outcome RunProcess(const QString& program, const QStringList& arguments,
     const bool finished = process.waitForFinished(300000);
     return {finished && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0,
             QString::fromUtf8(process.readAll())};
+}
+
+Outcome KestrovaUpload(const FtpLogin& login, const QString& local, const QString& remote,
+                       const QStringList& options) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("KESTROVA_FTP_PASSWORD"), login.password);
+    return RunProcess(QStringLiteral(KESTROVA_CLI),
+                      QStringList{QStringLiteral("upload"), QStringLiteral("--server"),
+                                  QStringLiteral("127.0.0.1"), QStringLiteral("--port"),
+                                  QString::number(login.port), QStringLiteral("--user"), login.user,
+                                  QStringLiteral("--remote-dir"), remote} +
+                          options + QStringList{local},
+                      environment);
+}
+
+Outcome LftpMirror(const FtpLogin& login, const QString& local, const QString& remote,
+                   const QString& mirrorOptions) {
+    const QString script =
+        QStringLiteral("set ftp:passive-mode on; mirror -R %1 --parallel=2 %2 %3; quit")
+            .arg(mirrorOptions, local, remote);
+    return RunProcess(QStringLiteral("lftp"),
+                      {QStringLiteral("-d"), QStringLiteral("-u"),
+                       login.user + u',' + login.password, QStringLiteral("-p"),
+                       QString::number(login.port), QStringLiteral("-e"), script,
+                       QStringLiteral("127.0.0.1")});
+}
+
+FtpLogin DistantFtpServer() {
+    static const FtpLogin login{0, QStringLiteral("tester"), QStringLiteral("secret")};
+    static test::FtpTestServer server(RemoteRoot().path(), {.user = login.user,
+                                                            .password = login.password,
+                                                            .replyDelayMs = 20,
+                                                            .maxConnectionsPerAddress = 2});
+    return {server.isRunning() ? server.port() : 0, login.user, login.password};
 }
 
 void TimeUpload(benchmark::State& state, const QString& localFolder, const QString& serverRoot,

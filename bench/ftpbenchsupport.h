@@ -39,6 +39,26 @@ RunProcess(const QString& program, const QStringList& arguments,
 // or a server tree `remote` that is not byte for byte the local one.
 QString Fault(const Outcome& outcome, const QString& local, const QString& remote);
 
+// A plain FTP login on 127.0.0.1.
+struct FtpLogin {
+    int port = 0;
+    QString user;
+    QString password;
+};
+
+// kestrova-cli upload of `local` into `remote` with `options`, the password given through its
+// environment variable.
+Outcome KestrovaUpload(const FtpLogin& login, const QString& local, const QString& remote,
+                       const QStringList& options = {});
+// lftp's reverse mirror of `local` into `remote` over 2 connections, with `mirrorOptions`. With
+// -d lftp shows the whole dialog, so a refused connection it retries quietly still shows.
+Outcome LftpMirror(const FtpLogin& login, const QString& local, const QString& remote,
+                   const QString& mirrorOptions = {});
+
+// The test server as a distant shared host answers: every reply 20 ms late, 2 connections per
+// address. Serves RemoteRoot(); started on first use.
+FtpLogin DistantFtpServer();
+
 // Sends the local folder into the named remote folder (relative to the login folder).
 using Upload = std::function<Outcome(const QString& localFolder, const QString& remoteFolder)>;
 
