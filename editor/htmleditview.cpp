@@ -186,12 +186,14 @@ void HtmlEditView::takeNote(const QString& note) {
 
 void HtmlEditView::setDocumentHTML(const QString& html) {
     m_pendingLoad.clear();
+    m_heldBy.reset();
     m_loading = true;
     setHtml(html, QUrl(QStringLiteral("about:blank")));
 }
 
 void HtmlEditView::loadDocument(const QString& path) {
     m_pendingLoad.clear();
+    m_heldBy = FileStamp::of(path);
     m_loading = true;
     setUrl(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
 }
@@ -206,14 +208,36 @@ void HtmlEditView::startPendingLoad() {
         loadDocument(std::exchange(m_pendingLoad, QString()));
 }
 
+std::optional<HtmlEditView::FileStamp> HtmlEditView::FileStamp::of(const QString& path) {
+    const QFileInfo file(path);
+    if (!file.isFile())
+        return std::nullopt;
+    return FileStamp{file.absoluteFilePath(), file.lastModified(), file.size()};
+}
+
 void HtmlEditView::saveDocument(const QString& path,
                                 std::function<void(const QString& failure)> done) {
+    if (!m_heldBy || FileStamp::of(path) != m_heldBy)
+        return writeDocument(path, std::move(done));
+    // A page only looked at is in its file already, as its author wrote it: rewriting it would
+    // only put the browser's spelling of the same page in its place.
+    readModified([this, path, done = std::move(done)](bool modified) mutable {
+        if (modified || FileStamp::of(path) != m_heldBy)
+            return writeDocument(path, std::move(done));
+        done({});
+    });
+}
+
+void HtmlEditView::writeDocument(const QString& path,
+                                 std::function<void(const QString& failure)> done) {
     evaluate(QString::fromLatin1(kDocumentHtmlScript).arg(QStringLiteral("true")),
              [this, path, done = std::move(done)](const QVariant& result) {
                  const QString html = result.toString();
                  QString error = kUnreadable;
-                 if (!html.isEmpty() && WriteTextFile(html.toUtf8(), path, &error))
+                 if (!html.isEmpty() && WriteTextFile(html.toUtf8(), path, &error)) {
+                     m_heldBy = FileStamp::of(path);
                      return done({});
+                 }
                  // Not written: the edits still count.
                  run(QStringLiteral("window.kestrovaEdited = true;"));
                  done(error);

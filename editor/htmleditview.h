@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <QDateTime>
 #include <QDir>
 #include <QVariant>
 #include <QWebEngineView>
@@ -33,6 +34,8 @@ public:
     void startPendingLoad();
     // Writes the document as HTML text to the file; `done` gets the reason when it cannot (an
     // empty one when it could), and the document counts as unedited only once it is written.
+    // A file the unedited document was loaded from or written to, unchanged since, is left as
+    // it is.
     void saveDocument(const QString& path, std::function<void(const QString& failure)> done);
     // The document as HTML text, with its doctype; nothing when the browser does not answer.
     void readDocument(std::function<void(const std::optional<QString>& html)> done);
@@ -59,6 +62,16 @@ signals:
     void formatChanged(bool bold, bool italic, bool underline);
 
 private:
+    // A file as it was when the document was loaded from it or written to it.
+    struct FileStamp {
+        QString path;
+        QDateTime modified;
+        qint64 size = 0;
+        static std::optional<FileStamp> of(const QString& path);
+        bool operator==(const FileStamp&) const = default;
+    };
+
+    void writeDocument(const QString& path, std::function<void(const QString& failure)> done);
     void takeNote(const QString& note);
     // Runs `then` once the document has loaded: at once when it has.
     void whenLoaded(std::function<void()> then);
@@ -74,6 +87,7 @@ private:
     std::optional<QString> copyBesidePage(const QString& file, const QDir& pageFolder);
 
     EditorDialogs& m_dialogs;
+    std::optional<FileStamp> m_heldBy;
     bool m_loading = false;
     QString m_pendingLoad;
     std::vector<std::function<void()>> m_afterLoad;

@@ -9,10 +9,12 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QPalette>
+#include <QScopedValueRollback>
 #include <QStringDecoder>
 #include <QTextBlock>
 #include <QTextCharFormat>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <utility>
 
 namespace kestrova {
@@ -45,6 +47,12 @@ SourceView::SourceView(QWidget* parent) : QTextEdit(parent) {
     colours.setColor(QPalette::Base, Qt::white);
     colours.setColor(QPalette::Text, Qt::black);
     setPalette(colours);
+
+    m_paletteBgr.push_back(-1);
+    m_paletteFormats.emplace_back();
+    m_colours.assign(size_t(document()->characterCount()), 0);
+    connect(document(), &QTextDocument::contentsChange, this, &SourceView::followEdit);
+    connect(document(), &QTextDocument::contentsChanged, this, &SourceView::colourInsertedText);
 }
 
 QString SourceView::text() const {
@@ -55,40 +63,73 @@ QString SourceView::text() const {
 
 void SourceView::setText(const QString& text) {
     updateLayoutHold();
-    // A new text starts black: setPlainText would otherwise pour the caret's colour over it.
-    setCurrentCharFormat(QTextCharFormat());
+    const QScopedValueRollback replacing(m_replacingText, true);
     setPlainText(text);
+    // A new text starts without colours, whatever the caret's colour was.
+    m_nextInsert.reset();
+    m_inserted.reset();
+    m_colours.assign(size_t(document()->characterCount()), 0);
 }
 
 int SourceView::selStart() const {
-    return boxCursor().selectionStart();
+    if (m_scan)
+        return std::min(m_scan->anchor, m_scan->position);
+    return textCursor().selectionStart();
 }
 
 void SourceView::setSelStart(int offset) {
-    editBoxCursor(
-        [&](QTextCursor& cursor) { cursor.setPosition(std::clamp(offset, 0, endOffset())); });
+    offset = std::clamp(offset, 0, endOffset());
+    if (m_scan) {
+        m_scan->anchor = m_scan->position = offset;
+        return;
+    }
+    QTextCursor cursor = textCursor();
+    cursor.setPosition(offset);
+    setTextCursor(cursor);
 }
 
 int SourceView::selLength() const {
-    const QTextCursor cursor = boxCursor();
+    if (m_scan)
+        return std::abs(m_scan->position - m_scan->anchor);
+    const QTextCursor cursor = textCursor();
     return cursor.selectionEnd() - cursor.selectionStart();
 }
 
 void SourceView::setSelLength(int length) {
-    editBoxCursor([&](QTextCursor& cursor) {
-        const int start = cursor.selectionStart();
-        cursor.setPosition(start);
-        cursor.setPosition(std::clamp(start + length, start, endOffset()), QTextCursor::KeepAnchor);
-    });
+    const int start = selStart();
+    const int end = std::clamp(start + length, start, endOffset());
+    if (m_scan) {
+        m_scan->anchor = start;
+        m_scan->position = end;
+        return;
+    }
+    QTextCursor cursor = textCursor();
+    cursor.setPosition(start);
+    cursor.setPosition(end, QTextCursor::KeepAnchor);
+    setTextCursor(cursor);
 }
 
 void SourceView::setSelColor(int bgr) {
-    // With nothing selected this sets the colour the next typed character takes.
-    editBoxCursor([&](QTextCursor& cursor) { cursor.mergeCharFormat(colourFormat(bgr)); });
+    const int start = selStart();
+    const int end = start + selLength();
+    const quint8 colour = paletteIndex(bgr);
+    // Text typed or put in place of the selection next takes the colour too.
+    m_nextInsert = NextInsert{.position = start, .colour = colour};
+    if (start == end)
+        return;
+    paint(start, end, colour);
+    if (m_scan) {
+        m_scan->paintedFrom = std::min(m_scan->paintedFrom, start);
+        m_scan->paintedTo = std::max(m_scan->paintedTo, end);
+        return;
+    }
+    showColours(start, end);
 }
 
 void SourceView::setSelText(const QString& text) {
-    editBoxCursor([&](QTextCursor& cursor) { cursor.insertText(text); });
+    QTextCursor cursor = textCursor();
+    cursor.insertText(text);
+    setTextCursor(cursor);
 }
 
 void SourceView::setFocus() {
@@ -98,28 +139,118 @@ void SourceView::setFocus() {
 void SourceView::setRedrawSuspended(bool suspended) {
     if (suspended == m_scan.has_value())
         return;
-    QTextDocument* page = document();
     if (suspended) {
-        m_scan = Scan{.cursor = textCursor(), .wasModified = page->isModified()};
-        page->setUndoRedoEnabled(false);
-        updateLayoutHold();
-        m_scan->cursor.beginEditBlock();
+        const QTextCursor cursor = textCursor();
+        m_scan = Scan{.anchor = cursor.anchor(), .position = cursor.position()};
         return;
     }
-    m_scan->cursor.endEditBlock();
     const Scan scan = *std::exchange(m_scan, std::nullopt);
-    // Releasing the layout lays the document out afresh, step by step as after a load.
-    updateLayoutHold();
-    page->setUndoRedoEnabled(true);
-    page->setModified(scan.wasModified);
-    setTextCursor(scan.cursor);
+    if (scan.paintedFrom < scan.paintedTo) {
+        // A long stretch of new formats is laid out afresh step by step, as after a load, when
+        // the hold on the layout is released, rather than all at once before the scan returns.
+        m_handingOverColours =
+            (scan.paintedTo - scan.paintedFrom) * 20 > document()->characterCount();
+        updateLayoutHold();
+        showColours(scan.paintedFrom, scan.paintedTo);
+        m_handingOverColours = false;
+        updateLayoutHold();
+    }
+    QTextCursor cursor = textCursor();
+    cursor.setPosition(scan.anchor);
+    cursor.setPosition(scan.position, QTextCursor::KeepAnchor);
+    setTextCursor(cursor);
 }
 
-// A null page size keeps the document from laying out: during a scan, after each colour change,
-// and while the view is hidden behind another tab, where a long page would otherwise take the
-// window's time from the view the user looks at.
+std::optional<int> SourceView::colourAt(int offset) const {
+    if (offset < 0 || size_t(offset) >= m_colours.size() || m_colours[size_t(offset)] == 0)
+        return std::nullopt;
+    return m_paletteBgr[m_colours[size_t(offset)]];
+}
+
+quint8 SourceView::paletteIndex(int bgr) {
+    const auto known = std::find(m_paletteBgr.begin() + 1, m_paletteBgr.end(), bgr);
+    if (known != m_paletteBgr.end())
+        return quint8(known - m_paletteBgr.begin());
+    // The colouring rules use four colours; a table that ever filled up reuses its last entry.
+    if (m_paletteBgr.size() > 255)
+        return quint8(255);
+    m_paletteBgr.push_back(bgr);
+    m_paletteFormats.push_back(colourFormat(bgr));
+    return quint8(m_paletteBgr.size() - 1);
+}
+
+void SourceView::paint(int from, int to, quint8 colour) {
+    std::fill(m_colours.begin() + from, m_colours.begin() + to, colour);
+}
+
+// Hands the colours of every line that [from, to) touches to the line's layout.
+void SourceView::showColours(int from, int to) {
+    QTextDocument* page = document();
+    for (QTextBlock block = page->findBlock(from); block.isValid() && block.position() <= to;
+         block = block.next()) {
+        const int start = block.position();
+        const int length = block.length() - 1;
+        QList<QTextLayout::FormatRange> ranges;
+        for (int at = 0; at < length;) {
+            const quint8 colour = m_colours[size_t(start + at)];
+            int end = at + 1;
+            while (end < length && m_colours[size_t(start + end)] == colour)
+                ++end;
+            if (colour != 0)
+                ranges.append({at, end - at, m_paletteFormats[colour]});
+            at = end;
+        }
+        QTextLayout* layout = block.layout();
+        if (!ranges.isEmpty() || !layout->formats().isEmpty())
+            layout->setFormats(ranges);
+    }
+    // New formats only mark their lines for the next report of a change: lay them out now, or
+    // the next edit would be reported as reaching over all of them. Inside such a report the
+    // document lays out the lines itself.
+    if (!m_followingEdit)
+        page->markContentsDirty(from, to - from);
+}
+
+// Moves the colours with an edit of the text: removed characters take theirs along. A typed key
+// takes the colour set for it or, as a text cursor's format would, the colour of the character
+// before it; other inserted text is coloured once the edit is complete.
+void SourceView::followEdit(int position, int removed, int added) {
+    if (m_replacingText)
+        return;
+    const QScopedValueRollback following(m_followingEdit, true);
+    const size_t at = size_t(std::clamp(position, 0, int(m_colours.size())));
+    quint8 colour = 0;
+    if (m_typingKey)
+        colour = m_nextInsert && m_nextInsert->position == position ? m_nextInsert->colour
+                                                                    : inheritedColour(position);
+    else if (added > 0)
+        m_inserted = m_inserted ? std::pair(std::min(m_inserted->first, position),
+                                            std::max(m_inserted->second, position + added))
+                                : std::pair(position, position + added);
+    m_nextInsert.reset();
+    m_colours.erase(m_colours.begin() + at,
+                    m_colours.begin() + std::min(at + size_t(removed), m_colours.size()));
+    m_colours.insert(m_colours.begin() + at, size_t(added), colour);
+    // A change the document reports differently from what it did must not leave the table out
+    // of step with the text: the part it cannot place stays uncoloured.
+    m_colours.resize(size_t(document()->characterCount()), 0);
+    showColours(position, position + added);
+}
+
+quint8 SourceView::inheritedColour(int position) const {
+    const QTextBlock block = document()->findBlock(position);
+    // At the start of a line a cursor takes the format of the line's first character.
+    const int from = position == block.position() && position + 1 < int(m_colours.size())
+                         ? position
+                         : position - 1;
+    return from < 0 || size_t(from) >= m_colours.size() ? 0 : m_colours[size_t(from)];
+}
+
+// A null page size keeps the document from laying out: while a scan hands its colours to the
+// lines, and while the view is hidden behind another tab, where a long page would otherwise take
+// the window's time from the view the user looks at.
 void SourceView::updateLayoutHold() {
-    const bool hold = m_scan.has_value() || !isVisible();
+    const bool hold = m_handingOverColours || !isVisible();
     QTextDocument* page = document();
     if (hold && !m_heldPageSize) {
         m_heldPageSize = page->pageSize();
@@ -140,10 +271,6 @@ void SourceView::showEvent(QShowEvent* event) {
 void SourceView::hideEvent(QHideEvent* event) {
     QTextEdit::hideEvent(event);
     updateLayoutHold();
-}
-
-QTextCursor SourceView::boxCursor() const {
-    return m_scan ? m_scan->cursor : textCursor();
 }
 
 int SourceView::endOffset() const {
@@ -197,16 +324,26 @@ bool SourceView::saveFile(const QString& path, QString* error) const {
 void SourceView::insertFromMimeData(const QMimeData* source) {
     if (!source->hasText())
         return;
-    // Pasted or dropped text comes in plain and is coloured by the rules for the whole page, from
-    // the tag it lands in (if any) to the last tag it reaches.
+    // Pasted or dropped text comes in plain; like any text not typed key by key, it is coloured
+    // by the rules for the whole page.
     QTextCursor cursor = textCursor();
-    const int start = cursor.selectionStart();
-    cursor.insertText(source->text(), QTextCharFormat());
+    cursor.insertText(source->text());
     setTextCursor(cursor);
+}
+
+// Text put in other than by a typed key (pasted, dropped, brought back by undo) is coloured by the
+// rules for the whole page, from the tag it lands in (if any) to the last tag it reaches. The
+// caret stays where the edit left it.
+void SourceView::colourInsertedText() {
+    if (!m_inserted || m_scan)
+        return;
+    const auto [start, end] = *std::exchange(m_inserted, std::nullopt);
     const QString all = text();
     const qsizetype opener = all.lastIndexOf(u'<', start - 1);
     const bool inTag = opener >= 0 && all.indexOf(u'>', opener) >= start;
-    ColorHTMLRange(*this, int(inTag ? opener : start) + 1, cursor.position());
+    const QTextCursor caret = textCursor();
+    ColorHTMLRange(*this, int(inTag ? opener : start) + 1, end);
+    setTextCursor(caret);
 }
 
 void SourceView::keyPressEvent(QKeyEvent* event) {
@@ -222,12 +359,14 @@ void SourceView::keyPressEvent(QKeyEvent* event) {
         QTextEdit::keyPressEvent(event);
         return;
     }
+    const QScopedValueRollback typing(m_typingKey, true);
     const char32_t typed = event->text().toUcs4().front();
     const char32_t insert = ColorTypedKey(*this, m_typing, typed);
     if (insert == typed)
         QTextEdit::keyPressEvent(event);
     else if (insert != 0)
         insertPlainText(QString::fromUcs4(&insert, 1));
+    m_nextInsert.reset();
 }
 
 } // namespace kestrova

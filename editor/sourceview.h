@@ -3,9 +3,12 @@
 #include "editor/htmlcolouring.h"
 #include "editor/richtextbox.h"
 
+#include <climits>
 #include <optional>
 #include <QSizeF>
+#include <QTextCharFormat>
 #include <QTextEdit>
+#include <utility>
 #include <vector>
 
 namespace kestrova {
@@ -14,6 +17,10 @@ namespace kestrova {
 // rich-text box operations. Every typed character goes through ColorTypedKey first, with the
 // typing state this view owns. Files are read and written as plain text, byte for byte as far
 // as the user left them: the colours are never saved.
+//
+// The colours live beside the document, one entry a character, and are handed to each line's
+// layout as additional formats (as a syntax highlighter does): colouring a page never splits the
+// document's text into fragments, and typing shifts the colours with the text.
 class SourceView final : public QTextEdit, public RichTextBox {
     Q_OBJECT
 
@@ -29,9 +36,9 @@ public:
     void setSelColor(int bgr) override;
     void setSelText(const QString& text) override;
     void setFocus() override;
-    // While suspended, the colours set through the selection show when the suspension ends; they
-    // stay out of the undo history (which a scan clears: the editor scans a text just
-    // loaded) and leave the document's modified flag as it was.
+    // While suspended, the selection moves of a scan stay off the screen and its colours show
+    // when the suspension ends. Colouring is no edit: it stays out of the undo history and
+    // leaves the document's modified flag as it was.
     void setRedrawSuspended(bool suspended) override;
 
     // Replaces the text with the file's contents. Returns false with the reason in *error when
@@ -42,6 +49,9 @@ public:
     bool saveFile(const QString& path, QString* error = nullptr) const;
 
     const HtmlTypingState& typingState() const { return m_typing; }
+
+    // The colour of the character at `offset` as 0x00BBGGRR, or nothing when none was set.
+    std::optional<int> colourAt(int offset) const;
 
 protected:
     void insertFromMimeData(const QMimeData* source) override;
@@ -57,30 +67,44 @@ private:
         bool crlf = false;
     };
 
-    // While a scan runs (redraw suspended) the rich-text box operations act on a cursor of their
-    // own inside one edit block, with the document's layout held back: colouring a page through
-    // its selection, tag by tag, would otherwise lay out and scroll the view at every step.
+    // While a scan runs (redraw suspended) the selection is a pair of offsets and colours go
+    // only into the colour table; the lines they touched get their formats when the scan ends.
     struct Scan {
-        QTextCursor cursor;
-        bool wasModified = false;
+        int anchor = 0;
+        int position = 0;
+        int paintedFrom = INT_MAX;
+        int paintedTo = 0;
+    };
+    // The colour the next text inserted at `position` takes (a typed key's colour).
+    struct NextInsert {
+        int position = 0;
+        quint8 colour = 0;
     };
 
-    QTextCursor boxCursor() const;
-    template <typename Edit> void editBoxCursor(Edit edit) {
-        if (m_scan) {
-            edit(m_scan->cursor);
-        } else {
-            QTextCursor cursor = textCursor();
-            edit(cursor);
-            setTextCursor(cursor);
-        }
-    }
+    quint8 paletteIndex(int bgr);
+    void paint(int from, int to, quint8 colour);
+    void showColours(int from, int to);
+    void followEdit(int position, int removed, int added);
+    void colourInsertedText();
+    quint8 inheritedColour(int position) const;
     int endOffset() const;
     void updateLayoutHold();
 
     HtmlTypingState m_typing;
     FileSpelling m_spelling;
+    // One palette index a document position (each line's end included); 0 means no colour.
+    std::vector<quint8> m_colours;
+    // The colours in use, as 0x00BBGGRR values and as formats; index 0 is no colour.
+    std::vector<int> m_paletteBgr;
+    std::vector<QTextCharFormat> m_paletteFormats;
+    std::optional<NextInsert> m_nextInsert;
     std::optional<Scan> m_scan;
+    // The range of text put in other than by a typed key, to be coloured when the edit is done.
+    std::optional<std::pair<int, int>> m_inserted;
+    bool m_typingKey = false;
+    bool m_replacingText = false;
+    bool m_handingOverColours = false;
+    bool m_followingEdit = false;
     // The page size the document had before its layout was held back.
     std::optional<QSizeF> m_heldPageSize;
 };

@@ -3,6 +3,7 @@
 #include "tests/colouring/colouringcases.h"
 #include "tests/support/testfiles.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
@@ -11,30 +12,38 @@
 #include <QMouseEvent>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
 
 namespace kestrova::test {
 namespace {
 
-// The colour letters of the view's document, read from the formats of its text fragments.
+char Letter(const QTextCharFormat& format) {
+    if (!format.hasProperty(QTextFormat::ForegroundBrush))
+        return '.';
+    const QColor c = format.foreground().color();
+    const int bgr = c.red() | c.green() << 8 | c.blue() << 16;
+    return bgr == kTagColour       ? 'b'
+           : bgr == kValueColour   ? 'r'
+           : bgr == kCommentColour ? 'g'
+           : bgr == 0              ? 'k'
+                                   : '?';
+}
+
+// The colour letters of the view as it draws its text: the document's own character formats
+// overlaid with the formats each line's layout is given.
 QString Letters(const SourceView& view) {
     QString letters;
     for (QTextBlock block = view.document()->begin(); block.isValid(); block = block.next()) {
         if (block != view.document()->begin())
             letters += u'\n';
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            const QTextFragment fragment = it.fragment();
-            QChar letter = u'.';
-            if (fragment.charFormat().hasProperty(QTextFormat::ForegroundBrush)) {
-                const QColor c = fragment.charFormat().foreground().color();
-                const int bgr = c.red() | c.green() << 8 | c.blue() << 16;
-                letter = bgr == kTagColour       ? u'b'
-                         : bgr == kValueColour   ? u'r'
-                         : bgr == kCommentColour ? u'g'
-                         : bgr == 0              ? u'k'
-                                                 : u'?';
-            }
-            letters += QString(fragment.length(), letter);
-        }
+        QString line;
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            line +=
+                QString(it.fragment().length(), QLatin1Char(Letter(it.fragment().charFormat())));
+        for (const QTextLayout::FormatRange& range : block.layout()->formats())
+            line.replace(range.start, range.length,
+                         QString(range.length, QLatin1Char(Letter(range.format))));
+        letters += line;
     }
     return letters;
 }
@@ -115,6 +124,63 @@ TEST_F(SourceViewTest, PastedTextIsColouredByTheWholePageRules) {
         ColorHTMLSource(scanned);
         EXPECT_EQ(Letters(view), Letters(scanned));
         EXPECT_EQ(view.selStart(), c.at + QString::fromUtf8(c.pasted).size());
+    }
+}
+
+void Press(QWidget& view, int key) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier,
+                    key == Qt::Key_Return ? QStringLiteral("\r") : QString());
+    QApplication::sendEvent(&view, &press);
+}
+
+// The colours move with the text they belong to when lines are split, joined, cut and the
+// edits undone; typed text takes the colour of what it is typed into.
+TEST_F(SourceViewTest, ColoursFollowEditsOfTheText) {
+    struct Case {
+        const char* name;
+        int caret;
+        int selected;
+        std::function<void(SourceView&)> edit;
+        const char* colours;
+    };
+    const Case cases[] = {
+        {"line split in text", 12, 0, [](SourceView& v) { Press(v, Qt::Key_Return); },
+         "bbbbbbbbbrb.\n.bbbb\nbbb..bbbb"},
+        {"line split in a tag", 2, 0, [](SourceView& v) { Press(v, Qt::Key_Return); },
+         "bb\nbbbbbbbrb..bbbb\nbbb..bbbb"},
+        {"lines joined", 18, 0, [](SourceView& v) { Press(v, Qt::Key_Backspace); },
+         "bbbbbbbbbrb..bbbbbbb..bbbb"},
+        {"cut across lines", 11, 9, [](SourceView& v) { v.textCursor().removeSelectedText(); },
+         "bbbbbbbbbrbb..bbbb"},
+        {"text typed in text", 12, 0, [](SourceView& v) { Type(v, QStringLiteral("xy")); },
+         "bbbbbbbbbrb.kk.bbbb\nbbb..bbbb"},
+        {"edit undone", 11, 3,
+         [](SourceView& v) {
+             Type(v, QStringLiteral("<b>"));
+             while (v.document()->isUndoAvailable())
+                 v.undo();
+         },
+         "bbbbbbbbbrb..bbbb\nbbb..bbbb"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        view.setText(QStringLiteral("<p class=x>ab</p>\n<i>cd</i>"));
+        ColorHTMLSource(view);
+        QTextCursor cursor = view.textCursor();
+        cursor.setPosition(c.caret);
+        cursor.setPosition(c.caret + c.selected, QTextCursor::KeepAnchor);
+        view.setTextCursor(cursor);
+
+        c.edit(view);
+
+        EXPECT_EQ(Letters(view), QString::fromUtf8(c.colours));
+        // Each line's end takes one position, like the "\n" of the letters.
+        const QString letters = Letters(view);
+        for (int at = 0; at < letters.size(); ++at) {
+            if (letters[at] == u'\n')
+                continue;
+            EXPECT_EQ(view.colourAt(at).has_value(), letters[at] != u'.') << at;
+        }
     }
 }
 

@@ -390,6 +390,29 @@ TEST_F(EditorWindowTest, SourceToVisualWritesTheSourceIntoThePageFile) {
     EXPECT_FALSE(QFileInfo::exists(temporaryPage()));
 }
 
+// A page only looked at in the visual view keeps its author's spelling (upper-case tags, a
+// paragraph left open) when the user goes on to the source; an edited one is written as the
+// browser holds it.
+TEST_F(EditorWindowTest, VisualToSourceRewritesThePageOnlyWhenItWasEdited) {
+    const QByteArray authored = "<HTML><BODY>\n<P id=word>Thimbleclock\n</BODY></HTML>\n";
+    const QString page = openPage(authored);
+    selectTab(frmMain::VisualTab);
+
+    selectTab(frmMain::SourceTab);
+    EXPECT_EQ(TestFolder::read(page), authored);
+    EXPECT_EQ(window().rtbHTMLSource()->text(), QString::fromUtf8(authored));
+
+    selectTab(frmMain::VisualTab);
+    ASSERT_TRUE(waitFor([this] { return !window().DHTMLEdit1()->isLoading(); }));
+    selectWord();
+    evaluate(window().DHTMLEdit1(),
+             QStringLiteral("document.execCommand('insertText', false, 'Brassowl'); true"));
+    selectTab(frmMain::SourceTab);
+    const QByteArray written = TestFolder::read(page);
+    EXPECT_TRUE(written.contains("<p id=\"word\">Brassowl")) << written.constData();
+    EXPECT_EQ(window().rtbHTMLSource()->text(), QString::fromUtf8(written));
+}
+
 TEST_F(EditorWindowTest, HandOverShowsThePageInEveryViewAndWritesNothing) {
     const QString page = openPage();
 
