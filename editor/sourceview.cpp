@@ -3,6 +3,7 @@
 #include "storage/atomicfile.h"
 
 #include <algorithm>
+#include <QAbstractTextDocumentLayout>
 #include <QColor>
 #include <QFile>
 #include <QFontDatabase>
@@ -10,6 +11,7 @@
 #include <QMimeData>
 #include <QPalette>
 #include <QScopedValueRollback>
+#include <QScrollBar>
 #include <QStringDecoder>
 #include <QTextBlock>
 #include <QTextCharFormat>
@@ -145,16 +147,8 @@ void SourceView::setRedrawSuspended(bool suspended) {
         return;
     }
     const Scan scan = *std::exchange(m_scan, std::nullopt);
-    if (scan.paintedFrom < scan.paintedTo) {
-        // A long stretch of new formats is laid out afresh step by step, as after a load, when
-        // the hold on the layout is released, rather than all at once before the scan returns.
-        m_handingOverColours =
-            (scan.paintedTo - scan.paintedFrom) * 20 > document()->characterCount();
-        updateLayoutHold();
-        showColours(scan.paintedFrom, scan.paintedTo);
-        m_handingOverColours = false;
-        updateLayoutHold();
-    }
+    if (scan.paintedFrom < scan.paintedTo)
+        markColoursStale(scan.paintedFrom, scan.paintedTo);
     QTextCursor cursor = textCursor();
     cursor.setPosition(scan.anchor);
     cursor.setPosition(scan.position, QTextCursor::KeepAnchor);
@@ -183,32 +177,81 @@ void SourceView::paint(int from, int to, quint8 colour) {
     std::fill(m_colours.begin() + from, m_colours.begin() + to, colour);
 }
 
+// A line whose layout holds its colours; other lines get theirs before they are drawn.
+constexpr int kColoursShown = 1;
+
+void SourceView::handColoursTo(const QTextBlock& block) {
+    const int start = block.position();
+    const int length = block.length() - 1;
+    QList<QTextLayout::FormatRange> ranges;
+    for (int at = 0; at < length;) {
+        const quint8 colour = m_colours[size_t(start + at)];
+        int end = at + 1;
+        while (end < length && m_colours[size_t(start + end)] == colour)
+            ++end;
+        if (colour != 0)
+            ranges.append({at, end - at, m_paletteFormats[colour]});
+        at = end;
+    }
+    QTextLayout* layout = block.layout();
+    if (!ranges.isEmpty() || !layout->formats().isEmpty())
+        layout->setFormats(ranges);
+    QTextBlock(block).setUserState(kColoursShown);
+}
+
 // Hands the colours of every line that [from, to) touches to the line's layout.
 void SourceView::showColours(int from, int to) {
     QTextDocument* page = document();
     for (QTextBlock block = page->findBlock(from); block.isValid() && block.position() <= to;
-         block = block.next()) {
-        const int start = block.position();
-        const int length = block.length() - 1;
-        QList<QTextLayout::FormatRange> ranges;
-        for (int at = 0; at < length;) {
-            const quint8 colour = m_colours[size_t(start + at)];
-            int end = at + 1;
-            while (end < length && m_colours[size_t(start + end)] == colour)
-                ++end;
-            if (colour != 0)
-                ranges.append({at, end - at, m_paletteFormats[colour]});
-            at = end;
-        }
-        QTextLayout* layout = block.layout();
-        if (!ranges.isEmpty() || !layout->formats().isEmpty())
-            layout->setFormats(ranges);
-    }
+         block = block.next())
+        handColoursTo(block);
     // New formats only mark their lines for the next report of a change: lay them out now, or
     // the next edit would be reported as reaching over all of them. Inside such a report the
     // document lays out the lines itself.
     if (!m_followingEdit)
         page->markContentsDirty(from, to - from);
+}
+
+// Lines get new colours when they are next drawn: a scan of a long page costs no second layout
+// of lines nobody looks at, and colours alone never move a line.
+void SourceView::markColoursStale(int from, int to) {
+    for (QTextBlock block = document()->findBlock(from); block.isValid() && block.position() <= to;
+         block = block.next())
+        block.setUserState(-1);
+    viewport()->update();
+}
+
+void SourceView::paintEvent(QPaintEvent* event) {
+    const QAbstractTextDocumentLayout* layout = document()->documentLayout();
+    const int bottom = verticalScrollBar()->value() + viewport()->height();
+    int staleFrom = -1;
+    int staleTo = -1;
+    for (QTextBlock block = firstLineOnScreen();
+         block.isValid() && layout->blockBoundingRect(block).top() <= bottom;
+         block = block.next()) {
+        if (block.userState() == kColoursShown)
+            continue;
+        handColoursTo(block);
+        if (staleFrom < 0)
+            staleFrom = block.position();
+        staleTo = block.position() + block.length();
+    }
+    if (staleFrom >= 0)
+        document()->markContentsDirty(staleFrom, staleTo - staleFrom);
+    QTextEdit::paintEvent(event);
+}
+
+// Lines do not wrap, so no line is less than a line of the view's font high: the line at the
+// scrolled-to height is at or above the one that many lines down, and no layout past the screen
+// is needed to find it.
+QTextBlock SourceView::firstLineOnScreen() const {
+    const QAbstractTextDocumentLayout* layout = document()->documentLayout();
+    const int top = verticalScrollBar()->value();
+    const int lines = top / std::max(fontMetrics().lineSpacing(), 1);
+    QTextBlock block = document()->findBlockByNumber(std::min(lines, document()->blockCount() - 1));
+    while (block.previous().isValid() && layout->blockBoundingRect(block).top() > top)
+        block = block.previous();
+    return block;
 }
 
 // Moves the colours with an edit of the text: removed characters take theirs along. A typed key
@@ -246,11 +289,10 @@ quint8 SourceView::inheritedColour(int position) const {
     return from < 0 || size_t(from) >= m_colours.size() ? 0 : m_colours[size_t(from)];
 }
 
-// A null page size keeps the document from laying out: while a scan hands its colours to the
-// lines, and while the view is hidden behind another tab, where a long page would otherwise take
-// the window's time from the view the user looks at.
+// A null page size keeps the document from laying out while the view is hidden behind another
+// tab, where a long page would otherwise take the window's time from the view the user looks at.
 void SourceView::updateLayoutHold() {
-    const bool hold = m_handingOverColours || !isVisible();
+    const bool hold = !isVisible();
     QTextDocument* page = document();
     if (hold && !m_heldPageSize) {
         m_heldPageSize = page->pageSize();

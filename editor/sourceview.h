@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+class QTextBlock;
+
 namespace kestrova {
 
 // The source view: the page's HTML as plain text in a monospace editor, coloured through the
@@ -19,8 +21,9 @@ namespace kestrova {
 // as the user left them: the colours are never saved.
 //
 // The colours live beside the document, one entry a character, and are handed to each line's
-// layout as additional formats (as a syntax highlighter does): colouring a page never splits the
-// document's text into fragments, and typing shifts the colours with the text.
+// layout as additional formats (as a syntax highlighter does), a line at the latest when it is
+// drawn: colouring a page never splits the document's text into fragments nor lays out lines
+// nobody looks at, and typing shifts the colours with the text.
 class SourceView final : public QTextEdit, public RichTextBox {
     Q_OBJECT
 
@@ -58,6 +61,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     // How the loaded file spelled its text, so that saving gives the same bytes back.
@@ -83,7 +87,10 @@ private:
 
     quint8 paletteIndex(int bgr);
     void paint(int from, int to, quint8 colour);
+    void handColoursTo(const QTextBlock& block);
     void showColours(int from, int to);
+    void markColoursStale(int from, int to);
+    QTextBlock firstLineOnScreen() const;
     void followEdit(int position, int removed, int added);
     void colourInsertedText();
     quint8 inheritedColour(int position) const;
@@ -103,7 +110,6 @@ private:
     std::optional<std::pair<int, int>> m_inserted;
     bool m_typingKey = false;
     bool m_replacingText = false;
-    bool m_handingOverColours = false;
     bool m_followingEdit = false;
     // The page size the document had before its layout was held back.
     std::optional<QSizeF> m_heldPageSize;

@@ -10,6 +10,7 @@
 #include <QClipboard>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
@@ -30,8 +31,9 @@ char Letter(const QTextCharFormat& format) {
 }
 
 // The colour letters of the view as it draws its text: the document's own character formats
-// overlaid with the formats each line's layout is given.
-QString Letters(const SourceView& view) {
+// overlaid with the formats each line's layout is given by the time it is drawn.
+QString Letters(SourceView& view) {
+    view.viewport()->grab();
     QString letters;
     for (QTextBlock block = view.document()->begin(); block.isValid(); block = block.next()) {
         if (block != view.document()->begin())
@@ -120,6 +122,8 @@ TEST_F(SourceViewTest, PastedTextIsColouredByTheWholePageRules) {
         view.paste();
 
         SourceView scanned;
+        scanned.resize(view.size());
+        scanned.show();
         scanned.setText(view.text());
         ColorHTMLSource(scanned);
         EXPECT_EQ(Letters(view), Letters(scanned));
@@ -182,6 +186,17 @@ TEST_F(SourceViewTest, ColoursFollowEditsOfTheText) {
             EXPECT_EQ(view.colourAt(at).has_value(), letters[at] != u'.') << at;
         }
     }
+}
+
+// Lines of a long page get their colours by the time they are drawn, wherever the user scrolls.
+TEST_F(SourceViewTest, ALongPageShowsItsColoursWhereverItIsScrolledTo) {
+    view.setText(QStringLiteral("<p class=x>t</p>\n").repeated(2000) +
+                 QStringLiteral("<b>end</b>"));
+    ColorHTMLSource(view);
+    EXPECT_EQ(Letters(view).section(u'\n', 0, 0), QStringLiteral("bbbbbbbbbrb.bbbb"));
+
+    view.verticalScrollBar()->setValue(view.verticalScrollBar()->maximum());
+    EXPECT_EQ(Letters(view).section(u'\n', -1), QStringLiteral("bbb...bbbb"));
 }
 
 TEST_F(SourceViewTest, ClickingElsewhereKeepsTheTypingState) {
