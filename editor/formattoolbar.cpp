@@ -1,9 +1,12 @@
 #include "editor/formattoolbar.h"
 
 #include "editor/editcommands.h"
+#include "widgets/usersettings.h"
 
 #include <QAction>
 #include <QIcon>
+#include <QMenu>
+#include <QToolButton>
 
 namespace kestrova {
 
@@ -58,6 +61,27 @@ FormatToolbar::FormatToolbar(QWidget* parent) : QToolBar(parent) {
             connect(action, &QAction::triggered, this, [this, key] { emit buttonClick(key); });
         }
     }
+    addPictureFolderChoice();
+}
+
+// Where pictures from elsewhere go is chosen at the picture button itself, in its arrow's menu.
+void FormatToolbar::addPictureFolderChoice() {
+    QAction* picture = button(QStringLiteral("image"));
+    auto* menu = new QMenu(this);
+    QAction* inSubfolder =
+        menu->addAction(QStringLiteral("Put Copied Pictures in the Page's images Folder"));
+    inSubfolder->setObjectName(QStringLiteral("picturesInImagesFolder"));
+    inSubfolder->setToolTip(QStringLiteral(
+        "A picture from outside the page's folder is copied beside the page; ticked, into a "
+        "folder named images beside the page instead."));
+    menu->setToolTipsVisible(true);
+    inSubfolder->setCheckable(true);
+    inSubfolder->setChecked(UserSettings().picturesInImagesFolder());
+    connect(inSubfolder, &QAction::toggled, this,
+            [](bool checked) { UserSettings().setPicturesInImagesFolder(checked); });
+    picture->setMenu(menu);
+    if (auto* tool = qobject_cast<QToolButton*>(widgetForAction(picture)))
+        tool->setPopupMode(QToolButton::MenuButtonPopup);
 }
 
 void FormatToolbar::showFormat(bool bold, bool italic, bool underline) {

@@ -4,7 +4,8 @@
 
 namespace kestrova {
 
-// The formatting toolbar: twenty picture buttons in seven groups, told apart by key.
+// The formatting toolbar: twenty picture buttons in seven groups, told apart by key. The picture
+// button's menu holds the choice of where pictures from elsewhere are copied.
 class FormatToolbar final : public QToolBar {
     Q_OBJECT
 public:
@@ -17,6 +18,9 @@ public:
 
 signals:
     void buttonClick(const QString& key);
+
+private:
+    void addPictureFolderChoice();
 };
 
 } // namespace kestrova

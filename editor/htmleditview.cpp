@@ -4,6 +4,7 @@
 #include "editor/outsidelinkpage.h"
 #include "storage/atomicfile.h"
 #include "storage/inistore.h"
+#include "widgets/usersettings.h"
 
 #include <functional>
 #include <memory>
@@ -133,6 +134,24 @@ QString jsString(const QString& text) {
 
 QString htmlEscaped(const QString& text) {
     return text.toHtmlEscaped();
+}
+
+// The file on this computer that an address names, or the empty text: a file: address, or a path
+// from the root that names an existing file (one that names none is an address on the web site,
+// "/prices.htm").
+QString localFileOf(const QString& address) {
+    const QUrl url(address);
+    const QString path = url.isLocalFile() ? url.toLocalFile() : address;
+    return (url.isLocalFile() || QDir::isAbsolutePath(address)) && QFileInfo(path).isFile()
+               ? QFileInfo(path).absoluteFilePath()
+               : QString();
+}
+
+// Whether a file lies outside the page's folder tree, where the web site cannot reach it.
+bool isOutside(const QDir& pageFolder, const QString& file) {
+    const QString relative = pageFolder.relativeFilePath(file);
+    return relative == QLatin1String("..") || relative.startsWith(QLatin1String("../")) ||
+           QDir::isAbsolutePath(relative);
 }
 
 // The browser reports colours as "rgb(r, g, b)".
@@ -378,62 +397,79 @@ void HtmlEditView::chooseLink() {
                             "  return n ? n.getAttribute('href') || '' : '';"
                             "})()"),
              [this](const QVariant& result) {
-                 const std::optional<QString> address =
+                 const std::optional<QString> chosen =
                      m_dialogs.chooseLinkAddress(result.toString());
-                 if (!address || address->isEmpty())
+                 if (!chosen || chosen->isEmpty())
                      return;
+                 QString address = *chosen;
+                 if (const QString file = localFileOf(address); !file.isEmpty()) {
+                     const std::optional<QString> relative =
+                         addressFromPage(file, QString(), QStringLiteral("file"));
+                     if (!relative)
+                         return;
+                     address = *relative;
+                 }
                  // With nothing selected the address itself becomes the linked text.
                  run(QStringLiteral("if (window.getSelection().isCollapsed)"
                                     "  document.execCommand('insertHTML', false, %1);"
                                     "else"
                                     "  document.execCommand('createLink', false, %2);")
                          .arg(jsString(QStringLiteral("<a href=\"%1\">%2</a>")
-                                           .arg(htmlEscaped(*address), htmlEscaped(*address))),
-                              jsString(*address)));
+                                           .arg(htmlEscaped(address), htmlEscaped(address))),
+                              jsString(address)));
              });
 }
 
 void HtmlEditView::chooseImage() {
-    QString file = m_dialogs.chooseImageFile();
+    const QString file = m_dialogs.chooseImageFile();
     if (file.isEmpty())
         return;
-    // A picture is named relative to the page, so that the page keeps working once uploaded; one
-    // from elsewhere on the disk is copied beside the page first. A page without a file of its
-    // own has no place for it yet, and names it where it is.
-    QString source = QUrl::fromLocalFile(file).toString();
-    const QUrl documentUrl = url();
-    if (documentUrl.isLocalFile()) {
-        const QDir pageFolder = QFileInfo(documentUrl.toLocalFile()).absoluteDir();
-        if (pageFolder.relativeFilePath(file).startsWith(QLatin1String(".."))) {
-            const std::optional<QString> copy = copyBesidePage(file, pageFolder);
-            if (!copy)
-                return;
-            file = *copy;
-        }
-        source = QString::fromUtf8(QUrl::toPercentEncoding(pageFolder.relativeFilePath(file), "/"));
-    }
+    const std::optional<QString> source = addressFromPage(
+        file, UserSettings().picturesInImagesFolder() ? QStringLiteral("images") : QString(),
+        QStringLiteral("picture"));
+    if (!source)
+        return;
     const std::optional<QString> text = m_dialogs.choosePictureText();
     if (!text)
         return;
     run(QStringLiteral("document.execCommand('insertHTML', false, %1);")
             .arg(jsString(QStringLiteral("<img src=\"%1\" alt=\"%2\">")
-                              .arg(htmlEscaped(source), htmlEscaped(*text)))));
+                              .arg(htmlEscaped(*source), htmlEscaped(*text)))));
 }
 
-std::optional<QString> HtmlEditView::copyBesidePage(const QString& file, const QDir& pageFolder) {
-    const QString target = pageFolder.filePath(QFileInfo(file).fileName());
+std::optional<QString> HtmlEditView::addressFromPage(QString file, const QString& subfolder,
+                                                     const QString& kind) {
+    // A page without a file of its own has no place for the file yet, and names it where it is.
+    const QUrl documentUrl = url();
+    if (!documentUrl.isLocalFile())
+        return QUrl::fromLocalFile(file).toString();
+    const QDir pageFolder = QFileInfo(documentUrl.toLocalFile()).absoluteDir();
+    if (isOutside(pageFolder, file)) {
+        const std::optional<QString> copy = copyIntoPageFolder(
+            file, subfolder.isEmpty() ? pageFolder : QDir(pageFolder.filePath(subfolder)), kind);
+        if (!copy)
+            return std::nullopt;
+        file = *copy;
+    }
+    return QString::fromUtf8(QUrl::toPercentEncoding(pageFolder.relativeFilePath(file), "/"));
+}
+
+std::optional<QString> HtmlEditView::copyIntoPageFolder(const QString& file, const QDir& folder,
+                                                        const QString& kind) {
+    const QString name = QFileInfo(file).fileName();
+    const QString target = folder.filePath(name);
     const QByteArray bytes = ReadTextFile(file);
     if (QFileInfo::exists(target) && ReadTextFile(target) != bytes &&
-        !m_dialogs.askYesNo(QStringLiteral("A file named %1 is already beside the page. Replace it "
-                                           "with the picture you chose?")
-                                .arg(QFileInfo(file).fileName())))
+        !m_dialogs.askYesNo(QStringLiteral("A file named %1 is already in %2. Replace it with the "
+                                           "%3 you chose?")
+                                .arg(name, QDir::toNativeSeparators(folder.absolutePath()), kind)))
         return std::nullopt;
-    QString reason;
-    if (!WriteFileAtomically(target, bytes, &reason)) {
-        m_dialogs.showNotice(QStringLiteral("The picture could not be copied beside the page, to "
-                                            "%1: %2. Free some space or check the folder, then "
-                                            "insert it again.")
-                                 .arg(QDir::toNativeSeparators(target), reason));
+    QString reason = QStringLiteral("the folder cannot be made");
+    if (!QDir().mkpath(folder.absolutePath()) || !WriteFileAtomically(target, bytes, &reason)) {
+        m_dialogs.showNotice(QStringLiteral("The %1 could not be copied for the page, to %2: %3. "
+                                            "Free some space or check the folder, then insert it "
+                                            "again.")
+                                 .arg(kind, QDir::toNativeSeparators(target), reason));
         return std::nullopt;
     }
     return target;

@@ -82,9 +82,16 @@ private:
     void chooseFont();
     void chooseLink();
     void chooseImage();
-    // Copies a picture from elsewhere beside the page (asking before it replaces another file of
-    // its name); the copy's path, or nothing when it was not made.
-    std::optional<QString> copyBesidePage(const QString& file, const QDir& pageFolder);
+    // How the page names a file on this computer: relative to the page, so that the page keeps
+    // working once uploaded. A file from outside the page's folder is copied into it first (into
+    // `subfolder` of it, when given); `kind` names the file for the user. Nothing when no copy
+    // was made.
+    std::optional<QString> addressFromPage(QString file, const QString& subfolder,
+                                           const QString& kind);
+    // Copies a file into a folder of the page (asking before it replaces another file of its
+    // name); the copy's path, or nothing when it was not made.
+    std::optional<QString> copyIntoPageFolder(const QString& file, const QDir& folder,
+                                              const QString& kind);
 
     EditorDialogs& m_dialogs;
     std::optional<FileStamp> m_heldBy;

@@ -1,7 +1,11 @@
 #include "editor/linkdialog.h"
 
+#include "widgets/filedialogs.h"
+
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -13,11 +17,21 @@ LinkDialog::LinkDialog(const QString& address, QWidget* parent)
     setWindowTitle(QStringLiteral("Hyperlink"));
     m_address->setText(address.isEmpty() ? QStringLiteral("https://") : address);
     m_address->setMinimumWidth(360);
+    auto* browse = new QPushButton(QStringLiteral("&Browse..."), this);
+    browse->setObjectName(QStringLiteral("browseLinkedFile"));
+    connect(browse, &QPushButton::clicked, this, &LinkDialog::chooseFile);
+    auto* addressRow = new QHBoxLayout;
+    addressRow->addWidget(m_address, 1);
+    addressRow->addWidget(browse);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     auto* layout = new QFormLayout(this);
-    layout->addRow(
-        new QLabel(QStringLiteral("Type the address the selected text links to."), this));
-    layout->addRow(QStringLiteral("&Address:"), m_address);
+    auto* lead = new QLabel(QStringLiteral("Type the address the selected text links to, or choose "
+                                           "a file on this computer with Browse: a file from "
+                                           "outside the page's folder is copied beside the page."),
+                            this);
+    lead->setWordWrap(true);
+    layout->addRow(lead);
+    layout->addRow(QStringLiteral("&Address:"), addressRow);
     layout->addRow(buttons);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -31,6 +45,14 @@ LinkDialog::LinkDialog(const QString& address, QWidget* parent)
 
 QString LinkDialog::address() const {
     return m_address->text().trimmed();
+}
+
+void LinkDialog::chooseFile() {
+    const QString file =
+        ChooseFileToOpen(this, UserSettings::FileKind::LinkedFile, QStringLiteral("Link to a File"),
+                         {QStringLiteral("All files (*)")});
+    if (!file.isEmpty())
+        m_address->setText(QDir::toNativeSeparators(file));
 }
 
 } // namespace kestrova

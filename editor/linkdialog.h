@@ -6,7 +6,8 @@ class QLineEdit;
 
 namespace kestrova {
 
-// Asks for the address of a link on the selected text.
+// Asks for the address of a link on the selected text: typed, or a file on this computer chosen
+// with Browse.
 class LinkDialog final : public QDialog {
     Q_OBJECT
 public:
@@ -14,6 +15,8 @@ public:
     QString address() const;
 
 private:
+    void chooseFile();
+
     QLineEdit* m_address;
 };
 

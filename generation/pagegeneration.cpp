@@ -2,6 +2,7 @@
 
 #include "generation/dependencylisttext.h"
 #include "generation/salespageproject.h"
+#include "generation/siteaddress.h"
 #include "generation/templateengine.h"
 #include "storage/atomicfile.h"
 #include "storage/datafolders.h"
@@ -129,7 +130,8 @@ GenerationResult GenerateTemplateBasedPage(const DataFolders& folders,
     SalesPageProject resolved = project;
     resolved.txtProductImage = folders.userFilePath(project.txtProductImage);
     bool tooLarge = false;
-    const QByteArray page = FillTemplate(folders.templateFile(sTemplateName), resolved, &tooLarge);
+    const QByteArray page = FillTemplate(folders.templateFile(sTemplateName), resolved,
+                                         QFileInfo(sDestinationPath).fileName(), &tooLarge);
 
     if (tooLarge) {
         result.status = GenerationResult::Status::PageTooLarge;
@@ -189,7 +191,11 @@ GenerationResult GenerateTemplateBasedPage(const DataFolders& folders,
         result.message = files.message();
         return result;
     }
-    result.warning = sharedFolderWarning(folder);
+    QString siteProblem;
+    ReadSiteAddress(project.txtSiteAddress, &siteProblem);
+    QStringList warnings{siteProblem, sharedFolderWarning(folder)};
+    warnings.removeAll(QString());
+    result.warning = warnings.join(QStringLiteral("\n\n"));
     result.fileCount = lines.count();
     return result;
 }

@@ -17,13 +17,14 @@ using ListField = QList<QStringList> SalesPageProject::*;
 
 // Walk order: the steps' text boxes, then the list editors' entry boxes, then the generated page's
 // record (last, so older project files keep their order), then the lists.
-const std::array<std::pair<QString, TextField>, 32>& textFields() {
-    static const std::array<std::pair<QString, TextField>, 32> fields{
+const std::array<std::pair<QString, TextField>, 33>& textFields() {
+    static const std::array<std::pair<QString, TextField>, 33> fields{
         KESTROVA_FIELD(txtSoftwareName),
         KESTROVA_FIELD(txtOneLiner),
         KESTROVA_FIELD(txtKeywords),
         KESTROVA_FIELD(txtSupportURL),
         KESTROVA_FIELD(txtAffiliateURL),
+        KESTROVA_FIELD(txtSiteAddress),
         KESTROVA_FIELD(txtExplainIn30Secs),
         KESTROVA_FIELD(txtCopyRightInfo),
         KESTROVA_FIELD(txtProblem),

@@ -16,6 +16,9 @@ struct SalesPageProject {
     // Step 1
     QString txtSoftwareName, txtOneLiner, txtKeywords, txtSupportURL, txtAffiliateURL,
         txtExplainIn30Secs, txtCopyRightInfo;
+    // The web address of the site the page goes to, from which the page names itself and its
+    // picture in full for search engines and social networks; may be empty.
+    QString txtSiteAddress;
     // Step 2
     QString txtProblem, txtProlemSolution, txtBenefits, txtComparison;
     // Step 3

@@ -1,6 +1,8 @@
 #include "generation/templateengine.h"
 
 #include "generation/salespageproject.h"
+#include "generation/siteaddress.h"
+#include "generation/softwarejsonld.h"
 #include "storage/inistore.h"
 
 #include <QFileInfo>
@@ -105,7 +107,7 @@ void replaceBlock(QByteArray& page, const QByteArray& inner, const QByteArray& f
 
 struct Blocks {
     QByteArray testimonial1, testimonial2, image, faq, features, tryDemo, notConvinced;
-    QByteArray tryRequirements, tryProblems;
+    QByteArray tryRequirements, tryProblems, site;
 };
 
 Blocks cutBlocks(const QByteArray& page) {
@@ -119,6 +121,7 @@ Blocks cutBlocks(const QByteArray& page) {
         GetTemplateBlock("VELLORAN_DATA_NOT_CONVINCED", page),
         GetTemplateBlock("VELLORAN_DATA_TRY_REQUIREMENTS", page),
         GetTemplateBlock("VELLORAN_DATA_TRY_PROBLEMS", page),
+        GetTemplateBlock("VELLORAN_DATA_SITE", page),
     };
 }
 
@@ -172,9 +175,49 @@ QByteArray demoBlock(const Blocks& blocks, const SalesPageProject& project) {
     return copy;
 }
 
-QByteArray fill(QByteArray page, const SalesPageProject& project) {
+// The page's own addresses: the full ones with a site address, else the picture's file name alone.
+struct Addresses {
+    std::optional<QUrl> site;
+    QString page, picture;
+};
+
+Addresses addressesOf(const SalesPageProject& project, const QString& pageFileName) {
+    Addresses addresses{ReadSiteAddress(project.txtSiteAddress), {}, {}};
+    const QString picture = GetFileName(project.txtProductImage);
+    if (!addresses.site) {
+        addresses.picture = picture;
+        return addresses;
+    }
+    addresses.page = AddressInSite(*addresses.site, pageFileName);
+    if (!picture.isEmpty())
+        addresses.picture = AddressInSite(*addresses.site, picture);
+    return addresses;
+}
+
+// An address inside an attribute's quotes.
+QByteArray inAttribute(const QString& address) {
+    return address.toHtmlEscaped().toUtf8();
+}
+
+// Filled first, so that the block may hold any placeholder of the whole page; what it brings in
+// holds no "<", so no later step finds a mark in it.
+QByteArray siteBlock(const Blocks& blocks, const SalesPageProject& project,
+                     const Addresses& addresses) {
+    if (!addresses.site)
+        return {};
+    QByteArray copy = blocks.site;
+    replaceAll(copy, "<VELLORAN_DATA_PAGEURL>", inAttribute(addresses.page));
+    replaceAll(copy, "<VELLORAN_DATA_JSONLD>",
+               SoftwareJsonLd(project, addresses.page, addresses.picture));
+    return copy;
+}
+
+QByteArray fill(QByteArray page, const SalesPageProject& project, const QString& pageFileName) {
     const SalesPageProject& p = project;
     const Blocks blocks = cutBlocks(page);
+    const Addresses addresses = addressesOf(p, pageFileName);
+
+    replaceBlock(page, blocks.site, siteBlock(blocks, p, addresses));
 
     replaceAll(page, "<VELLORAN_DATA_KEYWORD>", asTyped(p.txtKeywords));
     replaceAll(page, "<VELLORAN_DATA_INFO>", withBreaks(p.txtExplainIn30Secs));
@@ -199,6 +242,8 @@ QByteArray fill(QByteArray page, const SalesPageProject& project) {
         image = blocks.image;
         replaceAll(image, "<VELLORAN_DATA_IMAGE_SOURCE>", GetFileName(p.txtProductImage).toUtf8());
         replaceAll(image, "<VELLORAN_DATA_IMAGE_CAPTION>", asTyped(p.txtProductCaption));
+        replaceAll(image, "<VELLORAN_DATA_IMAGEURL>",
+                   addresses.site ? inAttribute(addresses.picture) : addresses.picture.toUtf8());
     }
     replaceBlock(page, blocks.image, image);
 
@@ -256,15 +301,16 @@ QString GetParentFolderPath(const QString& path) {
 }
 
 QByteArray FillTemplate(const QString& templatePath, const SalesPageProject& project,
-                        bool* tooLarge) {
-    return FillTemplateText(ReadTextFile(templatePath), project, tooLarge);
+                        const QString& pageFileName, bool* tooLarge) {
+    return FillTemplateText(ReadTextFile(templatePath), project, pageFileName, tooLarge);
 }
 
-QByteArray FillTemplateText(QByteArray page, const SalesPageProject& project, bool* tooLarge) {
+QByteArray FillTemplateText(QByteArray page, const SalesPageProject& project,
+                            const QString& pageFileName, bool* tooLarge) {
     if (tooLarge)
         *tooLarge = false;
     try {
-        return fill(std::move(page), project);
+        return fill(std::move(page), project, pageFileName);
     } catch (const PageTooLarge&) {
         if (tooLarge)
             *tooLarge = true;

@@ -14,10 +14,17 @@ struct SalesPageProject;
 // template is handled byte for byte; the project's texts go in as UTF-8. A template that cannot be
 // read gives the empty page. A page that would grow past kPageSizeLimit (a large block repeated
 // over a long list) is not made: the result is the empty page and *tooLarge is set.
+//
+// With a site address, the page can name itself and its picture in full: the site block
+// (<VELLORAN_DATA_SITE>) is kept, with <VELLORAN_DATA_PAGEURL> (the site address and
+// `pageFileName`) and <VELLORAN_DATA_JSONLD> (the product for search engines) filled in it, and
+// <VELLORAN_DATA_IMAGEURL> in the picture block is the picture's full address. Without one the
+// site block is emptied and <VELLORAN_DATA_IMAGEURL> is the picture's file name, as
+// <VELLORAN_DATA_IMAGE_SOURCE> is.
 QByteArray FillTemplate(const QString& templatePath, const SalesPageProject& project,
-                        bool* tooLarge = nullptr);
+                        const QString& pageFileName, bool* tooLarge = nullptr);
 QByteArray FillTemplateText(QByteArray page, const SalesPageProject& project,
-                            bool* tooLarge = nullptr);
+                            const QString& pageFileName = QString(), bool* tooLarge = nullptr);
 
 // Far above any real sales page, far below what would exhaust the memory.
 constexpr qsizetype kPageSizeLimit = 64 * 1024 * 1024;

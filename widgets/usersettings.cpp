@@ -19,12 +19,15 @@ QString folderKey(UserSettings::FileKind kind) {
         return QStringLiteral("Folders/UploadFile");
     case UserSettings::FileKind::UploadFolder:
         return QStringLiteral("Folders/UploadFolder");
+    case UserSettings::FileKind::LinkedFile:
+        return QStringLiteral("Folders/LinkedFile");
     }
     return {};
 }
 
 const QString kGeometryKey = QStringLiteral("MainWindow/Geometry");
 const QString kPreviewWidthKey = QStringLiteral("MainWindow/PreviewWidth");
+const QString kImagesFolderKey = QStringLiteral("Editor/PicturesInImagesFolder");
 const QString kRecentKey = QStringLiteral("Recent/Opened");
 const QString kPagePrefix = QStringLiteral("page:");
 const QString kProjectPrefix = QStringLiteral("project:");
@@ -68,6 +71,14 @@ int UserSettings::previewWidth() const {
 
 void UserSettings::setPreviewWidth(int width) {
     m_settings->setValue(kPreviewWidthKey, width);
+}
+
+bool UserSettings::picturesInImagesFolder() const {
+    return m_settings->value(kImagesFolderKey, false).toBool();
+}
+
+void UserSettings::setPicturesInImagesFolder(bool inSubfolder) {
+    m_settings->setValue(kImagesFolderKey, inSubfolder);
 }
 
 // Stored as one list of texts: "page:" and the path, or "project:" and the software name.

@@ -12,11 +12,12 @@ namespace kestrova {
 
 // The user's own choices that outlive a run, kept in the user's configuration folder
 // (~/.config/kestrova/kestrova.ini), beside the password key: where each kind of file dialog
-// starts, the editor window's place on the screen, and the pages and projects opened last.
+// starts, the editor window's place on the screen, where copied pictures go, and the pages and
+// projects opened last.
 class UserSettings final {
 public:
     // The kinds of file a dialog asks for; each remembers its own folder.
-    enum class FileKind { WebPage, Picture, UploadFile, UploadFolder };
+    enum class FileKind { WebPage, Picture, UploadFile, UploadFolder, LinkedFile };
 
     UserSettings();
     ~UserSettings();
@@ -38,6 +39,11 @@ public:
     // the whole width of its tab.
     int previewWidth() const;
     void setPreviewWidth(int width);
+
+    // Whether a picture from elsewhere on the disk is copied into a subfolder "images" of the
+    // page's folder rather than beside the page; false the first time.
+    bool picturesInImagesFolder() const;
+    void setPicturesInImagesFolder(bool inSubfolder);
 
     // A page (its full path) or a wizard project (its software name) opened lately.
     struct Recent {

@@ -418,6 +418,13 @@ QWidget* frmWizard::buildStep1() {
     grid->addWidget(lineBox(QStringLiteral("txtSupportURL"), step), 3, 1);
     grid->addWidget(shortLabel(QStringLiteral("Affiliates URL/Email :"), step), 4, 0);
     grid->addWidget(lineBox(QStringLiteral("txtAffiliateURL"), step), 4, 1);
+    grid->addWidget(shortLabel(QStringLiteral("Web address of this page's site :"), step), 5, 0);
+    QLineEdit* siteAddress = lineBox(QStringLiteral("txtSiteAddress"), step);
+    siteAddress->setPlaceholderText(QStringLiteral("https://www.example.com/"));
+    siteAddress->setToolTip(QStringLiteral(
+        "The address of the folder on your web site that the page goes to. With it, the page "
+        "gives search engines and social networks its own full address and its picture's."));
+    grid->addWidget(siteAddress, 5, 1);
     grid->setColumnStretch(1, 1);
     layout->addLayout(grid);
     layout->addWidget(label(
@@ -433,8 +440,8 @@ QWidget* frmWizard::buildStep1() {
     QList<QWidget*> order;
     for (const char* name :
          {"txtSoftwareName", "txtOneLiner", "txtKeywords", "txtSupportURL", "txtAffiliateURL",
-          "txtExplainIn30Secs", "txtCopyRightInfo", "xpcmdLoadInfo", "cmbExistingSoftware",
-          "xpcmdLoadLoad", "xpcmdLoadCancel"})
+          "txtSiteAddress", "txtExplainIn30Secs", "txtCopyRightInfo", "xpcmdLoadInfo",
+          "cmbExistingSoftware", "xpcmdLoadLoad", "xpcmdLoadCancel"})
         order.append(step->findChild<QWidget*>(QString::fromLatin1(name)));
     setReadingOrder(order);
     return step;

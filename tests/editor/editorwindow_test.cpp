@@ -2,6 +2,7 @@
 #include "editor/formattoolbar.h"
 #include "editor/frmmain.h"
 #include "editor/htmleditview.h"
+#include "editor/linkdialog.h"
 #include "editor/makersettings.h"
 #include "editor/picturetextdialog.h"
 #include "editor/previewpane.h"
@@ -12,6 +13,7 @@
 #include "tests/support/testfiles.h"
 #include "tests/support/waitfor.h"
 #include "widgets/officexptoolbar.h"
+#include "widgets/usersettings.h"
 #include "wizard/wizarddialogs.h"
 
 #include <functional>
@@ -30,6 +32,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
@@ -77,7 +80,12 @@ public:
     QString chooseImageFile() override { return imageFile; }
     std::optional<QString> choosePictureText() override { return pictureText; }
     std::optional<QSize> chooseTableSize() override { return tableSize; }
-    bool askYesNo(const QString&) override { return false; }
+    // Every Yes/No question is answered No.
+    QStringList yesNoQuestions;
+    bool askYesNo(const QString& question) override {
+        yesNoQuestions.append(question);
+        return false;
+    }
     bool askRestore(const QString& question) override {
         restoreQuestions.append(question);
         return restoreAnswer;
@@ -158,6 +166,22 @@ protected:
     }
 
     QString visualHtml() { return test::VisualHtml(*m_window->DHTMLEdit1()); }
+
+    // Inserts a picture from a folder outside the page's; the page must name its copy `source`,
+    // relative to the page.
+    void insertPictureFromElsewhere(const QString& source) {
+        dialogs().imageFile = m_pages.write(QStringLiteral("elsewhere/owl.png"), test::TinyPng());
+        dialogs().pictureText = QStringLiteral("Owl");
+        selectTab(frmMain::VisualTab);
+        selectWord();
+        click(QStringLiteral("image"));
+        EXPECT_TRUE(waitFor([&] {
+            return visualHtml().contains(
+                QStringLiteral("<img src=\"%1\" alt=\"Owl\">").arg(source));
+        })) << qPrintable(visualHtml());
+        EXPECT_EQ(TestFolder::read(m_pages.file(QStringLiteral("site/") + source)),
+                  test::TinyPng());
+    }
 
     bool previewHolds(const QString& text) {
         return waitFor([&] {
@@ -654,20 +678,11 @@ TEST_F(EditorWindowTest, TabMovesBetweenTableCellsAndAddsARowAtTheEnd) {
     EXPECT_TRUE(window().isWindowModified());
 }
 
-// A picture goes in with the text the user gives it, or an empty text when it is decoration.
 // A picture from elsewhere on the disk is copied beside the page and named relative to it; one of
 // the same name already there is replaced only if the user says so.
 TEST_F(EditorWindowTest, APictureFromElsewhereIsCopiedBesideThePage) {
     const QString page = openPage();
-    dialogs().imageFile = m_pages.write(QStringLiteral("elsewhere/owl.png"), test::TinyPng());
-    dialogs().pictureText = QStringLiteral("Owl");
-    selectTab(frmMain::VisualTab);
-    selectWord();
-    click(QStringLiteral("image"));
-    EXPECT_TRUE(waitFor([this] {
-        return visualHtml().contains(QStringLiteral("<img src=\"owl.png\" alt=\"Owl\">"));
-    }));
-    EXPECT_EQ(TestFolder::read(m_pages.file(QStringLiteral("site/owl.png"))), test::TinyPng());
+    insertPictureFromElsewhere(QStringLiteral("owl.png"));
 
     m_pages.write(QStringLiteral("site/owl.png"), "another picture");
     window().DHTMLEdit1()->loadDocument(page);
@@ -676,6 +691,74 @@ TEST_F(EditorWindowTest, APictureFromElsewhereIsCopiedBesideThePage) {
     click(QStringLiteral("image")); // the dialogs answer No to replacing it
     EXPECT_FALSE(visualHtml().contains(QStringLiteral("<img")));
     EXPECT_EQ(TestFolder::read(m_pages.file(QStringLiteral("site/owl.png"))), "another picture");
+}
+
+// The picture button's menu keeps the user's choice of an images folder for copied pictures.
+TEST_F(EditorWindowTest, CopiedPicturesGoIntoTheImagesFolderWhenTheUserPrefersIt) {
+    QAction* choice =
+        window().tBarStd()->findChild<QAction*>(QStringLiteral("picturesInImagesFolder"));
+    ASSERT_NE(choice, nullptr);
+    ASSERT_TRUE(
+        window().tBarStd()->button(QStringLiteral("image"))->menu()->actions().contains(choice));
+    EXPECT_FALSE(choice->isChecked());
+    choice->trigger();
+    EXPECT_TRUE(UserSettings().picturesInImagesFolder()) << "kept for the next run";
+
+    openPage();
+    insertPictureFromElsewhere(QStringLiteral("images/owl.png"));
+    EXPECT_FALSE(QFileInfo::exists(m_pages.file(QStringLiteral("site/owl.png"))));
+
+    choice->trigger();
+    EXPECT_FALSE(UserSettings().picturesInImagesFolder());
+}
+
+// A link to a file on this computer names it relative to the page: a file from outside the page's
+// folder is copied beside the page first (one of the same name already there is replaced only if
+// the user says so), one inside the folder stays where it is, and an address on the site stays.
+TEST_F(EditorWindowTest, ALinkToAFileElsewhereIsCopiedBesideThePage) {
+    const QString page = openPage();
+    const QString manual = m_pages.write(QStringLiteral("elsewhere/user manual.pdf"), "manual");
+    const QString guide = m_pages.write(QStringLiteral("site/docs/guide.pdf"), "guide");
+    m_pages.write(QStringLiteral("site/notes.txt"), "the page's own notes");
+    const QString otherNotes = m_pages.write(QStringLiteral("elsewhere/notes.txt"), "other notes");
+    selectTab(frmMain::VisualTab);
+    const struct {
+        QString typed;
+        QString linked; // empty: no link is made
+    } cases[] = {
+        {manual, QStringLiteral("user%20manual.pdf")},
+        {QUrl::fromLocalFile(guide).toString(), QStringLiteral("docs/guide.pdf")},
+        {QStringLiteral("/prices.htm"), QStringLiteral("/prices.htm")},
+        {otherNotes, QString()}, // the dialogs answer No to replacing the page's own
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        window().DHTMLEdit1()->loadDocument(page);
+        ASSERT_TRUE(waitFor([this] { return !window().DHTMLEdit1()->isLoading(); }));
+        dialogs().link = c.typed;
+        selectWord();
+        click(QStringLiteral("link"));
+        if (c.linked.isEmpty()) {
+            EXPECT_TRUE(waitFor([this] { return !dialogs().yesNoQuestions.isEmpty(); }));
+            EXPECT_TRUE(dialogs().yesNoQuestions.value(0).contains(QStringLiteral("notes.txt")));
+            EXPECT_FALSE(visualHtml().contains(QStringLiteral("<a ")));
+            continue;
+        }
+        EXPECT_TRUE(waitFor([&] {
+            return visualHtml().contains(
+                QStringLiteral("<a href=\"%1\">Thimbleclock</a>").arg(c.linked));
+        })) << qPrintable(visualHtml());
+    }
+    EXPECT_EQ(TestFolder::read(m_pages.file(QStringLiteral("site/user manual.pdf"))), "manual");
+    EXPECT_FALSE(QFileInfo::exists(m_pages.file(QStringLiteral("site/guide.pdf"))));
+    EXPECT_EQ(TestFolder::read(m_pages.file(QStringLiteral("site/notes.txt"))),
+              "the page's own notes");
+
+    // The link question's Browse button puts the chosen file's path in the address box.
+    LinkDialog ask(QString(), &window());
+    answerFileDialog(
+        manual, [&] { ask.findChild<QPushButton*>(QStringLiteral("browseLinkedFile"))->click(); });
+    EXPECT_EQ(ask.address(), QDir::toNativeSeparators(manual));
 }
 
 TEST_F(EditorWindowTest, APictureIsInsertedWithItsText) {

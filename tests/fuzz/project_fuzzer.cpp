@@ -2,6 +2,7 @@
 // template from it.
 
 #include "generation/salespageproject.h"
+#include "generation/siteaddress.h"
 #include "generation/templateengine.h"
 #include "storage/formstate.h"
 #include "storage/inistore.h"
@@ -9,6 +10,7 @@
 
 #include <array>
 #include <QDir>
+#include <QJsonDocument>
 
 using namespace kestrova;
 using fuzz::require;
@@ -49,6 +51,15 @@ void requireEntriesShown(const QByteArray& page, const QList<QStringList>& entri
                         property);
 }
 
+// The text of the page's JSON-LD script, up to the first end of a script.
+QByteArray jsonLdOf(const QByteArray& page) {
+    const QByteArray start = "<script type=\"application/ld+json\">";
+    const qsizetype from = page.indexOf(start);
+    const qsizetype to = page.indexOf("</script", from);
+    return from < 0 || to < 0 ? QByteArray()
+                              : page.mid(from + start.size(), to - from - start.size());
+}
+
 void checkPage(const QByteArray& templateText, const QByteArray& page,
                const SalesPageProject& project) {
     require(fuzz::isValidUtf8(page), "a page filled from a shipped template is valid UTF-8");
@@ -62,6 +73,9 @@ void checkPage(const QByteArray& templateText, const QByteArray& page,
     requireEntriesShown(page, project.lvwFAQ, {0, 1}, "every question and answer shows");
     requireEntriesShown(page, project.lvwFeatures, {0, 1}, "every feature shows");
     requireEntriesShown(page, project.lvwTestimonial, {2}, "every testimonial shows");
+    if (ReadSiteAddress(project.txtSiteAddress))
+        require(QJsonDocument::fromJson(jsonLdOf(page)).isObject(),
+                "a page named in its site tells search engines of the product in valid JSON");
 }
 
 } // namespace
@@ -76,7 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     LoadFormState(scratch.folders(), QStringLiteral("fuzz.ini"), form, scratch.protector());
     for (const QByteArray& templateText : templates) {
         bool tooLarge = false;
-        const QByteArray page = FillTemplateText(templateText, project, &tooLarge);
+        const QByteArray page = FillTemplateText(templateText, project, QString(), &tooLarge);
         if (tooLarge)
             require(page.isEmpty(), "a page too large to make is not made");
         else

@@ -213,5 +213,25 @@ TEST_F(PageGeneration, FolderOthersMayWriteToIsNamedInAWarning) {
     EXPECT_TRUE(result.warning.contains(shared)) << result.warning.toStdString();
 }
 
+// The page takes the name it is written under into its own address; an address that is no site's
+// is named in a warning, and the page is written without it.
+TEST_F(PageGeneration, ThePageIsNamedInTheSiteUnderItsFileName) {
+    program.write("templates/Site.htm",
+                  "<VELLORAN_DATA_SITE><VELLORAN_DATA_PAGEURL></VELLORAN_DATA_SITE>");
+    project.txtSiteAddress = "https://acme.example/notes";
+    GenerationResult result = generate("Site", web.file("notes.htm"));
+    ASSERT_TRUE(result.written());
+    EXPECT_EQ(result.warning, "");
+    EXPECT_EQ(TestFolder::read(web.file("notes.htm")),
+              "<VELLORAN_DATA_SITE>https://acme.example/notes/notes.htm</VELLORAN_DATA_SITE>");
+
+    project.txtSiteAddress = "https://acme.example/?page=notes";
+    result = generate("Site", web.file("notes.htm"));
+    ASSERT_TRUE(result.written());
+    EXPECT_TRUE(result.warning.contains("\"https://acme.example/?page=notes\""))
+        << result.warning.toStdString();
+    EXPECT_EQ(TestFolder::read(web.file("notes.htm")), "<VELLORAN_DATA_SITE></VELLORAN_DATA_SITE>");
+}
+
 } // namespace
 } // namespace kestrova

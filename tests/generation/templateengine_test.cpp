@@ -40,7 +40,7 @@ TEST(FillTemplateTest, TemplateWithoutMarksComesBackUnchanged) {
 
 TEST(FillTemplateTest, MissingTemplateGivesTheEmptyPage) {
     TestFolder dir;
-    EXPECT_EQ(FillTemplate(dir.file("none.htm"), SalesPageProject{}), QByteArray());
+    EXPECT_EQ(FillTemplate(dir.file("none.htm"), SalesPageProject{}, "index.htm"), QByteArray());
 }
 
 TEST(FillTemplateTest, FillsWholePageFieldsAsTypedOrWithBreaks) {

@@ -14,6 +14,8 @@
 #include <optional>
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -25,6 +27,7 @@ const QStringList kBlocks{
     "VELLORAN_DATA_TESTIMONIAL_1", "VELLORAN_DATA_TESTIMONIAL_2",    "VELLORAN_DATA_IMAGE",
     "VELLORAN_DATA_FAQ",           "VELLORAN_DATA_FEATURES",         "VELLORAN_DATA_TRY",
     "VELLORAN_DATA_NOT_CONVINCED", "VELLORAN_DATA_TRY_REQUIREMENTS", "VELLORAN_DATA_TRY_PROBLEMS",
+    "VELLORAN_DATA_SITE",
 };
 
 const QStringList kPlaceholders{
@@ -60,6 +63,9 @@ const QStringList kPlaceholders{
     "VELLORAN_DATA_TRYURL",
     "VELLORAN_DATA_NOT_CONVINCED_DATA",
     "VELLORAN_DATA_COPYRIGHT",
+    "VELLORAN_DATA_PAGEURL",
+    "VELLORAN_DATA_IMAGEURL",
+    "VELLORAN_DATA_JSONLD",
 };
 
 const QString kSampleProject = QStringLiteral("Thimbleclock");
@@ -173,22 +179,24 @@ TEST_F(ShippedTemplates, SampleProjectHoldsEveryFieldAndEntry) {
 }
 
 // The projects every template is filled from, with the picture file name that the page's picture
-// block should carry (none: the block is emptied).
+// block should carry (none: the block is emptied) and the site's address the page is named in
+// (none: the page names itself nowhere).
 struct PageCase {
     const char* name;
     std::function<SalesPageProject(SalesPageProject sample)> project;
     std::optional<QByteArray> picture;
+    QByteArray site;
 };
 
 const PageCase kPageCases[] = {
-    {"sample", [](SalesPageProject sample) { return sample; }, "Thimbleclock.png"},
+    {"sample", [](SalesPageProject sample) { return sample; }, "Thimbleclock.png", ""},
     {"name-only",
      [](const SalesPageProject&) {
          SalesPageProject project;
          project.txtSoftwareName = QStringLiteral("Solo");
          return project;
      },
-     std::nullopt},
+     std::nullopt, ""},
     // The trial's two notes emptied inside a filled trial section, one testimonial, and a picture
     // path that names no file (the block stays, with an empty source).
     {"partly-filled",
@@ -199,16 +207,63 @@ const PageCase kPageCases[] = {
          sample.txtProductImage = QStringLiteral("sites/no such picture.png");
          return sample;
      },
-     ""},
+     "", ""},
+    {"sample with its site address",
+     [](SalesPageProject sample) {
+         sample.txtSiteAddress = QStringLiteral("thimbleclock.example");
+         return sample;
+     },
+     "Thimbleclock.png", "https://thimbleclock.example/"},
+    {"name-only with a site address",
+     [](const SalesPageProject&) {
+         SalesPageProject project;
+         project.txtSoftwareName = QStringLiteral(R"(Solo \ Edition)");
+         project.txtSiteAddress = QStringLiteral("https://solo.example/apps");
+         return project;
+     },
+     std::nullopt, "https://solo.example/apps/"},
 };
 
-// The check before publishing finds nothing that breaks the page online.
-void expectTheCheckFindsNoError(const QString& page) {
+// What search engines read of the product: one script of JSON-LD, which must parse.
+QJsonObject softwareOf(const QByteArray& page) {
+    static const QRegularExpression script(R"(<script type="application/ld\+json">(.*?)</script>)",
+                                           QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpressionMatch match = script.match(QString::fromUtf8(page));
+    EXPECT_TRUE(match.hasMatch());
+    QJsonParseError error;
+    const QJsonDocument json = QJsonDocument::fromJson(match.captured(1).toUtf8(), &error);
+    EXPECT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString();
+    return json.object();
+}
+
+// With a site address the page names itself in full (canonical, og:url and JSON-LD); without one
+// it carries none of them.
+void expectTheSiteAddressParts(const QByteArray& text, const PageCase& pageCase,
+                               const SalesPageProject& project) {
+    const QByteArray page = pageCase.site + "index.htm";
+    if (pageCase.site.isEmpty()) {
+        for (const char* part : {"canonical", "og:url", "ld+json"})
+            EXPECT_FALSE(text.contains(part)) << part;
+        return;
+    }
+    EXPECT_TRUE(text.contains(R"(<link rel="canonical" href=")" + page + '"'));
+    EXPECT_TRUE(text.contains(R"(<meta property="og:url" content=")" + page + '"'));
+    const QJsonObject software = softwareOf(text);
+    EXPECT_EQ(software["@type"].toString(), "SoftwareApplication");
+    EXPECT_EQ(software["name"].toString(), project.txtSoftwareName);
+    EXPECT_EQ(software["url"].toString(), QString::fromUtf8(page));
+}
+
+// The check before publishing finds nothing that breaks the page online; a page named in its site
+// gives social networks a picture they load.
+void expectTheCheckFindsNoError(const QString& page, bool named) {
     QString whyNot;
     const std::optional<QList<PageFinding>> findings = CheckPage(page, &whyNot);
     ASSERT_TRUE(findings) << whyNot.toStdString();
-    for (const PageFinding& finding : *findings)
+    for (const PageFinding& finding : *findings) {
         EXPECT_EQ(finding.severity, PageFinding::Severity::Warning) << finding.line().toStdString();
+        EXPECT_FALSE(named && finding.text.contains("og:image")) << finding.line().toStdString();
+    }
 }
 
 TEST_F(ShippedTemplates, FillIntoValidPagesWithEveryPlaceholderReplaced) {
@@ -222,15 +277,16 @@ TEST_F(ShippedTemplates, FillIntoValidPagesWithEveryPlaceholderReplaced) {
             EXPECT_FALSE(withoutBlockMarkers(text).contains("VELLORAN"));
             if (pageCase.picture) {
                 // One picture block gives both the shared link's image and the visible picture.
-                EXPECT_TRUE(
-                    text.contains(R"(property="og:image" content=")" + *pageCase.picture + '"'));
+                EXPECT_TRUE(text.contains(R"(property="og:image" content=")" + pageCase.site +
+                                          *pageCase.picture + '"'));
                 EXPECT_TRUE(text.contains(R"(<img src=")" + *pageCase.picture + '"'));
             } else {
                 EXPECT_FALSE(text.contains("og:image"));
                 EXPECT_FALSE(text.contains(R"(<img src="")"));
             }
+            expectTheSiteAddressParts(text, pageCase, project);
             expectTidyFindsNoFaults(page);
-            expectTheCheckFindsNoError(page);
+            expectTheCheckFindsNoError(page, !pageCase.site.isEmpty());
         }
     }
 }

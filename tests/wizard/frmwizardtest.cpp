@@ -251,7 +251,7 @@ QStringList tabWalk(frmWizard& window, int step) {
 // Next puts the typing in the step's first box, and Tab goes on in the order the step reads.
 TEST_F(WizardTest, TabFollowsTheReadingOrderOfEveryStep) {
     const QStringList walks{
-        "txtSoftwareName txtOneLiner txtKeywords txtSupportURL txtAffiliateURL "
+        "txtSoftwareName txtOneLiner txtKeywords txtSupportURL txtAffiliateURL txtSiteAddress "
         "txtExplainIn30Secs txtCopyRightInfo xpcmdLoadInfo",
         "txtProblem txtProlemSolution txtBenefits txtComparison",
         "txtProductImage xpcmdBrowseProductImage txtProductCaption",
@@ -527,6 +527,7 @@ TEST_F(WizardTest, SavesTheSameBytesAsTheProjectRecordAndLoadsThemBack) {
     project.txtSoftwareName = QStringLiteral("Acme Notes");
     project.txtKeywords = QStringLiteral("notes") + kCrLf + QStringLiteral("journal");
     project.txtMRP = QStringLiteral("49");
+    project.txtSiteAddress = QStringLiteral("https://acme.example/");
     project.txtOrderNowIncentive = QStringLiteral("A free mug");
     project.txtFeatureName = QStringLiteral("typed but not added");
     project.lvwFAQ = {{QStringLiteral("Offline?"), QStringLiteral("Yes.")}};
@@ -541,6 +542,7 @@ TEST_F(WizardTest, SavesTheSameBytesAsTheProjectRecordAndLoadsThemBack) {
     type("txtSoftwareName", QStringLiteral("Acme Notes"));
     type("txtKeywords", QStringLiteral("notes\njournal"));
     type("txtMRP", QStringLiteral("49"));
+    type("txtSiteAddress", QStringLiteral("https://acme.example/"));
     type("txtOrderNowIncentive", QStringLiteral("A free mug"));
     type("txtFAQQuestion", QStringLiteral("Offline?"));
     type("txtFAQAnswer", QStringLiteral("Yes."));
@@ -562,6 +564,23 @@ TEST_F(WizardTest, SavesTheSameBytesAsTheProjectRecordAndLoadsThemBack) {
     click("xpcmdSave");
     EXPECT_EQ(TestFolder::read(m_folder.file(QStringLiteral("sites/Acme Notes.ini"))), written);
     EXPECT_EQ(boxText("txtOrderNowIncentive"), QStringLiteral("A free mug"));
+    EXPECT_EQ(boxText("txtSiteAddress"), QStringLiteral("https://acme.example/"));
+}
+
+// A project saved before pages knew their site loads as it was, and saved again it gains the
+// site address's key alone.
+TEST_F(WizardTest, AProjectFromBeforeTheSiteAddressGainsOnlyItsKey) {
+    QByteArray older = TestFolder::read(test::sourceFolder() + "/sites/Thimbleclock.ini");
+    older.replace("txtSiteAddress=\r\n", "");
+    m_folder.write(QStringLiteral("sites/Thimbleclock.ini"), older);
+    ASSERT_TRUE(wizard().loadProject(QStringLiteral("Thimbleclock")));
+    EXPECT_TRUE(dialogs().notices.isEmpty());
+    EXPECT_EQ(boxText("txtSiteAddress"), QString());
+    EXPECT_EQ(boxText("txtMRP"), QStringLiteral("$79"));
+    ASSERT_TRUE(wizard().saveProject());
+    QByteArray expected = older;
+    expected.insert(older.indexOf("[lvwTestimonial]"), "txtSiteAddress=\r\n");
+    EXPECT_EQ(TestFolder::read(m_folder.file(QStringLiteral("sites/Thimbleclock.ini"))), expected);
 }
 
 TEST_F(WizardTest, PicturePreviewFollowsThePathAndKeepsTheLastGoodPicture) {

@@ -1,0 +1,168 @@
+// Lighthouse scores of every shipped template filled from the sample project by kestrova-cli, once
+// without a site address and once with one, served from 127.0.0.1 and measured on headless
+// Chromium as a phone (Lighthouse's default). Prints one row per page and, below the table, every
+// audit that keeps accessibility, best practices or SEO under 100; exits with 1 when there is one.
+//
+//   npm install && npm run bench [-- --cli KESTROVA_CLI] [--chromium CHROMIUM]
+//
+// By default the kestrova-cli of this checkout's release build (build/release/bin) and Debian's
+// /usr/bin/chromium.
+
+import {execFileSync} from 'node:child_process';
+import {cpSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync}
+  from 'node:fs';
+import {createServer} from 'node:http';
+import {tmpdir} from 'node:os';
+import {dirname, extname, join, normalize, resolve, sep} from 'node:path';
+import {parseArgs} from 'node:util';
+import {gzipSync} from 'node:zlib';
+
+import * as chromeLauncher from 'chrome-launcher';
+import lighthouse from 'lighthouse';
+
+const here = dirname(new URL(import.meta.url).pathname);
+const {values: options} = parseArgs({
+  options: {
+    cli: {type: 'string', default: resolve(here, '../../build/release/bin/kestrova-cli')},
+    chromium: {type: 'string', default: '/usr/bin/chromium'},
+  },
+});
+
+const kProject = 'Thimbleclock';
+const kSiteAddress = 'https://thimbleclock.example/';
+const kCategories = ['performance', 'accessibility', 'best-practices', 'seo'];
+// The categories every page must score 100 in; performance is measured, not required.
+const kRequired = ['accessibility', 'best-practices', 'seo'];
+
+// A program folder of its own: the templates and the sample project beside kestrova-cli, the
+// project once more under the name <project>Site with the site address filled in.
+function makeHome(root) {
+  const programFolder = dirname(options.cli);
+  const home = join(root, 'home');
+  cpSync(join(programFolder, 'templates'), join(home, 'templates'), {recursive: true});
+  cpSync(join(programFolder, 'sites'), join(home, 'sites'), {recursive: true});
+  const project = readFileSync(join(home, 'sites', `${kProject}.ini`), 'utf8');
+  if (!project.includes('txtSiteAddress=\r\n'))
+    throw new Error(`the sample project has no empty txtSiteAddress line`);
+  writeFileSync(join(home, 'sites', `${kProject}Site.ini`),
+      project.replace('txtSiteAddress=\r\n', `txtSiteAddress=${kSiteAddress}\r\n`));
+  return home;
+}
+
+function templatesOf(home) {
+  return readdirSync(join(home, 'templates'))
+      .filter((name) => name.endsWith('.htm'))
+      .map((name) => name.slice(0, -'.htm'.length))
+      .sort();
+}
+
+// Every page in a folder of its own under `site`, as it would be uploaded.
+function generatePages(home, site) {
+  const pages = [];
+  for (const template of templatesOf(home)) {
+    for (const [address, project] of [['(none)', kProject], [kSiteAddress, `${kProject}Site`]]) {
+      const folder = `${template}-${project === kProject ? 'without' : 'with'}-address`;
+      mkdirSync(join(site, folder), {recursive: true});
+      execFileSync(options.cli, ['generate', '--home', home, '--project', project,
+        '--template', template, '--out', join(site, folder, 'index.htm')],
+      {stdio: ['ignore', 'ignore', 'inherit']});
+      pages.push({template, address, path: `/${folder}/index.htm`});
+    }
+  }
+  return pages;
+}
+
+const kTypes = {
+  '.htm': 'text/html; charset=utf-8',
+  '.css': 'text/css; charset=utf-8',
+  '.svg': 'image/svg+xml',
+  '.png': 'image/png',
+  '.jpg': 'image/jpeg',
+  '.gif': 'image/gif',
+  '.webp': 'image/webp',
+};
+
+// A plain static web host: files compressed when the browser takes gzip, kept for a day.
+function serve(site) {
+  const server = createServer((request, response) => {
+    const path = normalize(decodeURIComponent(new URL(request.url, 'http://x').pathname));
+    const file = join(site, path);
+    if (!file.startsWith(site + sep)) {
+      response.writeHead(403).end();
+      return;
+    }
+    let body;
+    try {
+      body = readFileSync(file);
+    } catch {
+      response.writeHead(404, {'Content-Type': 'text/plain'}).end('Not found');
+      return;
+    }
+    const type = kTypes[extname(file)] ?? 'application/octet-stream';
+    const headers = {'Content-Type': type, 'Cache-Control': 'public, max-age=86400'};
+    if (/text|svg/.test(type) && /\bgzip\b/.test(request.headers['accept-encoding'] ?? '')) {
+      body = gzipSync(body);
+      headers['Content-Encoding'] = 'gzip';
+    }
+    response.writeHead(200, headers).end(body);
+  });
+  return new Promise((started) => server.listen(0, '127.0.0.1', () => started(server)));
+}
+
+function row(cells, widths) {
+  return cells.map((cell, i) => String(cell).padEnd(widths[i])).join('  ').trimEnd();
+}
+
+async function main() {
+  const root = mkdtempSync(join(tmpdir(), 'kestrova-lighthouse-'));
+  const site = join(root, 'site');
+  mkdirSync(site);
+  let chrome;
+  const server = await serve(site);
+  try {
+    const pages = generatePages(makeHome(root), site);
+    chrome = await chromeLauncher.launch({
+      chromePath: options.chromium,
+      // Chromium's own sandbox refuses to run as root.
+      chromeFlags: ['--headless=new', '--disable-gpu',
+        ...(process.getuid?.() === 0 ? ['--no-sandbox'] : [])],
+    });
+    const origin = `http://127.0.0.1:${server.address().port}`;
+    const results = [];
+    for (const page of pages) {
+      const {lhr} = await lighthouse(origin + page.path, {port: chrome.port, output: 'json',
+        logLevel: 'error', onlyCategories: kCategories});
+      // A page that did not load would score nothing, not low.
+      if (lhr.runtimeError)
+        throw new Error(`${page.path}: ${lhr.runtimeError.code}: ${lhr.runtimeError.message}`);
+      results.push({page, lhr});
+    }
+
+    const widths = [10, 30, 12, 14, 15, 4];
+    console.log(row(['Template', 'Site address', 'Performance', 'Accessibility',
+      'Best practices', 'SEO'], widths));
+    for (const {page, lhr} of results)
+      console.log(row([page.template, page.address,
+        ...kCategories.map((id) => Math.round(lhr.categories[id].score * 100))], widths));
+
+    let short = false;
+    for (const {page, lhr} of results) {
+      for (const id of kRequired) {
+        for (const ref of lhr.categories[id].auditRefs) {
+          const audit = lhr.audits[ref.id];
+          if (ref.weight === 0 || audit.score === null || audit.score === 1)
+            continue;
+          short = true;
+          console.log(`${page.template} (${page.address}) ${id}: ${audit.id}: ${audit.title}`);
+        }
+      }
+    }
+    return short ? 1 : 0;
+  } finally {
+    server.close();
+    await chrome?.kill();
+    rmSync(root, {recursive: true, force: true});
+  }
+}
+
+process.exitCode = await main();

@@ -1,0 +1,45 @@
+#include "generation/siteaddress.h"
+
+namespace kestrova {
+
+namespace {
+
+QString unusable(const QString& typed) {
+    return QStringLiteral("The web address of the page's site, \"%1\", is not the address of a "
+                          "site (such as https://www.example.com/), so the page names neither "
+                          "itself nor its picture in full. Correct it on the wizard's first step "
+                          "and generate the page again.")
+        .arg(typed);
+}
+
+} // namespace
+
+std::optional<QUrl> ReadSiteAddress(const QString& typed, QString* problem) {
+    const QString text = typed.trimmed();
+    if (text.isEmpty())
+        return std::nullopt;
+    // An address typed without its scheme is a secure one: social networks load no other.
+    QUrl site(text.contains(QLatin1String("://")) ? text : QStringLiteral("https://") + text,
+              QUrl::TolerantMode);
+    const bool web =
+        site.scheme() == QLatin1String("http") || site.scheme() == QLatin1String("https");
+    if (!site.isValid() || !web || site.host().isEmpty() || !site.userInfo().isEmpty() ||
+        site.hasQuery() || site.hasFragment()) {
+        if (problem)
+            *problem = unusable(typed);
+        return std::nullopt;
+    }
+    if (!site.path().endsWith(u'/'))
+        site.setPath(site.path(QUrl::FullyEncoded) + u'/', QUrl::TolerantMode);
+    return site;
+}
+
+QString AddressInSite(const QUrl& site, const QString& fileName) {
+    QUrl address = site;
+    address.setPath(site.path(QUrl::FullyEncoded) +
+                        QString::fromLatin1(QUrl::toPercentEncoding(fileName)),
+                    QUrl::TolerantMode);
+    return address.toString(QUrl::FullyEncoded);
+}
+
+} // namespace kestrova
