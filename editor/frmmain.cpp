@@ -309,15 +309,15 @@ void frmMain::SSTabEditor_Click(int tab) {
     if (gCurrentFile.isEmpty())
         gCurrentFile = temporaryPage();
 
-    // Once the page is written the preview may start reading it, so that the browser loads it
-    // while this window loads the source view.
+    // The view switched to loads first; the hidden preview starts after it, so that setting off
+    // its navigation does not hold up the page the user waits for.
     m_formatBar->setEnabled(gCurrentTab == VisualTab);
     if (previousTab == VisualTab) {
         SaveHTMLFile([this, previousTab](bool written) {
             if (!written)
                 return stayOnTab(previousTab);
-            showPreviewOf(gCurrentFile);
             loadSourceView(gCurrentFile);
+            showPreviewOf(gCurrentFile);
         });
     } else if (previousTab == SourceTab) {
         if (SaveRTFFile()) {
