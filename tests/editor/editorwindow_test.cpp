@@ -2,7 +2,6 @@
 #include "editor/formattoolbar.h"
 #include "editor/frmmain.h"
 #include "editor/htmleditview.h"
-#include "editor/makersettings.h"
 #include "editor/picturetextdialog.h"
 #include "editor/previewpane.h"
 #include "editor/previewview.h"
@@ -11,6 +10,7 @@
 #include "tests/support/editorwaits.h"
 #include "tests/support/testfiles.h"
 #include "tests/support/waitfor.h"
+#include "widgets/makersettings.h"
 #include "widgets/officexptoolbar.h"
 #include "wizard/wizarddialogs.h"
 
