@@ -1,5 +1,6 @@
 // Kestrova: builds, edits and uploads the one-page sales page of a software product.
 
+#include "app/editorwizard.h"
 #include "editor/frmmain.h"
 #include "storage/datafolders.h"
 
@@ -23,7 +24,9 @@ int main(int argc, char* argv[]) {
         QStringLiteral("[file]"));
     parser.process(app);
 
-    kestrova::frmMain window(kestrova::DataFolders::ofUser());
+    const kestrova::DataFolders folders = kestrova::DataFolders::ofUser();
+    kestrova::frmMain window(folders);
+    kestrova::ConnectWizard(window, folders);
     QApplication::setWindowIcon(window.windowIcon());
     window.show();
     // Opened once the event loop runs: a project opens in the wizard, a dialog of its own.

@@ -1,7 +1,7 @@
 // Speed of the source view: loading a page and colouring its whole HTML, at three page sizes to
 // show that colouring grows linearly and stays within twice the time of the load.
 
-#include "editor/htmlcolouring.h"
+#include "editing/htmlcolouring.h"
 #include "editor/sourceview.h"
 
 #include <benchmark/benchmark.h>

@@ -1,6 +1,6 @@
 #include "editor/formattoolbar.h"
 
-#include "editor/editcommands.h"
+#include "editing/editcommands.h"
 #include "widgets/usersettings.h"
 
 #include <QAction>

@@ -1,12 +1,11 @@
 #include "editor/frmmain.h"
 
+#include "editing/htmlcolouring.h"
 #include "editor/editordialogs.h"
 #include "editor/formattoolbar.h"
 #include "editor/frmloadfile.h"
-#include "editor/htmlcolouring.h"
 #include "editor/htmleditview.h"
 #include "editor/maintoolbaritems.h"
-#include "editor/makersettings.h"
 #include "editor/previewpane.h"
 #include "editor/previewview.h"
 #include "editor/sourceview.h"
@@ -14,12 +13,11 @@
 #include "storage/atomicfile.h"
 #include "storage/inistore.h"
 #include "storage/passwordprotector.h"
-#include "upload/frmuploadinfo.h"
+#include "uploadwindow/frmuploadinfo.h"
+#include "widgets/makersettings.h"
 #include "widgets/officexptoolbar.h"
 #include "widgets/restorequestion.h"
 #include "widgets/usersettings.h"
-#include "wizard/frmwizard.h"
-#include "wizard/showwizard.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -509,7 +507,7 @@ void frmMain::runMainCommand(const QString& key) {
     else if (key == QLatin1String("save"))
         savePage();
     else if (key == QLatin1String("wizard"))
-        ShowWizard(*this, m_folders, WizardStart::AsLeft);
+        showWizard(WizardLink::Start::AsLeft);
     else if (key == QLatin1String("preview"))
         previewPage();
     else if (key == QLatin1String("upload"))
@@ -532,20 +530,33 @@ void frmMain::whenWorkMayBeCleared(std::function<void()> then) {
     });
 }
 
+void frmMain::setWizard(std::unique_ptr<WizardLink> wizard) {
+    m_wizard = std::move(wizard);
+}
+
+void frmMain::showWizard(WizardLink::Start start) {
+    if (m_wizard)
+        m_wizard->show(start);
+}
+
+void frmMain::showWizardProject(const QString& name) {
+    if (m_wizard)
+        m_wizard->showProject(name);
+}
+
 // False when the user cancels or the project could not be saved.
 bool frmMain::settleUnsavedProject() {
-    frmWizard* wizard = ExistingWizard(*this);
-    if (!wizard || !wizard->hasUnsavedChanges())
+    if (!m_wizard || !m_wizard->hasUnsavedChanges())
         return true;
-    const QString name = wizard->softwareName().trimmed();
+    const QString name = m_wizard->softwareName().trimmed();
     const QString question =
         name.isEmpty() ? QStringLiteral("Save the changes to the project, which has no name yet?")
                        : QStringLiteral("Save the changes to the project %1?").arg(name);
     switch (m_dialogs->askSaveChanges(question)) {
     case EditorDialogs::ChangesAnswer::Save:
-        return wizard->saveProject();
+        return m_wizard->saveProject();
     case EditorDialogs::ChangesAnswer::Discard:
-        wizard->letChangesGo();
+        m_wizard->letChangesGo();
         return true;
     case EditorDialogs::ChangesAnswer::Cancel:
         break;
@@ -561,7 +572,7 @@ void frmMain::clearForNewPage() {
     gCurrentFile.clear();
     m_visual->setDocumentHTML(GetStartHTML());
     markWritten();
-    ShowWizard(*this, m_folders, WizardStart::NewProject);
+    showWizard(WizardLink::Start::NewProject);
 }
 
 void frmMain::openPage() {
@@ -582,9 +593,9 @@ void frmMain::clearForOpenedPage() {
     markWritten();
 
     if (recent && recent->kind == UserSettings::Recent::Kind::Project)
-        return ShowWizardWithProject(*this, m_folders, recent->name);
+        return showWizardProject(recent->name);
     if (wizardData)
-        return ShowWizard(*this, m_folders, WizardStart::SavedProject);
+        return showWizard(WizardLink::Start::SavedProject);
     const QString path = recent ? recent->name : m_dialogs->askOpenFileName();
     if (path.isEmpty())
         return;
@@ -640,7 +651,7 @@ void frmMain::openProjectFile(const QString& path) {
                     .arg(QDir::toNativeSeparators(path),
                          QDir::toNativeSeparators(m_folders.sitesFolder()), reason));
     }
-    ShowWizardWithProject(*this, m_folders, name);
+    showWizardProject(name);
 }
 
 void frmMain::savePage() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/editordialogs.h"
+#include "editor/wizardlink.h"
 #include "storage/datafolders.h"
 #include "storage/recoverycopy.h"
 
@@ -78,6 +79,9 @@ public:
     // Runs the main toolbar's command with this key; a key without a command does nothing.
     void runMainCommand(const QString& key);
 
+    // The wizard that the commands new, open and wizard show; without one they show none.
+    void setWizard(std::unique_ptr<WizardLink> wizard);
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -115,6 +119,8 @@ private:
     void settleUnwrittenEdits(const QString& question, std::function<void(bool settled)> then);
     bool settleUnsavedProject();
     void whenWorkMayBeCleared(std::function<void()> then);
+    void showWizard(WizardLink::Start start);
+    void showWizardProject(const QString& name);
     void clearForNewPage();
     void clearForOpenedPage();
     void openPageFile(const QString& path);
@@ -131,6 +137,7 @@ private:
 
     DataFolders m_folders;
     std::unique_ptr<EditorDialogs> m_dialogs;
+    std::unique_ptr<WizardLink> m_wizard;
     QWidget* m_mainBar = nullptr;
     FormatToolbar* m_formatBar = nullptr;
     QLabel* m_hint = nullptr;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/editcommands.h"
+#include "editing/editcommands.h"
 
 #include <functional>
 #include <memory>

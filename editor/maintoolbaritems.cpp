@@ -1,6 +1,6 @@
 #include "editor/maintoolbaritems.h"
 
-#include "editor/makersettings.h"
+#include "widgets/makersettings.h"
 
 namespace kestrova {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "editor/htmlcolouring.h"
-#include "editor/richtextbox.h"
+#include "editing/htmlcolouring.h"
+#include "editing/richtextbox.h"
 
 #include <climits>
 #include <optional>

@@ -1,6 +1,7 @@
 #include "generation/pagecheck.h"
 
 #include "generation/dependencylisttext.h"
+#include "generation/pictureheader.h"
 #include "storage/atomicfile.h"
 #include "upload/dependencylist.h"
 
@@ -9,7 +10,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QLocale>
 #include <QRegularExpression>
 #include <QSet>
@@ -315,7 +315,8 @@ std::optional<QList<PageFinding>> CheckPage(const QString& pagePath, QString* wh
         const QFileInfo info(path);
         total += info.size();
         if (reference.picture) {
-            const QSize size = QImageReader(path).size();
+            const std::optional<PictureHeader> header = ReadPictureHeader(path);
+            const QSize size = header ? header->size : QSize();
             if (size.width() > kWidestPicture)
                 warning(QStringLiteral("%1 is %2 pixels wide: scale it down to %3 pixels or less")
                             .arg(QDir::toNativeSeparators(path))

@@ -1,6 +1,7 @@
 #include "generation/pagegeneration.h"
 
 #include "generation/dependencylisttext.h"
+#include "generation/pictureheader.h"
 #include "generation/salespageproject.h"
 #include "generation/siteaddress.h"
 #include "generation/templateengine.h"
@@ -12,7 +13,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QLocale>
 #include <vector>
 
@@ -108,9 +108,7 @@ QString sharedFolderWarning(const QString& folder) {
 // Only a real picture goes online as the product picture: a project file naming any other file
 // (a private key, say) must not make the program copy and publish it.
 bool isPicture(const QString& path) {
-    QImageReader reader(path);
-    reader.setDecideFormatFromContent(true);
-    return reader.canRead();
+    return ReadPictureHeader(path).has_value();
 }
 
 } // namespace

@@ -1,12 +1,12 @@
 #include "wizard/frmwizard.h"
 
-#include "editor/makersettings.h"
 #include "generation/pagedigest.h"
 #include "generation/pagegeneration.h"
 #include "generation/salespageproject.h"
 #include "storage/atomicfile.h"
 #include "storage/formstate.h"
 #include "storage/inistore.h"
+#include "widgets/makersettings.h"
 #include "widgets/restorequestion.h"
 #include "widgets/usersettings.h"
 #include "widgets/xpcmdbutton.h"

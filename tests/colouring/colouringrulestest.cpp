@@ -1,4 +1,4 @@
-#include "editor/htmlcolouring.h"
+#include "editing/htmlcolouring.h"
 #include "tests/colouring/colouringcases.h"
 #include "tests/colouring/fakerichtextbox.h"
 

@@ -1,6 +1,6 @@
 #include "tests/colouring/fakerichtextbox.h"
 
-#include "editor/htmlcolouring.h"
+#include "editing/htmlcolouring.h"
 
 #include <algorithm>
 

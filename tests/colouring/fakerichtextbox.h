@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/richtextbox.h"
+#include "editing/richtextbox.h"
 
 #include <optional>
 #include <QList>

@@ -1,3 +1,4 @@
+#include "app/editorwizard.h"
 #include "editor/editordialogs.h"
 #include "editor/frmloadfile.h"
 #include "editor/frmmain.h"
@@ -116,6 +117,7 @@ protected:
         auto dialogs = std::make_unique<RecordingDialogs>();
         m_dialogs = dialogs.get();
         m_window = std::make_unique<frmMain>(DataFolders(m_program.path()), std::move(dialogs));
+        ConnectWizard(*m_window, DataFolders(m_program.path()));
         m_window->show();
         ASSERT_TRUE(waitFor([this] { return !m_window->DHTMLEdit1()->isLoading(); }));
     }
@@ -444,6 +446,7 @@ TEST_F(MainCommandsTest, TheWindowAndTheLastPagesAndProjectsComeBackAfterARestar
         auto dialogs = std::make_unique<RecordingDialogs>();
         m_dialogs = dialogs.get();
         m_window = std::make_unique<frmMain>(DataFolders(m_program.path()), std::move(dialogs));
+        ConnectWizard(*m_window, DataFolders(m_program.path()));
         m_window->show();
         waitForVisual();
     };

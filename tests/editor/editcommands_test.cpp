@@ -1,4 +1,4 @@
-#include "editor/editcommands.h"
+#include "editing/editcommands.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Colours any text as the source view does, whole and key by key, on a text box that checks every
 // request of the colouring stays inside its text.
 
-#include "editor/htmlcolouring.h"
-#include "editor/richtextbox.h"
+#include "editing/htmlcolouring.h"
+#include "editing/richtextbox.h"
 #include "tests/colouring/fakerichtextbox.h"
 #include "tests/fuzz/fuzzsupport.h"
 

@@ -1,6 +1,7 @@
 // The whole road of one page through the real windows: new, the ten wizard steps, save, template
 // preview, Generate Page, an edit in the visual view, save, and the upload to a real FTP server.
 
+#include "app/editorwizard.h"
 #include "editor/editordialogs.h"
 #include "editor/formattoolbar.h"
 #include "editor/frmmain.h"
@@ -14,7 +15,7 @@
 #include "tests/support/pagecheckanswer.h"
 #include "tests/support/testfiles.h"
 #include "tests/support/waitfor.h"
-#include "upload/frmuploadinfo.h"
+#include "uploadwindow/frmuploadinfo.h"
 #include "widgets/xpcmdbutton.h"
 #include "wizard/frmwizard.h"
 #include "wizard/wizarddialogs.h"
@@ -162,7 +163,8 @@ TEST(RoadOfOnePage, FromNewToTheFilesOnTheServer) {
     frmMain editor(folders, std::move(editorAnswers));
     editor.showNormal();
     screenshot(editor, "editor");
-    // The wizard the editor's commands show, answering its dialogs from the test.
+    // The wizard the editor's commands show (made here as the editor's child, it is the one they
+    // use), answering its dialogs from the test.
     auto wizardAnswers = std::make_unique<WizardAnswers>();
     wizardAnswers->pagePath = page;
     WizardAnswers& wizardNotices = *wizardAnswers;
@@ -172,6 +174,7 @@ TEST(RoadOfOnePage, FromNewToTheFilesOnTheServer) {
             editor.OpenGeneratedPage(path, std::move(taken));
         },
         std::move(wizardAnswers), &editor);
+    ConnectWizard(editor, folders);
 
     // new → the ten steps → save → template preview → Generate Page.
     bool previewWritten = false;

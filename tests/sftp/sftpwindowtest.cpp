@@ -4,7 +4,7 @@
 #include "tests/support/sshserver.h"
 #include "tests/support/waitfor.h"
 #include "tests/upload/uploadfixture.h"
-#include "upload/frmuploadinfo.h"
+#include "uploadwindow/frmuploadinfo.h"
 
 #include <gtest/gtest.h>
 #include <QCheckBox>

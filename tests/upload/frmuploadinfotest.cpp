@@ -1,4 +1,4 @@
-#include "upload/frmuploadinfo.h"
+#include "uploadwindow/frmuploadinfo.h"
 
 #include "storage/datafolders.h"
 #include "storage/passwordprotector.h"

@@ -1,8 +1,8 @@
 // The wizard window driven as a user would: steps, list editors, save and load, the picture, the
 // template preview and Generate Page, on real files in a temporary program folder.
 
+#include "app/editorwizard.h"
 #include "editor/frmmain.h"
-#include "editor/makersettings.h"
 #include "editor/previewview.h"
 #include "editor/sourceview.h"
 #include "generation/pagedigest.h"
@@ -10,7 +10,7 @@
 #include "storage/formstate.h"
 #include "storage/recoverycopy.h"
 #include "tests/wizard/wizardfixture.h"
-#include "wizard/showwizard.h"
+#include "widgets/makersettings.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -852,8 +852,9 @@ TEST_F(WizardTest, EditorCommandsOpenOneWizardAsLeftOrReset) {
             shown.close();
         },
     };
-    const QList<WizardStart> starts{WizardStart::AsLeft, WizardStart::AsLeft,
-                                    WizardStart::SavedProject};
+    EditorWizard link(editor, folders());
+    const QList<WizardLink::Start> starts{WizardLink::Start::AsLeft, WizardLink::Start::AsLeft,
+                                          WizardLink::Start::SavedProject};
     for (int i = 0; i < starts.size(); ++i) {
         QTimer::singleShot(0, &editor, [&, i] {
             auto* shown = editor.findChild<frmWizard*>();
@@ -861,7 +862,7 @@ TEST_F(WizardTest, EditorCommandsOpenOneWizardAsLeftOrReset) {
             ASSERT_TRUE(shown->isVisible());
             whileShown[i](*shown);
         });
-        ShowWizard(editor, folders(), starts[i]);
+        link.show(starts[i]);
     }
     EXPECT_EQ(editor.findChildren<frmWizard*>().size(), 1);
 }

@@ -1,6 +1,6 @@
-#include "editor/htmlcolouring.h"
+#include "editing/htmlcolouring.h"
 
-#include "editor/richtextbox.h"
+#include "editing/richtextbox.h"
 
 #include <algorithm>
 #include <QString>

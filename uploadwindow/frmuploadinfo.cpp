@@ -1,15 +1,15 @@
-#include "upload/frmuploadinfo.h"
+#include "uploadwindow/frmuploadinfo.h"
 
 #include "generation/pagecheck.h"
 #include "storage/formstate.h"
 #include "ui_frmuploadinfo.h"
 #include "upload/dependencylist.h"
 #include "upload/hostkeys.h"
-#include "upload/passphrasedialog.h"
 #include "upload/sftpconnection.h"
 #include "upload/sshkeyfile.h"
 #include "upload/uploadjob.h"
 #include "upload/uploadworker.h"
+#include "uploadwindow/passphrasedialog.h"
 #include "widgets/filedialogs.h"
 #include "widgets/widgetformwindow.h"
 

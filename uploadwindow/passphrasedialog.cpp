@@ -1,4 +1,4 @@
-#include "upload/passphrasedialog.h"
+#include "uploadwindow/passphrasedialog.h"
 
 #include "widgets/widgetformwindow.h"
 
