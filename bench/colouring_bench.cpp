@@ -8,6 +8,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QFile>
+#include <QPixmap>
 #include <QTemporaryDir>
 #include <QTextDocument>
 
@@ -62,10 +63,12 @@ private:
     int m_tags = 0;
 };
 
-// The view lays a text out lazily, a screen at a time, after a load and after a scan alike. With
-// the second argument 1 a measurement includes the complete layout the view needs to scroll
-// through the whole page; with 0 it ends when the call returns, which is what the user waits for.
+// The view lays a text out lazily, a screen at a time, and hands each line its colours when it
+// draws it. A measurement ends once the first screen is drawn, which is what the user waits for;
+// with the second argument 1 it also includes the complete layout the view needs to scroll
+// through the whole page.
 void finish(benchmark::State& state, SourceView& view) {
+    benchmark::DoNotOptimize(view.viewport()->grab());
     if (state.range(1) == 1)
         benchmark::DoNotOptimize(view.document()->documentLayout()->documentSize());
 }
@@ -92,6 +95,7 @@ void BM_ColorHTMLSource(benchmark::State& state) {
         state.PauseTiming();
         view.loadFile(page.path());
         benchmark::DoNotOptimize(view.document()->documentLayout()->documentSize());
+        benchmark::DoNotOptimize(view.viewport()->grab());
         state.ResumeTiming();
 
         ColorHTMLSource(view);
