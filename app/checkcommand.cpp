@@ -4,13 +4,14 @@
 #include "generation/pagecheck.h"
 
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QTextStream>
 
 namespace kestrova::cli {
 
 namespace {
 
-const char* const kHelp = R"(Usage: kestrova-cli check PAGE
+const char* const kHelp = QT_TRANSLATE_NOOP("kestrova-cli", R"(Usage: kestrova-cli check PAGE
 
 Checks a page on disk before it is published, and prints one line per finding:
 "error: ..." for what breaks the page online (a local file it names that does not exist,
@@ -25,7 +26,7 @@ Options:
 
 Exit status: 0 when there is no error (warnings allowed), 1 when there is at least one
 error, 2 when the page cannot be checked.
-)";
+)");
 
 constexpr int kErrorsFound = 1;
 
@@ -38,12 +39,13 @@ int runCheck(const QStringList& arguments, QTextStream& out, QTextStream& err) {
     if (!parser.parse(arguments))
         return usageError(err, parser.errorText(), QStringLiteral("check"));
     if (parser.isSet(help)) {
-        out << kHelp;
+        out << QCoreApplication::translate("kestrova-cli", kHelp);
         return kSuccess;
     }
     if (parser.positionalArguments().size() != 1)
-        return usageError(err, QStringLiteral("give exactly one PAGE to check"),
-                          QStringLiteral("check"));
+        return usageError(
+            err, QCoreApplication::translate("kestrova-cli", "give exactly one PAGE to check"),
+            QStringLiteral("check"));
 
     QString whyNot;
     const std::optional<QList<PageFinding>> findings =

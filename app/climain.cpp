@@ -3,6 +3,7 @@
 #include "app/checkcommand.h"
 #include "app/clisupport.h"
 #include "app/generatecommand.h"
+#include "app/translations.h"
 #include "app/uploadcommand.h"
 
 #include <QCoreApplication>
@@ -10,7 +11,7 @@
 
 namespace {
 
-const char* const kHelp = R"(Usage: kestrova-cli COMMAND [OPTIONS]
+const char* const kHelp = QT_TRANSLATE_NOOP("kestrova-cli", R"(Usage: kestrova-cli COMMAND [OPTIONS]
 
 The command-line companion of Kestrova, for scripts.
 
@@ -21,13 +22,14 @@ Commands:
   help       show this help
 
 Run 'kestrova-cli COMMAND --help' for the options of a command.
-)";
+)");
 
 } // namespace
 
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("kestrova-cli"));
+    kestrova::InstallTranslations(app);
     QTextStream out(stdout);
     QTextStream err(stderr);
 
@@ -39,7 +41,7 @@ int main(int argc, char* argv[]) {
     QStringList arguments = QCoreApplication::arguments();
     const QString command = arguments.value(1);
     if (command.isEmpty() || command == u"help" || command == u"--help" || command == u"-h") {
-        out << kHelp;
+        out << QCoreApplication::translate("kestrova-cli", kHelp);
         return command.isEmpty() ? kestrova::cli::kFailure : kestrova::cli::kSuccess;
     }
     arguments.removeAt(1); // the parser of a command sees the program name, then its options
@@ -50,5 +52,7 @@ int main(int argc, char* argv[]) {
     if (command == u"upload")
         return kestrova::cli::runUpload(arguments, out, err);
     return kestrova::cli::failure(
-        err, QStringLiteral("unknown command \"%1\". Run 'kestrova-cli --help'.").arg(command));
+        err, QCoreApplication::translate("kestrova-cli",
+                                         "unknown command \"%1\". Run 'kestrova-cli --help'.")
+                 .arg(command));
 }

@@ -1,5 +1,6 @@
 #include "app/clisupport.h"
 
+#include <QCoreApplication>
 #include <QStringDecoder>
 #include <QTextStream>
 
@@ -11,7 +12,9 @@ int failure(QTextStream& err, const QString& message) {
 }
 
 int usageError(QTextStream& err, const QString& message, const QString& command) {
-    return failure(err, message + QStringLiteral(". See 'kestrova-cli %1 --help'.").arg(command));
+    return failure(err,
+                   QCoreApplication::translate("kestrova-cli", "%1. See 'kestrova-cli %2 --help'.")
+                       .arg(message, command));
 }
 
 QString encodingProblem(const char* argument) {
@@ -19,15 +22,18 @@ QString encodingProblem(const char* argument) {
     const QString text = utf8(QByteArrayView(argument));
     if (!utf8.hasError())
         return {};
-    return QStringLiteral("the argument \"%1\" is not UTF-8 text, so the file it names cannot be "
-                          "told apart from others. Rename the file with a UTF-8 name, or give "
-                          "another.")
+    return QCoreApplication::translate(
+               "kestrova-cli",
+               "the argument \"%1\" is not UTF-8 text, so the file it names cannot be "
+               "told apart from others. Rename the file with a UTF-8 name, or give "
+               "another.")
         .arg(text);
 }
 
 QString plainNameProblem(const QString& name, const QString& what, const QString& folder) {
     if (name.trimmed().isEmpty())
-        return QStringLiteral("the %1 name is empty. Give the name of a file in %2.")
+        return QCoreApplication::translate("kestrova-cli",
+                                           "the %1 name is empty. Give the name of a file in %2.")
             .arg(what, folder);
     // A backslash is refused too: it separates folders where the program also runs.
     if (name.contains(u'/') || name.contains(u'\\') || name == u".." || name.startsWith(u':'))

@@ -10,6 +10,7 @@
 #include "storage/passwordprotector.h"
 
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QTextStream>
@@ -18,7 +19,8 @@ namespace kestrova::cli {
 
 namespace {
 
-const char* const kHelp =
+const char* const kHelp = QT_TRANSLATE_NOOP(
+    "kestrova-cli",
     R"(Usage: kestrova-cli generate --project NAME --template TEMPLATE --out PAGE [--home HOME]
 
 Writes the sales page of a saved project, exactly as the wizard's Generate Page does:
@@ -35,7 +37,7 @@ Options:
   -h, --help           show this help
 
 Exit status: 0 when the page and its list were written, 2 otherwise.
-)";
+)");
 
 } // namespace
 
@@ -52,18 +54,19 @@ int runGenerate(const QStringList& arguments, QTextStream& out, QTextStream& err
     if (!parser.parse(arguments))
         return usageError(err, parser.errorText(), QStringLiteral("generate"));
     if (parser.isSet(help)) {
-        out << kHelp;
+        out << QCoreApplication::translate("kestrova-cli", kHelp);
         return kSuccess;
     }
     if (!parser.positionalArguments().isEmpty())
-        return usageError(
-            err,
-            QStringLiteral("unexpected argument \"%1\"").arg(parser.positionalArguments().first()),
-            QStringLiteral("generate"));
+        return usageError(err,
+                          QCoreApplication::translate("kestrova-cli", "unexpected argument \"%1\"")
+                              .arg(parser.positionalArguments().first()),
+                          QStringLiteral("generate"));
     for (const QCommandLineOption* required : {&project, &templ, &page})
         if (!parser.isSet(*required))
             return usageError(err,
-                              QStringLiteral("--%1 is required").arg(required->names().first()),
+                              QCoreApplication::translate("kestrova-cli", "--%1 is required")
+                                  .arg(required->names().first()),
                               QStringLiteral("generate"));
 
     const QString projectName = parser.value(project);
@@ -81,20 +84,25 @@ int runGenerate(const QStringList& arguments, QTextStream& out, QTextStream& err
                                                  : DataFolders::ofUser().programFolder());
     const QString projectFile = folders.dataFilePath(projectName + QStringLiteral(".ini"));
     if (!QFileInfo(projectFile).isFile())
-        return failure(err, QStringLiteral("the project file %1 does not exist. Save the project "
-                                           "from the wizard, or check --home and --project.")
-                                .arg(QDir::toNativeSeparators(projectFile)));
+        return failure(
+            err, QCoreApplication::translate("kestrova-cli",
+                                             "the project file %1 does not exist. Save the project "
+                                             "from the wizard, or check --home and --project.")
+                     .arg(QDir::toNativeSeparators(projectFile)));
     const QString templateFile = folders.templateFile(templateName);
     if (!QFileInfo(templateFile).isFile())
-        return failure(err, QStringLiteral("the template file %1 does not exist. Check --home "
-                                           "and --template.")
+        return failure(err, QCoreApplication::translate(
+                                "kestrova-cli", "the template file %1 does not exist. Check --home "
+                                                "and --template.")
                                 .arg(QDir::toNativeSeparators(templateFile)));
     const QString pagePath = QFileInfo(parser.value(page)).absoluteFilePath();
     const QString pageFolder = QFileInfo(pagePath).absolutePath();
     if (!QFileInfo(pageFolder).isDir())
-        return failure(err, QStringLiteral("the folder %1 for the page does not exist. Create it, "
+        return failure(err,
+                       QCoreApplication::translate(
+                           "kestrova-cli", "the folder %1 for the page does not exist. Create it, "
                                            "or choose another --out.")
-                                .arg(QDir::toNativeSeparators(pageFolder)));
+                           .arg(QDir::toNativeSeparators(pageFolder)));
 
     SalesPageProject loaded;
     ProjectForm form(loaded);
@@ -113,7 +121,8 @@ int runGenerate(const QStringList& arguments, QTextStream& out, QTextStream& err
         return failure(err, result.message);
     if (!result.warning.isEmpty())
         err << "kestrova-cli: warning: " << result.warning << '\n';
-    out << QStringLiteral("Wrote %1 and its dependency list %2 (%3 files listed).\n")
+    out << QCoreApplication::translate("kestrova-cli",
+                                       "Wrote %1 and its dependency list %2 (%3 files listed).\n")
                .arg(QDir::toNativeSeparators(pagePath), QDir::toNativeSeparators(result.listPath))
                .arg(result.fileCount);
     return kSuccess;

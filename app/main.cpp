@@ -1,6 +1,7 @@
 // Kestrova: builds, edits and uploads the one-page sales page of a software product.
 
 #include "app/editorwizard.h"
+#include "app/translations.h"
 #include "editor/frmmain.h"
 #include "storage/datafolders.h"
 
@@ -13,15 +14,17 @@ int main(int argc, char* argv[]) {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kestrova"));
+    kestrova::InstallTranslations(app);
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(
-        QStringLiteral("Makes the sales page of a software product and uploads it."));
+    parser.setApplicationDescription(QCoreApplication::translate(
+        "main", "Makes the sales page of a software product and uploads it."));
     parser.addHelpOption();
     parser.addPositionalArgument(
         QStringLiteral("file"),
-        QStringLiteral("A page to edit, or a project (.ini) to open in the wizard."),
-        QStringLiteral("[file]"));
+        QCoreApplication::translate("main",
+                                    "A page to edit, or a project (.ini) to open in the wizard."),
+        QCoreApplication::translate("main", "[file]"));
     parser.process(app);
 
     const kestrova::DataFolders folders = kestrova::DataFolders::ofUser();

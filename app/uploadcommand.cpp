@@ -23,7 +23,8 @@ namespace kestrova::cli {
 
 namespace {
 
-const char* const kHelp =
+const char* const kHelp = QT_TRANSLATE_NOOP(
+    "kestrova-cli",
     R"(Usage: kestrova-cli upload --server HOST [--port N] --user USER [--remote-dir DIR]
                           [--cacert FILE] [--changed-only] [--delete] [--dry-run] [--strict]
                           PATH...
@@ -87,7 +88,7 @@ goes on unless --strict is given and there is an error.
 Ctrl+C stops the upload within moments; a file cut short is removed from the server.
 
 Exit status: 0 when every file arrived, 130 when stopped by Ctrl+C, 2 otherwise.
-)";
+)");
 
 const QString kPasswordVariable = QStringLiteral("KESTROVA_FTP_PASSWORD");
 const QString kPassphraseVariable = QStringLiteral("KESTROVA_KEY_PASSPHRASE");
@@ -110,8 +111,19 @@ QString sizeText(qint64 bytes) {
     return QLocale::c().formattedDataSize(bytes);
 }
 
-QString filesWord(int count) {
-    return count == 1 ? QStringLiteral("file") : QStringLiteral("files");
+// "file" or "files" after a count; the messages around it translate it, the plan's totals do not.
+const char* filesWord(int count) {
+    return count == 1 ? QT_TRANSLATE_NOOP("kestrova-cli", "file")
+                      : QT_TRANSLATE_NOOP("kestrova-cli", "files");
+}
+
+// How much of an upload cut short arrived, in one of the two messages that say so.
+QString partlyArrived(const char* message, const UploadProgress& sent) {
+    return QCoreApplication::translate("kestrova-cli", message)
+        .arg(sent.filesArrived)
+        .arg(sent.fileCount)
+        .arg(QCoreApplication::translate("kestrova-cli", filesWord(sent.fileCount)),
+             sizeText(sent.bytesArrived), sizeText(sent.byteCount));
 }
 
 QString actionLine(const PublishAction& action) {
@@ -128,11 +140,11 @@ void printPlan(QTextStream& out, const QList<PublishAction>& plan) {
     const PlanTotals totals = TotalsOf(plan);
     out << QStringLiteral("Plan: send %1 %2 (%3), delete %4 %5, %6 %7 unchanged.\n")
                .arg(totals.send)
-               .arg(filesWord(totals.send), sizeText(totals.sendBytes))
+               .arg(QString::fromLatin1(filesWord(totals.send)), sizeText(totals.sendBytes))
                .arg(totals.remove)
-               .arg(filesWord(totals.remove))
+               .arg(QString::fromLatin1(filesWord(totals.remove)))
                .arg(totals.same)
-               .arg(filesWord(totals.same));
+               .arg(QString::fromLatin1(filesWord(totals.same)));
     out.flush();
 }
 
@@ -148,8 +160,9 @@ QString queueFromArguments(const QStringList& arguments, QStringList& queue, QSt
         } else if (info.exists())
             queue.append(info.absoluteFilePath());
         else
-            return QStringLiteral("%1 does not exist. Give files, folders or dependency lists "
-                                  "(.files) to upload.")
+            return QCoreApplication::translate(
+                       "kestrova-cli", "%1 does not exist. Give files, folders or dependency lists "
+                                       "(.files) to upload.")
                 .arg(QDir::toNativeSeparators(argument));
     }
     return {};
@@ -192,20 +205,25 @@ int runUpload(const QStringList& arguments, QTextStream& out, QTextStream& err) 
 
     if (!parser.parse(arguments))
         return usageError(err,
-                          parser.errorText() +
-                              QStringLiteral(" (a path that begins with \"-\" needs \"--\" "
-                                             "before it: kestrova-cli upload ... -- -name)"),
+                          parser.errorText() + QCoreApplication::translate(
+                                                   "kestrova-cli",
+                                                   " (a path that begins with \"-\" needs \"--\" "
+                                                   "before it: kestrova-cli upload ... -- -name)"),
                           command);
     if (parser.isSet(help)) {
-        out << kHelp;
+        out << QCoreApplication::translate("kestrova-cli", kHelp);
         return kSuccess;
     }
     for (const QCommandLineOption* required : {&server, &user})
         if (!parser.isSet(*required) || parser.value(*required).trimmed().isEmpty())
-            return usageError(
-                err, QStringLiteral("--%1 is required").arg(required->names().first()), command);
+            return usageError(err,
+                              QCoreApplication::translate("kestrova-cli", "--%1 is required")
+                                  .arg(required->names().first()),
+                              command);
     if (parser.positionalArguments().isEmpty())
-        return usageError(err, QStringLiteral("give at least one PATH to upload"), command);
+        return usageError(
+            err, QCoreApplication::translate("kestrova-cli", "give at least one PATH to upload"),
+            command);
     const std::optional<int> portNumber = ParseServerPort(parser.value(port));
     if (!portNumber)
         return failure(
@@ -213,14 +231,16 @@ int runUpload(const QStringList& arguments, QTextStream& out, QTextStream& err) 
     bool isNumber = false;
     const int connections = parser.value(connectionsOption).toInt(&isNumber);
     if (!isNumber || connections < 1 || connections > kMostConnections)
-        return failure(err, QStringLiteral("--connections %1: give a number from 1 to %2.")
+        return failure(err, QCoreApplication::translate(
+                                "kestrova-cli", "--connections %1: give a number from 1 to %2.")
                                 .arg(parser.value(connectionsOption))
                                 .arg(kMostConnections));
     const QString authority =
         parser.isSet(caFile) ? QFileInfo(parser.value(caFile)).absoluteFilePath() : QString();
     if (!authority.isEmpty() && !QFileInfo(authority).isFile())
-        return failure(err, QStringLiteral("the certificate authority file %1 does not exist. "
-                                           "Check --cacert.")
+        return failure(err, QCoreApplication::translate(
+                                "kestrova-cli", "the certificate authority file %1 does not exist. "
+                                                "Check --cacert.")
                                 .arg(QDir::toNativeSeparators(authority)));
     QStringList queue;
     QString pageFolder;
@@ -228,46 +248,59 @@ int runUpload(const QStringList& arguments, QTextStream& out, QTextStream& err) 
         !problem.isEmpty())
         return failure(err, problem);
     if (!pagesPassTheCheck(queue, err) && parser.isSet(strict))
-        return failure(err, QStringLiteral("a page in the queue has errors, so nothing was sent: "
-                                           "correct them, or upload without --strict"));
+        return failure(
+            err, QCoreApplication::translate("kestrova-cli",
+                                             "a page in the queue has errors, so nothing was sent: "
+                                             "correct them, or upload without --strict"));
 
     const bool sftp = SftpHostOf(parser.value(server)).has_value();
     if (!sftp && (parser.isSet(identity) || parser.isSet(hostKey)))
-        return usageError(err, QStringLiteral("--identity and --hostkey are for sftp:// servers"),
+        return usageError(err,
+                          QCoreApplication::translate(
+                              "kestrova-cli", "--identity and --hostkey are for sftp:// servers"),
                           command);
     if (parser.isSet(hostKey) && !isFingerprint(parser.value(hostKey)))
-        return failure(err, QStringLiteral("--hostkey %1: give the fingerprint as ssh-keygen -l "
-                                           "prints it, such as SHA256:followed by 43 letters, "
-                                           "digits, + and /.")
-                                .arg(parser.value(hostKey)));
+        return failure(
+            err, QCoreApplication::translate("kestrova-cli",
+                                             "--hostkey %1: give the fingerprint as ssh-keygen -l "
+                                             "prints it, such as SHA256:followed by 43 letters, "
+                                             "digits, + and /.")
+                     .arg(parser.value(hostKey)));
     const QString keyFile =
         parser.isSet(identity) ? QFileInfo(parser.value(identity)).absoluteFilePath() : QString();
     const SshKeyFile key = keyFile.isEmpty() ? SshKeyFile{} : ReadSshKeyFile(keyFile);
     if (!key.problem.isEmpty())
-        return failure(err, QStringLiteral("the key file %1 cannot be used: %2. Check --identity.")
-                                .arg(QDir::toNativeSeparators(keyFile), key.problem));
+        return failure(err,
+                       QCoreApplication::translate(
+                           "kestrova-cli", "the key file %1 cannot be used: %2. Check --identity.")
+                           .arg(QDir::toNativeSeparators(keyFile), key.problem));
 
     keepSecretsOutOfCoreDumps();
     UploadServer target;
     if (key.locked) {
         const std::optional<QString> passphrase = secretFrom(
-            kPassphraseVariable,
-            QStringLiteral("Passphrase for %1: ").arg(QDir::toNativeSeparators(keyFile)));
+            kPassphraseVariable, QCoreApplication::translate("kestrova-cli", "Passphrase for %1: ")
+                                     .arg(QDir::toNativeSeparators(keyFile)));
         if (!passphrase)
-            return failure(err, QStringLiteral("the key file %1 is locked with a passphrase. Set "
-                                               "the environment variable %2, or run the command "
-                                               "from a terminal to be asked for it.")
-                                    .arg(QDir::toNativeSeparators(keyFile), kPassphraseVariable));
+            return failure(
+                err, QCoreApplication::translate("kestrova-cli",
+                                                 "the key file %1 is locked with a passphrase. Set "
+                                                 "the environment variable %2, or run the command "
+                                                 "from a terminal to be asked for it.")
+                         .arg(QDir::toNativeSeparators(keyFile), kPassphraseVariable));
         target.keyPassphrase = *passphrase;
     } else if (keyFile.isEmpty()) {
         const std::optional<QString> password =
-            secretFrom(kPasswordVariable, QStringLiteral("Password for %1 on %2: ")
-                                              .arg(parser.value(user), parser.value(server)));
+            secretFrom(kPasswordVariable,
+                       QCoreApplication::translate("kestrova-cli", "Password for %1 on %2: ")
+                           .arg(parser.value(user), parser.value(server)));
         if (!password)
-            return failure(err, QStringLiteral("no password. Set the environment variable %1, or "
-                                               "run the command from a terminal to be asked for "
-                                               "it.")
-                                    .arg(kPasswordVariable));
+            return failure(
+                err, QCoreApplication::translate("kestrova-cli",
+                                                 "no password. Set the environment variable %1, or "
+                                                 "run the command from a terminal to be asked for "
+                                                 "it.")
+                         .arg(kPasswordVariable));
         target.password = *password;
     }
     target.address = parser.value(server).trimmed();
@@ -318,33 +351,35 @@ int runUpload(const QStringList& arguments, QTextStream& out, QTextStream& err) 
         &worker, &UploadWorker::finished,
         [&](const QString& error, const UploadProgress& sent, bool stopped) {
             if (stopped) {
-                out << QStringLiteral("Stopped: %1 of %2 %3 (%4 of %5) arrived; a file cut short "
-                                      "was removed from the server.\n")
-                           .arg(sent.filesArrived)
-                           .arg(sent.fileCount)
-                           .arg(filesWord(sent.fileCount), sizeText(sent.bytesArrived),
-                                sizeText(sent.byteCount));
+                out << partlyArrived(
+                    QT_TRANSLATE_NOOP("kestrova-cli",
+                                      "Stopped: %1 of %2 %3 (%4 of %5) arrived; a file cut short "
+                                      "was removed from the server.\n"),
+                    sent);
                 status = kInterrupted;
             } else if (!error.isEmpty()) {
-                out << QStringLiteral("Sent %1 of %2 %3 (%4 of %5) before the upload stopped.\n")
-                           .arg(sent.filesArrived)
-                           .arg(sent.fileCount)
-                           .arg(filesWord(sent.fileCount), sizeText(sent.bytesArrived),
-                                sizeText(sent.byteCount));
-                status = failure(err, QStringLiteral("the upload did not complete: see the error "
+                out << partlyArrived(
+                    QT_TRANSLATE_NOOP("kestrova-cli",
+                                      "Sent %1 of %2 %3 (%4 of %5) before the upload stopped.\n"),
+                    sent);
+                status =
+                    failure(err, QCoreApplication::translate(
+                                     "kestrova-cli", "the upload did not complete: see the error "
                                                      "report above, correct the cause and run "
                                                      "the command again."));
             } else if (choices.dryRun) {
-                out << QStringLiteral("Dry run: nothing was sent, deleted or made on the "
-                                      "server.\n");
+                out << QCoreApplication::translate(
+                    "kestrova-cli", "Dry run: nothing was sent, deleted or made on the "
+                                    "server.\n");
             } else {
                 out << QStringLiteral("Sent %1 %2, %3.\n")
                            .arg(sent.filesArrived)
-                           .arg(filesWord(sent.filesArrived), sizeText(sent.bytesArrived));
+                           .arg(QString::fromLatin1(filesWord(sent.filesArrived)),
+                                sizeText(sent.bytesArrived));
                 if (choices.deleteGone)
                     out << QStringLiteral("Deleted %1 %2.\n")
                                .arg(sent.filesDeleted)
-                               .arg(filesWord(sent.filesDeleted));
+                               .arg(QString::fromLatin1(filesWord(sent.filesDeleted)));
                 out << QStringLiteral("Upload Over\n");
             }
             out.flush();

@@ -44,8 +44,8 @@ QString WidgetEditorDialogs::askSaveFileName() {
 }
 
 std::optional<QColor> WidgetEditorDialogs::chooseBackgroundColor() {
-    const QColor color = QColorDialog::getColor(m_lastBackground, m_parent,
-                                                QStringLiteral("Page Background Colour"));
+    const QColor color =
+        QColorDialog::getColor(m_lastBackground, m_parent, tr("Page Background Colour"));
     if (!color.isValid())
         return std::nullopt;
     m_lastBackground = color;
@@ -67,8 +67,8 @@ std::optional<QString> WidgetEditorDialogs::chooseLinkAddress(const QString& cur
 }
 
 QString WidgetEditorDialogs::chooseImageFile() {
-    return ChooseFileToOpen(m_parent, UserSettings::FileKind::Picture,
-                            QStringLiteral("Insert Picture"), PictureFilters());
+    return ChooseFileToOpen(m_parent, UserSettings::FileKind::Picture, tr("Insert Picture"),
+                            PictureFilters());
 }
 
 std::optional<QString> WidgetEditorDialogs::choosePictureText() {

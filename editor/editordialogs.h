@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <QColor>
+#include <QCoreApplication>
 #include <QSize>
 #include <QString>
 #include <QUrl>
@@ -54,6 +55,8 @@ public:
 
 // The dialogs a person sees, parented to the editor window.
 class WidgetEditorDialogs final : public EditorDialogs {
+    Q_DECLARE_TR_FUNCTIONS(WidgetEditorDialogs)
+
 public:
     explicit WidgetEditorDialogs(QWidget* parent);
 

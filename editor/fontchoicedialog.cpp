@@ -18,20 +18,20 @@ constexpr int kPointSizes[] = {8, 10, 12, 14, 18, 24, 36};
 FontChoiceDialog::FontChoiceDialog(const FontChoice& current, QWidget* parent)
     : QDialog(parent), m_family(new QFontComboBox(this)), m_size(new QComboBox(this)),
       m_colorButton(new QPushButton(this)), m_color(current.color) {
-    setWindowTitle(QStringLiteral("Font"));
+    setWindowTitle(tr("Font"));
     if (!current.family.isEmpty())
         m_family->setCurrentFont(QFont(current.family));
     for (int size = 1; size <= 7; ++size)
-        m_size->addItem(QStringLiteral("%1 (%2 pt)").arg(size).arg(kPointSizes[size - 1]), size);
+        m_size->addItem(tr("%1 (%2 pt)").arg(size).arg(kPointSizes[size - 1]), size);
     m_size->setCurrentIndex(qBound(1, current.size, 7) - 1);
     showColor();
     connect(m_colorButton, &QPushButton::clicked, this, &FontChoiceDialog::chooseColor);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     auto* layout = new QFormLayout(this);
-    layout->addRow(QStringLiteral("&Font:"), m_family);
-    layout->addRow(QStringLiteral("&Size:"), m_size);
-    layout->addRow(QStringLiteral("&Colour:"), m_colorButton);
+    layout->addRow(tr("&Font:"), m_family);
+    layout->addRow(tr("&Size:"), m_size);
+    layout->addRow(tr("&Colour:"), m_colorButton);
     layout->addRow(buttons);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -42,7 +42,7 @@ FontChoice FontChoiceDialog::choice() const {
 }
 
 void FontChoiceDialog::chooseColor() {
-    const QColor color = QColorDialog::getColor(m_color, this, QStringLiteral("Text Colour"));
+    const QColor color = QColorDialog::getColor(m_color, this, tr("Text Colour"));
     if (color.isValid()) {
         m_color = color;
         showColor();

@@ -14,29 +14,34 @@ namespace {
 
 // What each button is called for screen readers and in its tooltip.
 QString buttonName(const QString& key) {
-    static const QHash<QString, QString> names = {
-        {QStringLiteral("bold"), QStringLiteral("Bold")},
-        {QStringLiteral("italic"), QStringLiteral("Italic")},
-        {QStringLiteral("underline"), QStringLiteral("Underline")},
-        {QStringLiteral("left"), QStringLiteral("Align Left")},
-        {QStringLiteral("center"), QStringLiteral("Centre")},
-        {QStringLiteral("right"), QStringLiteral("Align Right")},
-        {QStringLiteral("cut"), QStringLiteral("Cut")},
-        {QStringLiteral("copy"), QStringLiteral("Copy")},
-        {QStringLiteral("paste"), QStringLiteral("Paste")},
-        {QStringLiteral("numbullet"), QStringLiteral("Numbered List")},
-        {QStringLiteral("bullet"), QStringLiteral("Bulleted List")},
-        {QStringLiteral("indentleft"), QStringLiteral("Decrease Indent")},
-        {QStringLiteral("indentright"), QStringLiteral("Increase Indent")},
-        {QStringLiteral("textcolor"), QStringLiteral("Font and Text Colour")},
-        {QStringLiteral("backcolor"), QStringLiteral("Page Background Colour")},
-        {QStringLiteral("link"), QStringLiteral("Hyperlink")},
-        {QStringLiteral("image"), QStringLiteral("Picture")},
-        {QStringLiteral("table"), QStringLiteral("Table")},
-        {QStringLiteral("undo"), QStringLiteral("Undo")},
-        {QStringLiteral("redo"), QStringLiteral("Redo")},
+    static const QHash<QString, const char*> names = {
+        {QStringLiteral("bold"), QT_TRANSLATE_NOOP("kestrova::FormatToolbar", "Bold")},
+        {QStringLiteral("italic"), QT_TRANSLATE_NOOP("kestrova::FormatToolbar", "Italic")},
+        {QStringLiteral("underline"), QT_TRANSLATE_NOOP("kestrova::FormatToolbar", "Underline")},
+        {QStringLiteral("left"), QT_TRANSLATE_NOOP("kestrova::FormatToolbar", "Align Left")},
+        {QStringLiteral("center"), QT_TRANSLATE_NOOP("kestrova::FormatToolbar", "Centre")},
+        {QStringLiteral("right"), QT_TRANSLATE_NOOP("kestrova::FormatToolbar", "Align Right")},
+        {QStringLiteral("cut"), QT_TRANSLATE_NOOP("kestrova::FormatToolbar", "Cut")},
+        {QStringLiteral("copy"), QT_TRANSLATE_NOOP("kestrova::FormatToolbar", "Copy")},
+        {QStringLiteral("paste"), QT_TRANSLATE_NOOP("kestrova::FormatToolbar", "Paste")},
+        {QStringLiteral("numbullet"),
+         QT_TRANSLATE_NOOP("kestrova::FormatToolbar", "Numbered List")},
+        {QStringLiteral("bullet"), QT_TRANSLATE_NOOP("kestrova::FormatToolbar", "Bulleted List")},
+        {QStringLiteral("indentleft"),
+         QT_TRANSLATE_NOOP("kestrova::FormatToolbar", "Decrease Indent")},
+        {QStringLiteral("indentright"),
+         QT_TRANSLATE_NOOP("kestrova::FormatToolbar", "Increase Indent")},
+        {QStringLiteral("textcolor"),
+         QT_TRANSLATE_NOOP("kestrova::FormatToolbar", "Font and Text Colour")},
+        {QStringLiteral("backcolor"),
+         QT_TRANSLATE_NOOP("kestrova::FormatToolbar", "Page Background Colour")},
+        {QStringLiteral("link"), QT_TRANSLATE_NOOP("kestrova::FormatToolbar", "Hyperlink")},
+        {QStringLiteral("image"), QT_TRANSLATE_NOOP("kestrova::FormatToolbar", "Picture")},
+        {QStringLiteral("table"), QT_TRANSLATE_NOOP("kestrova::FormatToolbar", "Table")},
+        {QStringLiteral("undo"), QT_TRANSLATE_NOOP("kestrova::FormatToolbar", "Undo")},
+        {QStringLiteral("redo"), QT_TRANSLATE_NOOP("kestrova::FormatToolbar", "Redo")},
     };
-    return names.value(key);
+    return FormatToolbar::tr(names.value(key));
 }
 
 } // namespace
@@ -68,8 +73,7 @@ FormatToolbar::FormatToolbar(QWidget* parent) : QToolBar(parent) {
 void FormatToolbar::addPictureFolderChoice() {
     QAction* picture = button(QStringLiteral("image"));
     auto* menu = new QMenu(this);
-    QAction* inSubfolder =
-        menu->addAction(QStringLiteral("Put Copied Pictures in the Page's images Folder"));
+    QAction* inSubfolder = menu->addAction(tr("Put Copied Pictures in the Page's images Folder"));
     inSubfolder->setObjectName(QStringLiteral("picturesInImagesFolder"));
     inSubfolder->setToolTip(QStringLiteral(
         "A picture from outside the page's folder is copied beside the page; ticked, into a "

@@ -40,22 +40,21 @@ frmLoadFile::frmLoadFile(QList<UserSettings::Recent> recent, QWidget* parent)
                           Qt::WindowCloseButtonHint),
       m_recent(std::move(recent)) {
     setObjectName(QStringLiteral("frmLoadFile"));
-    setWindowTitle(QStringLiteral("Open File"));
+    setWindowTitle(tr("Open File"));
 
-    m_wizardData = new QRadioButton(QStringLiteral("Open an earlier software wizard data."), this);
+    m_wizardData = new QRadioButton(tr("Open an earlier software wizard data."), this);
     m_wizardData->setObjectName(QStringLiteral("optWizardData"));
     m_wizardData->setChecked(true);
-    m_htmlFile = new QRadioButton(QStringLiteral("Open an HTML file for editing."), this);
+    m_htmlFile = new QRadioButton(tr("Open an HTML file for editing."), this);
     m_htmlFile->setObjectName(QStringLiteral("optHTMLFile"));
 
     QLabel* label3 = explanation(
         QStringLiteral("Label3"),
-        QStringLiteral("Please note that this will NOT populate the Wizard with the old data."),
-        this);
+        tr("Please note that this will NOT populate the Wizard with the old data."), this);
     label3->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
 
-    m_open = flatButton(QStringLiteral("xpcmdOpen"), QStringLiteral("Open"), this);
-    m_cancel = flatButton(QStringLiteral("xpcmdCancel"), QStringLiteral("Cancel"), this);
+    m_open = flatButton(QStringLiteral("xpcmdOpen"), tr("Open"), this);
+    m_cancel = flatButton(QStringLiteral("xpcmdCancel"), tr("Cancel"), this);
     connect(m_open, &xpcmdbutton::Click, this, &QDialog::accept);
     connect(m_cancel, &xpcmdbutton::Click, this, &QDialog::reject);
 
@@ -66,17 +65,17 @@ frmLoadFile::frmLoadFile(QList<UserSettings::Recent> recent, QWidget* parent)
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_wizardData);
-    layout->addWidget(explanation(
-        QStringLiteral("Label1"),
-        QStringLiteral("Select this option if you want to continue working with an earlier wizard "
+    layout->addWidget(
+        explanation(QStringLiteral("Label1"),
+                    tr("Select this option if you want to continue working with an earlier wizard "
                        "data. This will open the wizard with all the data that you were working "
                        "with."),
-        this));
+                    this));
     layout->addSpacing(10);
     layout->addWidget(m_htmlFile);
-    layout->addWidget(explanation(
-        QStringLiteral("Label2"),
-        QStringLiteral("Select this option if you want to open any HTML file for editing."), this));
+    layout->addWidget(
+        explanation(QStringLiteral("Label2"),
+                    tr("Select this option if you want to open any HTML file for editing."), this));
     layout->addWidget(label3);
     addRecentChoice(layout);
     layout->addSpacing(10);
@@ -90,18 +89,17 @@ frmLoadFile::frmLoadFile(QList<UserSettings::Recent> recent, QWidget* parent)
 
 // The pages and projects opened last, each a click away; a double click opens it at once.
 void frmLoadFile::addRecentChoice(QVBoxLayout* layout) {
-    m_recentChoice =
-        new QRadioButton(QStringLiteral("Open one of the pages and projects opened last."), this);
+    m_recentChoice = new QRadioButton(tr("Open one of the pages and projects opened last."), this);
     m_recentChoice->setObjectName(QStringLiteral("optRecent"));
     m_recentList = new QListWidget(this);
     m_recentList->setObjectName(QStringLiteral("lstRecent"));
     for (const UserSettings::Recent& entry : m_recent) {
         const bool page = entry.kind == UserSettings::Recent::Kind::Page;
         auto* item = new QListWidgetItem(
-            page ? QStringLiteral("%1  (%2)")
+            page ? tr("%1  (%2)")
                        .arg(QFileInfo(entry.name).fileName(),
                             QDir::toNativeSeparators(QFileInfo(entry.name).absolutePath()))
-                 : QStringLiteral("%1  (wizard project)").arg(entry.name),
+                 : tr("%1  (wizard project)").arg(entry.name),
             m_recentList);
         item->setToolTip(page ? QDir::toNativeSeparators(entry.name) : entry.name);
     }

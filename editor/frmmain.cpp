@@ -47,9 +47,10 @@ namespace {
 const QString kTitle = QStringLiteral("Kestrova");
 // Where the desktop shows its mark for a page with unwritten edits.
 const QString kModifiedMark = QStringLiteral("[*]");
-const QString kSaveFirst = QStringLiteral("Please save this file first");
-const QString kClearQuestion =
-    QStringLiteral("This will clear all your work. Are you sure you want to continue?");
+const char* const kSaveFirst =
+    QT_TRANSLATE_NOOP("kestrova::frmMain", "Please save this file first");
+const char* const kClearQuestion = QT_TRANSLATE_NOOP(
+    "kestrova::frmMain", "This will clear all your work. Are you sure you want to continue?");
 // The document a page opened from the chooser starts from.
 const QString kEmptyDocument = QStringLiteral("<HTML><TITLE></TITLE><BODY></BODY></HTML>");
 
@@ -112,14 +113,14 @@ void frmMain::markWritten() {
     setWindowModified(false);
     m_source->document()->setModified(false);
     m_pageLabel->setText(gCurrentFile.isEmpty() || isTemporaryPage(gCurrentFile)
-                             ? QStringLiteral("Page not saved yet")
+                             ? tr("Page not saved yet")
                              : QDir::toNativeSeparators(gCurrentFile));
     updateRecoveryCopy();
 }
 
 void frmMain::offerRecovery(const RecoveryCopy::Left& left) {
-    const QString page = left.name.isEmpty() ? QStringLiteral("a page not saved yet")
-                                             : QDir::toNativeSeparators(left.name);
+    const QString page =
+        left.name.isEmpty() ? tr("a page not saved yet") : QDir::toNativeSeparators(left.name);
     if (!m_dialogs->askRestore(RestoreQuestion(page, left.taken)))
         return m_pageRecovery.remove();
     // In the source view, as the text was when it was copied, with the page's name and unsaved.
@@ -159,8 +160,7 @@ void frmMain::keepRecoveryCopy(const QString& name, const QByteArray& bytes) {
     QString reason;
     if (!m_pageRecovery.keep(name, bytes, &reason))
         statusBar()->showMessage(
-            QStringLiteral("The recovery copy of the edits could not be written: %1").arg(reason),
-            10000);
+            tr("The recovery copy of the edits could not be written: %1").arg(reason), 10000);
 }
 
 QString frmMain::GetStartHTML() {
@@ -183,7 +183,7 @@ void frmMain::buildControls() {
     column->addWidget(m_mainBar);
 
     // The hint beside the main toolbar: a grey copy two pixels down and right gives it a shadow.
-    const QString hint = QStringLiteral("\u00AB Start by selecting an option from here");
+    const QString hint = tr("\u00AB Start by selecting an option from here");
     // The hint was drawn for Times New Roman's narrow letters; a wider serif would run it past
     // the window's designed width. Linux desktops map the name to its metric twin.
     QFont hintFont(QStringLiteral("Times New Roman"), 14, QFont::Bold);
@@ -234,9 +234,9 @@ void frmMain::buildControls() {
             setWindowModified(true);
     });
     const std::pair<QWidget*, QString> tabs[] = {
-        {m_visual, QStringLiteral("WYSIWYG Editor View")},
-        {m_source, QStringLiteral("HTML Source Code View")},
-        {m_preview, QStringLiteral("Page Preview")},
+        {m_visual, tr("WYSIWYG Editor View")},
+        {m_source, tr("HTML Source Code View")},
+        {m_preview, tr("Page Preview")},
     };
     for (const auto& [view, title] : tabs) {
         QWidget* page = nullptr;
@@ -341,7 +341,7 @@ void frmMain::SaveHTMLFile(Written done) {
     if (!done)
         done = [](bool) {};
     if (gCurrentFile.isEmpty()) {
-        m_dialogs->showNotice(kSaveFirst);
+        m_dialogs->showNotice(tr(kSaveFirst));
         return done(false);
     }
     setWriting(true);
@@ -372,7 +372,7 @@ void frmMain::setWriting(bool writing) {
 
 bool frmMain::SaveRTFFile() {
     if (gCurrentFile.isEmpty()) {
-        m_dialogs->showNotice(kSaveFirst);
+        m_dialogs->showNotice(tr(kSaveFirst));
         return false;
     }
     QString reason;
@@ -386,35 +386,34 @@ bool frmMain::SaveRTFFile() {
 }
 
 void frmMain::reportWriteFailure(const QString& reason) {
-    m_dialogs->showNotice(QStringLiteral("The page could not be written to %1.\n\n%2\n\nCheck that "
-                                         "the folder exists and that you may write to it, or save "
-                                         "the page under another name.")
+    m_dialogs->showNotice(tr("The page could not be written to %1.\n\n%2\n\nCheck that "
+                             "the folder exists and that you may write to it, or save "
+                             "the page under another name.")
                               .arg(QDir::toNativeSeparators(gCurrentFile), reason));
 }
 
 void frmMain::OpenGeneratedPage(const QString& path, std::function<void(bool opened)> done) {
-    settleUnwrittenEdits(
-        QStringLiteral("Save changes to the page before opening the generated page?"),
-        [this, path, done](bool settled) {
-            if (settled) {
-                gCurrentFile = path;
-                loadVisualView(path);
-                showPreviewOf(path);
-                loadSourceView(path);
-                showFileInTitle(path);
-                UserSettings().addRecent({UserSettings::Recent::Kind::Page, path});
-            }
-            if (done)
-                done(settled);
-        });
+    settleUnwrittenEdits(tr("Save changes to the page before opening the generated page?"),
+                         [this, path, done](bool settled) {
+                             if (settled) {
+                                 gCurrentFile = path;
+                                 loadVisualView(path);
+                                 showPreviewOf(path);
+                                 loadSourceView(path);
+                                 showFileInTitle(path);
+                                 UserSettings().addRecent({UserSettings::Recent::Kind::Page, path});
+                             }
+                             if (done)
+                                 done(settled);
+                         });
 }
 
 void frmMain::loadSourceView(const QString& path) {
     QString reason;
     if (!m_source->loadFile(path, &reason))
         m_dialogs->showNotice(
-            QStringLiteral("The page %1 could not be read.\n\n%2\n\nCheck that the file exists "
-                           "and that you may read it.")
+            tr("The page %1 could not be read.\n\n%2\n\nCheck that the file exists "
+               "and that you may read it.")
                 .arg(QDir::toNativeSeparators(path), reason));
     m_source->setSelStart(0);
     ColorHTMLSource(*m_source);
@@ -525,7 +524,7 @@ void frmMain::runMainCommand(const QString& key) {
 void frmMain::whenWorkMayBeCleared(std::function<void()> then) {
     whenEditsKnown([this, then](bool unwritten) {
         const bool pageWork = unwritten || isTemporaryPage(gCurrentFile);
-        if ((!pageWork || m_dialogs->askYesNo(kClearQuestion)) && settleUnsavedProject())
+        if ((!pageWork || m_dialogs->askYesNo(tr(kClearQuestion))) && settleUnsavedProject())
             then();
     });
 }
@@ -549,9 +548,9 @@ bool frmMain::settleUnsavedProject() {
     if (!m_wizard || !m_wizard->hasUnsavedChanges())
         return true;
     const QString name = m_wizard->softwareName().trimmed();
-    const QString question =
-        name.isEmpty() ? QStringLiteral("Save the changes to the project, which has no name yet?")
-                       : QStringLiteral("Save the changes to the project %1?").arg(name);
+    const QString question = name.isEmpty()
+                                 ? tr("Save the changes to the project, which has no name yet?")
+                                 : tr("Save the changes to the project %1?").arg(name);
     switch (m_dialogs->askSaveChanges(question)) {
     case EditorDialogs::ChangesAnswer::Save:
         return m_wizard->saveProject();
@@ -601,7 +600,7 @@ void frmMain::clearForOpenedPage() {
         return;
     if (!QFileInfo(path).isFile())
         return m_dialogs->showNotice(
-            QStringLiteral("The page %1 is no longer there. Open it from where it is now.")
+            tr("The page %1 is no longer there. Open it from where it is now.")
                 .arg(QDir::toNativeSeparators(path)));
     openPageFile(path);
 }
@@ -619,7 +618,7 @@ void frmMain::openFile(const QString& path) {
         const QFileInfo file(path);
         if (!file.isFile())
             return m_dialogs->showNotice(
-                QStringLiteral("The file %1 does not exist. Check its name and open it again.")
+                tr("The file %1 does not exist. Check its name and open it again.")
                     .arg(QDir::toNativeSeparators(path)));
         if (file.suffix().compare(QLatin1String("ini"), Qt::CaseInsensitive) == 0)
             return openProjectFile(file.absoluteFilePath());
@@ -640,14 +639,14 @@ void frmMain::openProjectFile(const QString& path) {
         QString reason;
         if (QFileInfo::exists(kept) && ReadTextFile(kept) != bytes)
             return m_dialogs->showNotice(
-                QStringLiteral("Another project named %1 is already in %2. Rename %3 and open it "
-                               "again, or open that project with Open.")
+                tr("Another project named %1 is already in %2. Rename %3 and open it "
+                   "again, or open that project with Open.")
                     .arg(name, QDir::toNativeSeparators(m_folders.sitesFolder()),
                          QDir::toNativeSeparators(path)));
         if (!QFileInfo::exists(kept) && !WriteFileAtomically(kept, bytes, &reason))
             return m_dialogs->showNotice(
-                QStringLiteral("The project %1 could not be copied into %2: %3. Check that you "
-                               "may write there and open it again.")
+                tr("The project %1 could not be copied into %2: %3. Check that you "
+                   "may write there and open it again.")
                     .arg(QDir::toNativeSeparators(path),
                          QDir::toNativeSeparators(m_folders.sitesFolder()), reason));
     }
@@ -667,8 +666,7 @@ void frmMain::savePage() {
     writeEditingView(gCurrentTab, [this](bool written) {
         if (!written)
             return;
-        statusBar()->showMessage(
-            QStringLiteral("Saved %1").arg(QDir::toNativeSeparators(gCurrentFile)), 5000);
+        statusBar()->showMessage(tr("Saved %1").arg(QDir::toNativeSeparators(gCurrentFile)), 5000);
         refreshDependencyList();
     });
 }
@@ -681,9 +679,9 @@ void frmMain::refreshDependencyList() {
     QString reason;
     if (!UpdateDependencyList(gCurrentFile, &reason))
         m_dialogs->showNotice(
-            QStringLiteral("The page was saved, but its dependency list %1.files could not be "
-                           "written: %2. Upload would leave out files the page uses; free some "
-                           "space or check the folder, then save again.")
+            tr("The page was saved, but its dependency list %1.files could not be "
+               "written: %2. Upload would leave out files the page uses; free some "
+               "space or check the folder, then save again.")
                 .arg(QDir::toNativeSeparators(gCurrentFile), reason));
 }
 
@@ -699,7 +697,7 @@ void frmMain::writeEditingView(int tab, Written done) {
 void frmMain::previewPage() {
     const auto open = [this] {
         if (gCurrentFile.isEmpty())
-            return m_dialogs->showNotice(QStringLiteral("Please save this file first."));
+            return m_dialogs->showNotice(tr("Please save this file first."));
         m_dialogs->openExternally(QUrl::fromLocalFile(gCurrentFile));
     };
     if (m_shownTab == PreviewTab)
@@ -720,11 +718,10 @@ void frmMain::uploadPage() {
 
 void frmMain::showHelpBox() {
     m_dialogs->showNotice(
-        QStringLiteral("Website: ") + maker::siteName() + QStringLiteral("\nAddress: ") +
-        maker::homePage() + QStringLiteral("\n\nFor help on using this software, press F1. ") +
-        QStringLiteral("\n\nNow you will be taken to the website of ") + kTitle +
-        QStringLiteral(", to get the latest information and updates. Please make sure that you "
-                       "are connected to the internet"));
+        tr("Website: %1\nAddress: %2\n\nFor help on using this software, press F1. \n\nNow you "
+           "will be taken to the website of %3, to get the latest information and updates. "
+           "Please make sure that you are connected to the internet")
+            .arg(maker::siteName(), maker::homePage(), kTitle));
     m_dialogs->openExternally(QUrl(maker::homePage()));
 }
 
@@ -812,13 +809,12 @@ void frmMain::closeEvent(QCloseEvent* event) {
         m_closeWhenWritten = true;
         return;
     }
-    settleUnwrittenEdits(QStringLiteral("Save changes to the page before closing?"),
-                         [this](bool settled) {
-                             if (!settled || !settleUnsavedProject())
-                                 return;
-                             m_closeSettled = true;
-                             QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
-                         });
+    settleUnwrittenEdits(tr("Save changes to the page before closing?"), [this](bool settled) {
+        if (!settled || !settleUnsavedProject())
+            return;
+        m_closeSettled = true;
+        QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+    });
 }
 
 } // namespace kestrova

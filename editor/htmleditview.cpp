@@ -123,8 +123,9 @@ const char* const kDocumentHtmlScript = R"((function (clearEdited) {
     return text + document.documentElement.outerHTML;
 })(%1))";
 
-const QString kUnreadable = QStringLiteral("The page could not be read from the visual view. "
-                                           "Switch to another view and back, then try again.");
+const char* const kUnreadable =
+    QT_TRANSLATE_NOOP("kestrova::HtmlEditView", "The page could not be read from the visual view. "
+                                                "Switch to another view and back, then try again.");
 
 // A JavaScript string literal holding this text.
 QString jsString(const QString& text) {
@@ -252,7 +253,7 @@ void HtmlEditView::writeDocument(const QString& path,
     evaluate(QString::fromLatin1(kDocumentHtmlScript).arg(QStringLiteral("true")),
              [this, path, done = std::move(done)](const QVariant& result) {
                  const QString html = result.toString();
-                 QString error = kUnreadable;
+                 QString error = tr(kUnreadable);
                  if (!html.isEmpty() && WriteTextFile(html.toUtf8(), path, &error)) {
                      m_heldBy = FileStamp::of(path);
                      return done({});
@@ -404,7 +405,7 @@ void HtmlEditView::chooseLink() {
                  QString address = *chosen;
                  if (const QString file = localFileOf(address); !file.isEmpty()) {
                      const std::optional<QString> relative =
-                         addressFromPage(file, QString(), QStringLiteral("file"));
+                         addressFromPage(file, QString(), tr("file"));
                      if (!relative)
                          return;
                      address = *relative;
@@ -426,7 +427,7 @@ void HtmlEditView::chooseImage() {
         return;
     const std::optional<QString> source = addressFromPage(
         file, UserSettings().picturesInImagesFolder() ? QStringLiteral("images") : QString(),
-        QStringLiteral("picture"));
+        tr("picture"));
     if (!source)
         return;
     const std::optional<QString> text = m_dialogs.choosePictureText();
@@ -460,15 +461,15 @@ std::optional<QString> HtmlEditView::copyIntoPageFolder(const QString& file, con
     const QString target = folder.filePath(name);
     const QByteArray bytes = ReadTextFile(file);
     if (QFileInfo::exists(target) && ReadTextFile(target) != bytes &&
-        !m_dialogs.askYesNo(QStringLiteral("A file named %1 is already in %2. Replace it with the "
-                                           "%3 you chose?")
+        !m_dialogs.askYesNo(tr("A file named %1 is already in %2. Replace it with the "
+                               "%3 you chose?")
                                 .arg(name, QDir::toNativeSeparators(folder.absolutePath()), kind)))
         return std::nullopt;
-    QString reason = QStringLiteral("the folder cannot be made");
+    QString reason = tr("the folder cannot be made");
     if (!QDir().mkpath(folder.absolutePath()) || !WriteFileAtomically(target, bytes, &reason)) {
-        m_dialogs.showNotice(QStringLiteral("The %1 could not be copied for the page, to %2: %3. "
-                                            "Free some space or check the folder, then insert it "
-                                            "again.")
+        m_dialogs.showNotice(tr("The %1 could not be copied for the page, to %2: %3. "
+                                "Free some space or check the folder, then insert it "
+                                "again.")
                                  .arg(kind, QDir::toNativeSeparators(target), reason));
         return std::nullopt;
     }

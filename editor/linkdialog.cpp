@@ -14,10 +14,10 @@ namespace kestrova {
 
 LinkDialog::LinkDialog(const QString& address, QWidget* parent)
     : QDialog(parent), m_address(new QLineEdit(this)) {
-    setWindowTitle(QStringLiteral("Hyperlink"));
+    setWindowTitle(tr("Hyperlink"));
     m_address->setText(address.isEmpty() ? QStringLiteral("https://") : address);
     m_address->setMinimumWidth(360);
-    auto* browse = new QPushButton(QStringLiteral("&Browse..."), this);
+    auto* browse = new QPushButton(tr("&Browse..."), this);
     browse->setObjectName(QStringLiteral("browseLinkedFile"));
     connect(browse, &QPushButton::clicked, this, &LinkDialog::chooseFile);
     auto* addressRow = new QHBoxLayout;
@@ -25,13 +25,13 @@ LinkDialog::LinkDialog(const QString& address, QWidget* parent)
     addressRow->addWidget(browse);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     auto* layout = new QFormLayout(this);
-    auto* lead = new QLabel(QStringLiteral("Type the address the selected text links to, or choose "
-                                           "a file on this computer with Browse: a file from "
-                                           "outside the page's folder is copied beside the page."),
+    auto* lead = new QLabel(tr("Type the address the selected text links to, or choose "
+                               "a file on this computer with Browse: a file from "
+                               "outside the page's folder is copied beside the page."),
                             this);
     lead->setWordWrap(true);
     layout->addRow(lead);
-    layout->addRow(QStringLiteral("&Address:"), addressRow);
+    layout->addRow(tr("&Address:"), addressRow);
     layout->addRow(buttons);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -48,9 +48,8 @@ QString LinkDialog::address() const {
 }
 
 void LinkDialog::chooseFile() {
-    const QString file =
-        ChooseFileToOpen(this, UserSettings::FileKind::LinkedFile, QStringLiteral("Link to a File"),
-                         {QStringLiteral("All files (*)")});
+    const QString file = ChooseFileToOpen(this, UserSettings::FileKind::LinkedFile,
+                                          tr("Link to a File"), {tr("All files (*)")});
     if (!file.isEmpty())
         m_address->setText(QDir::toNativeSeparators(file));
 }

@@ -2,26 +2,35 @@
 
 #include "widgets/makersettings.h"
 
+#include <QCoreApplication>
+
 namespace kestrova {
 
-const QList<MainToolbarItem>& MainToolbarItems() {
+QList<MainToolbarItem> MainToolbarItems() {
     using enum MainToolbarItem::Kind;
-    static const QList<MainToolbarItem> items = {
-        {Button, QStringLiteral("new"), QStringLiteral("Start with a new file")},
-        {Button, QStringLiteral("open"), QStringLiteral("Open an old html file")},
-        {Button, QStringLiteral("save"), QStringLiteral("Save this file")},
+    return {
+        {Button, QStringLiteral("new"),
+         QCoreApplication::translate("kestrova::MainToolbarItems", "Start with a new file")},
+        {Button, QStringLiteral("open"),
+         QCoreApplication::translate("kestrova::MainToolbarItems", "Open an old html file")},
+        {Button, QStringLiteral("save"),
+         QCoreApplication::translate("kestrova::MainToolbarItems", "Save this file")},
         {Separator, {}, {}},
-        {Button, QStringLiteral("wizard"), QStringLiteral("Wizard")},
-        {Button, QStringLiteral("preview"), QStringLiteral("Preview this page in a browser")},
-        {Button, QStringLiteral("upload"), QStringLiteral("Upload to a server")},
+        {Button, QStringLiteral("wizard"),
+         QCoreApplication::translate("kestrova::MainToolbarItems", "Wizard")},
+        {Button, QStringLiteral("preview"),
+         QCoreApplication::translate("kestrova::MainToolbarItems",
+                                     "Preview this page in a browser")},
+        {Button, QStringLiteral("upload"),
+         QCoreApplication::translate("kestrova::MainToolbarItems", "Upload to a server")},
         {Separator, {}, {}},
         {Button, QStringLiteral("promote"), maker::promoteText()},
         {Button, QStringLiteral("more"), maker::moreText()},
         {Separator, {}, {}},
-        {Button, QStringLiteral("help"), QStringLiteral("Get help on using Kestrova")},
+        {Button, QStringLiteral("help"),
+         QCoreApplication::translate("kestrova::MainToolbarItems", "Get help on using Kestrova")},
         {Separator, {}, {}},
     };
-    return items;
 }
 
 } // namespace kestrova

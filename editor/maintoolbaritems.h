@@ -13,6 +13,6 @@ struct MainToolbarItem {
     QString toolTip; // empty for separators
 };
 
-const QList<MainToolbarItem>& MainToolbarItems();
+QList<MainToolbarItem> MainToolbarItems();
 
 } // namespace kestrova

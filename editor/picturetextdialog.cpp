@@ -11,21 +11,21 @@ namespace kestrova {
 
 PictureTextDialog::PictureTextDialog(QWidget* parent)
     : QDialog(parent), m_text(new QLineEdit(this)),
-      m_decorative(new QCheckBox(QStringLiteral("&Decorative picture: it shows nothing a reader "
-                                                "needs, so it has no text"),
+      m_decorative(new QCheckBox(tr("&Decorative picture: it shows nothing a reader "
+                                    "needs, so it has no text"),
                                  this)) {
-    setWindowTitle(QStringLiteral("Picture Text"));
+    setWindowTitle(tr("Picture Text"));
     m_text->setObjectName(QStringLiteral("txtPictureText"));
     m_text->setMinimumWidth(360);
     m_decorative->setObjectName(QStringLiteral("chkDecorative"));
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     auto* layout = new QFormLayout(this);
-    auto* lead = new QLabel(QStringLiteral("Say in a few words what the picture shows, for "
-                                           "readers who cannot see it and for search engines."),
+    auto* lead = new QLabel(tr("Say in a few words what the picture shows, for "
+                               "readers who cannot see it and for search engines."),
                             this);
     lead->setWordWrap(true);
     layout->addRow(lead);
-    layout->addRow(QStringLiteral("&Text:"), m_text);
+    layout->addRow(tr("&Text:"), m_text);
     layout->addRow(m_decorative);
     layout->addRow(buttons);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);

@@ -13,10 +13,10 @@ namespace kestrova {
 PreviewPane::PreviewPane(PreviewView* view, QWidget* parent)
     : QWidget(parent), m_view(view), m_widths(new QComboBox(this)) {
     m_widths->setObjectName(QStringLiteral("cmbPreviewWidth"));
-    m_widths->addItem(QStringLiteral("Desktop"), 0);
-    m_widths->addItem(QStringLiteral("Tablet (%1 px)").arg(kTabletWidth), kTabletWidth);
-    m_widths->addItem(QStringLiteral("Phone (%1 px)").arg(kPhoneWidth), kPhoneWidth);
-    auto* label = new QLabel(QStringLiteral("&Width:"), this);
+    m_widths->addItem(tr("Desktop"), 0);
+    m_widths->addItem(tr("Tablet (%1 px)").arg(kTabletWidth), kTabletWidth);
+    m_widths->addItem(tr("Phone (%1 px)").arg(kPhoneWidth), kPhoneWidth);
+    auto* label = new QLabel(tr("&Width:"), this);
     label->setBuddy(m_widths);
 
     auto* bar = new QHBoxLayout;

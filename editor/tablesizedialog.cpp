@@ -8,15 +8,15 @@ namespace kestrova {
 
 TableSizeDialog::TableSizeDialog(QWidget* parent)
     : QDialog(parent), m_rows(new QSpinBox(this)), m_columns(new QSpinBox(this)) {
-    setWindowTitle(QStringLiteral("Insert Table"));
+    setWindowTitle(tr("Insert Table"));
     m_rows->setRange(1, 100);
     m_rows->setValue(2);
     m_columns->setRange(1, 20);
     m_columns->setValue(2);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     auto* layout = new QFormLayout(this);
-    layout->addRow(QStringLiteral("&Rows:"), m_rows);
-    layout->addRow(QStringLiteral("&Columns:"), m_columns);
+    layout->addRow(tr("&Rows:"), m_rows);
+    layout->addRow(tr("&Columns:"), m_columns);
     layout->addRow(buttons);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);

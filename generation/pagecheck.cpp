@@ -7,6 +7,7 @@
 
 #include <libxml/HTMLparser.h>
 #include <memory>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -157,10 +158,15 @@ Target Resolve(const QString& value, const QString& folder, const QString& pageF
     if (value.isEmpty() || value.startsWith(u'#') || value.startsWith(QLatin1String("//")))
         return {};
     if (value.startsWith(QLatin1String("file:"), Qt::CaseInsensitive))
-        return {{}, QStringLiteral("is an address on this computer, which no visitor can load")};
+        return {{},
+                QCoreApplication::translate(
+                    "kestrova::Generation",
+                    "is an address on this computer, which no visitor can load")};
     if (drive.match(value).hasMatch())
         return {{},
-                QStringLiteral("is a Windows path on this computer, which no visitor can load")};
+                QCoreApplication::translate(
+                    "kestrova::Generation",
+                    "is a Windows path on this computer, which no visitor can load")};
     if (scheme.match(value).hasMatch())
         return {};
     const QString local =
@@ -168,14 +174,18 @@ Target Resolve(const QString& value, const QString& folder, const QString& pageF
     if (local.startsWith(u'/')) {
         if (QFileInfo::exists(local))
             return {{},
-                    QStringLiteral("is a path on this computer, which no visitor can load: name "
-                                   "the file relative to the page")};
+                    QCoreApplication::translate(
+                        "kestrova::Generation",
+                        "is a path on this computer, which no visitor can load: name "
+                        "the file relative to the page")};
         return {}; // from the site's root: it can only be checked on the server
     }
     const QString path = QDir::cleanPath(folder + u'/' + local);
     if (!(path + u'/').startsWith(pageFolder + u'/'))
-        return {path, QStringLiteral("climbs out of the page's folder, where the upload does not "
-                                     "follow: put the file beside the page")};
+        return {path, QCoreApplication::translate(
+                          "kestrova::Generation",
+                          "climbs out of the page's folder, where the upload does not "
+                          "follow: put the file beside the page")};
     return {path, {}};
 }
 
@@ -199,10 +209,13 @@ struct PageReading {
 std::optional<PageReading> ReadPage(const QString& pagePath, QString* whyNot) {
     QFile file(pagePath);
     if (!QFileInfo(pagePath).isFile() || !file.open(QIODevice::ReadOnly)) {
-        *whyNot = QStringLiteral("%1 cannot be read: %2. Check the page's name.")
-                      .arg(QDir::toNativeSeparators(pagePath),
-                           QFileInfo::exists(pagePath) ? file.errorString()
-                                                       : QStringLiteral("no such file"));
+        *whyNot =
+            QCoreApplication::translate("kestrova::Generation",
+                                        "%1 cannot be read: %2. Check the page's name.")
+                .arg(QDir::toNativeSeparators(pagePath),
+                     QFileInfo::exists(pagePath)
+                         ? file.errorString()
+                         : QCoreApplication::translate("kestrova::Generation", "no such file"));
         return std::nullopt;
     }
     PageReading reading;
@@ -239,7 +252,8 @@ std::optional<PageReading> ReadPage(const QString& pagePath, QString* whyNot) {
             continue;
         if (!QFileInfo(target.path).isFile()) {
             if (reference.fileMustExist)
-                error(QStringLiteral("%1 names %2, which does not exist")
+                error(QCoreApplication::translate("kestrova::Generation",
+                                                  "%1 names %2, which does not exist")
                           .arg(Quoted(reference), QDir::toNativeSeparators(target.path)));
             continue;
         }
@@ -282,24 +296,34 @@ std::optional<QList<PageFinding>> CheckPage(const QString& pagePath, QString* wh
     };
 
     for (const QString& source : facts.picturesWithoutAlt)
-        error(QStringLiteral("<img src=\"%1\"> has no alt text: describe the picture for those "
-                             "who cannot see it (alt=\"\" for a picture that only decorates)")
+        error(QCoreApplication::translate(
+                  "kestrova::Generation",
+                  "<img src=\"%1\"> has no alt text: describe the picture for those "
+                  "who cannot see it (alt=\"\" for a picture that only decorates)")
                   .arg(source));
     if (!facts.title || facts.title->isEmpty())
-        error(QStringLiteral("the page has no <title>: give it one, as search results show it"));
+        error(QCoreApplication::translate(
+            "kestrova::Generation",
+            "the page has no <title>: give it one, as search results show it"));
 
     for (const QString& fragment : facts.fragmentLinks)
         if (!fragment.isEmpty() && fragment.compare(QLatin1String("top"), Qt::CaseInsensitive) &&
             !facts.anchors.contains(QUrl::fromPercentEncoding(fragment.toUtf8())))
-            warning(QStringLiteral("<a href=\"#%1\"> leads nowhere: no element has the id or name "
-                                   "\"%1\"")
+            warning(QCoreApplication::translate(
+                        "kestrova::Generation",
+                        "<a href=\"#%1\"> leads nowhere: no element has the id or name "
+                        "\"%1\"")
                         .arg(fragment));
     if (!facts.hasDescription)
-        warning(QStringLiteral("the page has no <meta name=\"description\">: search results show "
-                               "it under the title"));
+        warning(QCoreApplication::translate(
+            "kestrova::Generation",
+            "the page has no <meta name=\"description\">: search results show "
+            "it under the title"));
     if (facts.ogImage && !facts.ogImage->startsWith(QLatin1String("https://")))
-        warning(QStringLiteral("<meta property=\"og:image\"> is \"%1\": social networks load only "
-                               "an absolute https:// address")
+        warning(QCoreApplication::translate(
+                    "kestrova::Generation",
+                    "<meta property=\"og:image\"> is \"%1\": social networks load only "
+                    "an absolute https:// address")
                     .arg(*facts.ogImage));
 
     qint64 total = bytes.size();
@@ -318,23 +342,30 @@ std::optional<QList<PageFinding>> CheckPage(const QString& pagePath, QString* wh
             const std::optional<PictureHeader> header = ReadPictureHeader(path);
             const QSize size = header ? header->size : QSize();
             if (size.width() > kWidestPicture)
-                warning(QStringLiteral("%1 is %2 pixels wide: scale it down to %3 pixels or less")
+                warning(QCoreApplication::translate(
+                            "kestrova::Generation",
+                            "%1 is %2 pixels wide: scale it down to %3 pixels or less")
                             .arg(QDir::toNativeSeparators(path))
                             .arg(size.width())
                             .arg(kWidestPicture));
             if (info.size() > kHeaviestPicture)
-                warning(QStringLiteral("%1 weighs %2: make it lighter than %3")
+                warning(QCoreApplication::translate("kestrova::Generation",
+                                                    "%1 weighs %2: make it lighter than %3")
                             .arg(QDir::toNativeSeparators(path), Size(info.size()),
                                  Size(kHeaviestPicture)));
         }
         if (listed && !inList.contains(info.absoluteFilePath()))
-            warning(QStringLiteral("%1 is used by the page but missing from its dependency list, "
-                                   "so uploading the page leaves it behind")
+            warning(QCoreApplication::translate(
+                        "kestrova::Generation",
+                        "%1 is used by the page but missing from its dependency list, "
+                        "so uploading the page leaves it behind")
                         .arg(QDir::toNativeSeparators(path)));
     }
     if (total > kHeaviestPage)
-        warning(QStringLiteral("the page and its files weigh %1: visitors on a phone wait for "
-                               "everything above %2")
+        warning(QCoreApplication::translate(
+                    "kestrova::Generation",
+                    "the page and its files weigh %1: visitors on a phone wait for "
+                    "everything above %2")
                     .arg(Size(total), Size(kHeaviestPage)));
     return findings;
 }

@@ -9,6 +9,7 @@
 #include "storage/datafolders.h"
 
 #include <memory>
+#include <QCoreApplication>
 #include <QDate>
 #include <QDir>
 #include <QFile>
@@ -22,8 +23,10 @@ namespace {
 
 // What the user is told when a file of the page cannot be written.
 QString notWritten(const QString& what, const QString& path, const QString& reason) {
-    return QStringLiteral("Cannot write %1 %2: %3. Free some space, or choose a folder that exists "
-                          "and that you may write to.")
+    return QCoreApplication::translate(
+               "kestrova::Generation",
+               "Cannot write %1 %2: %3. Free some space, or choose a folder that exists "
+               "and that you may write to.")
         .arg(what, QDir::toNativeSeparators(path), reason);
 }
 
@@ -51,7 +54,7 @@ public:
         QFile in(source);
         if (!in.open(QIODevice::ReadOnly))
             return true;
-        const QString what = QStringLiteral("the copy");
+        const QString what = QCoreApplication::translate("kestrova::Generation", "the copy");
         auto file = std::make_unique<AtomicFile>(target);
         file->limitPermissions(in.permissions());
         if (!file->open())
@@ -99,9 +102,11 @@ QString sharedFolderWarning(const QString& folder) {
     const QFileInfo info(folder);
     if (!(info.permissions() & (QFileDevice::WriteGroup | QFileDevice::WriteOther)))
         return {};
-    return QStringLiteral("The folder %1 can be written by other users, who could change the page "
-                          "and its files before they are uploaded. Keep pages in a folder of "
-                          "your own.")
+    return QCoreApplication::translate(
+               "kestrova::Generation",
+               "The folder %1 can be written by other users, who could change the page "
+               "and its files before they are uploaded. Keep pages in a folder of "
+               "your own.")
         .arg(QDir::toNativeSeparators(folder));
 }
 
@@ -121,7 +126,8 @@ GenerationResult GenerateTemplateBasedPage(const DataFolders& folders,
     GenerationResult result;
     if (sTemplateName.isEmpty()) {
         result.status = GenerationResult::Status::NoTemplate;
-        result.message = QStringLiteral("Please select a template");
+        result.message =
+            QCoreApplication::translate("kestrova::Generation", "Please select a template");
         return result;
     }
     const QString productImage = folders.userFilePath(sProductImage);
@@ -133,24 +139,29 @@ GenerationResult GenerateTemplateBasedPage(const DataFolders& folders,
 
     if (tooLarge) {
         result.status = GenerationResult::Status::PageTooLarge;
-        result.message = QStringLiteral("The page would be larger than %1 MB, so it was not "
+        result.message =
+            QCoreApplication::translate("kestrova::Generation",
+                                        "The page would be larger than %1 MB, so it was not "
                                         "written. Shorten the lists or the template's repeated "
                                         "blocks.")
-                             .arg(kPageSizeLimit / (1024 * 1024));
+                .arg(kPageSizeLimit / (1024 * 1024));
         return result;
     }
     if (!productImage.isEmpty() && QFileInfo(productImage).isFile() && !isPicture(productImage)) {
         result.status = GenerationResult::Status::PictureRefused;
-        result.message = QStringLiteral("The product picture %1 is not a picture (PNG, JPEG, GIF, "
+        result.message =
+            QCoreApplication::translate("kestrova::Generation",
+                                        "The product picture %1 is not a picture (PNG, JPEG, GIF, "
                                         "WebP or SVG), so the page was not written. Choose a "
                                         "picture file for the product.")
-                             .arg(QDir::toNativeSeparators(productImage));
+                .arg(QDir::toNativeSeparators(productImage));
         return result;
     }
 
     result.listPath = sDestinationPath + QStringLiteral(".files");
     PageFiles files;
-    if (!files.add(sDestinationPath, page, QStringLiteral("the page"))) {
+    if (!files.add(sDestinationPath, page,
+                   QCoreApplication::translate("kestrova::Generation", "the page"))) {
         result.status = GenerationResult::Status::PageNotWritable;
         result.message = files.message();
         return result;
@@ -183,7 +194,8 @@ GenerationResult GenerateTemplateBasedPage(const DataFolders& folders,
         return result;
     }
     // The list goes in place last: it names only files that are there.
-    if (!files.add(result.listPath, lines.finish(), QStringLiteral("the dependency list")) ||
+    if (!files.add(result.listPath, lines.finish(),
+                   QCoreApplication::translate("kestrova::Generation", "the dependency list")) ||
         !files.commit()) {
         result.status = GenerationResult::Status::ListNotWritable;
         result.message = files.message();

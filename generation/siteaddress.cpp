@@ -1,14 +1,18 @@
 #include "generation/siteaddress.h"
 
+#include <QCoreApplication>
+
 namespace kestrova {
 
 namespace {
 
 QString unusable(const QString& typed) {
-    return QStringLiteral("The web address of the page's site, \"%1\", is not the address of a "
-                          "site (such as https://www.example.com/), so the page names neither "
-                          "itself nor its picture in full. Correct it on the wizard's first step "
-                          "and generate the page again.")
+    return QCoreApplication::translate(
+               "kestrova::Generation",
+               "The web address of the page's site, \"%1\", is not the address of a "
+               "site (such as https://www.example.com/), so the page names neither "
+               "itself nor its picture in full. Correct it on the wizard's first step "
+               "and generate the page again.")
         .arg(typed);
 }
 

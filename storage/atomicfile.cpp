@@ -3,6 +3,7 @@
 #include "storage/filesystem.h"
 
 #include <filesystem>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QTemporaryFile>
 #include <system_error>
@@ -16,7 +17,8 @@ AtomicFile::~AtomicFile() = default; // an uncommitted temporary file removes it
 bool AtomicFile::open() {
     const QFileInfo target(m_path);
     if (target.isDir() && !target.isSymLink())
-        return fail(QStringLiteral("a folder of that name is in the way"));
+        return fail(QCoreApplication::translate("kestrova::Storage",
+                                                "a folder of that name is in the way"));
     m_temporary = std::make_unique<QTemporaryFile>(m_path + QStringLiteral(".XXXXXX"));
     if (!m_temporary->open())
         return fail(m_temporary->errorString());
@@ -25,7 +27,7 @@ bool AtomicFile::open() {
 
 bool AtomicFile::write(QByteArrayView bytes) {
     if (!m_temporary || !m_temporary->isOpen())
-        return fail(QStringLiteral("the file is not open"));
+        return fail(QCoreApplication::translate("kestrova::Storage", "the file is not open"));
     if (m_temporary->write(bytes.data(), bytes.size()) != bytes.size())
         return fail(m_temporary->errorString());
     return true;
@@ -37,7 +39,7 @@ void AtomicFile::limitPermissions(QFileDevice::Permissions most) {
 
 bool AtomicFile::finish() {
     if (!m_temporary || !m_temporary->isOpen())
-        return fail(QStringLiteral("the file is not open"));
+        return fail(QCoreApplication::translate("kestrova::Storage", "the file is not open"));
     // The buffered tail is written only now: a full disk shows here, not in write().
     if (!m_temporary->flush())
         return fail(m_temporary->errorString());

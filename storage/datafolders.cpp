@@ -110,7 +110,9 @@ FolderEntries ListDataFolder(const DataFolders& folders, const QString& folder,
 }
 
 QString MissingFolderMessage(const QString& folder) {
-    return QStringLiteral("Unable to load ") + folder + QStringLiteral(". Folder does not exist");
+    return QCoreApplication::translate("kestrova::Storage",
+                                       "Unable to load %1. Folder does not exist")
+        .arg(folder);
 }
 
 } // namespace kestrova

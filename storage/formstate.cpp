@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <optional>
+#include <QCoreApplication>
 #include <QDir>
 #include <QRegularExpression>
 
@@ -55,7 +56,9 @@ QString loadList(const IniDocument& doc, const QString& name, FormWindow& window
     const std::optional<int> rows = leadingCount(parts[0]);
     const std::optional<int> columns = parts.size() == 2 ? leadingCount(parts[1]) : 1;
     if (!rows || !columns)
-        return QStringLiteral("the list %1 (its size \"%2\" cannot be read)").arg(name, size);
+        return QCoreApplication::translate("kestrova::Storage",
+                                           "the list %1 (its size \"%2\" cannot be read)")
+            .arg(name, size);
     const QStringList headers = window.headers(name);
     QList<FormWindow::Row> loaded;
     bool cellsLeftOut = false;
@@ -77,7 +80,8 @@ QString loadList(const IniDocument& doc, const QString& name, FormWindow& window
         loaded.append(row);
     }
     window.setRows(name, loaded);
-    return cellsLeftOut ? QStringLiteral("the columns of the list %1 beyond its %2")
+    return cellsLeftOut ? QCoreApplication::translate("kestrova::Storage",
+                                                      "the columns of the list %1 beyond its %2")
                               .arg(name)
                               .arg(headers.size())
                         : QString();
@@ -138,8 +142,10 @@ bool SaveFormState(const DataFolders& folders, QString fileName, const FormWindo
     if (notice) {
         QStringList parts;
         if (!saved)
-            parts << QStringLiteral("%1 could not be saved: %2. Free some space or check that "
-                                    "the folder can be written, then save again.")
+            parts << QCoreApplication::translate(
+                         "kestrova::Storage",
+                         "%1 could not be saved: %2. Free some space or check that "
+                         "the folder can be written, then save again.")
                          .arg(QDir::toNativeSeparators(path), error);
         if (!keyNotice.isEmpty())
             parts << keyNotice;
@@ -153,8 +159,10 @@ QString LoadFormState(const DataFolders& folders, QString fileName, FormWindow& 
     const QString path = folders.dataFilePath(std::move(fileName));
     const QByteArray bytes = ReadTextFile(path);
     if (const QString reason = IniDocument::unreadableReason(bytes); !reason.isEmpty())
-        return QStringLiteral("%1 cannot be read: %2. Open it in a text editor and save it as "
-                              "UTF-8 text with ordinary line ends.")
+        return QCoreApplication::translate(
+                   "kestrova::Storage",
+                   "%1 cannot be read: %2. Open it in a text editor and save it as "
+                   "UTF-8 text with ordinary line ends.")
             .arg(QDir::toNativeSeparators(path), reason);
     const IniDocument doc = IniDocument::fromBytes(bytes);
     QStringList leftOut;
@@ -182,8 +190,10 @@ QString LoadFormState(const DataFolders& folders, QString fileName, FormWindow& 
     }
     QStringList parts;
     if (!leftOut.isEmpty())
-        parts << QStringLiteral("Some of %1 could not be loaded: %2. Check those entries and save "
-                                "again.")
+        parts << QCoreApplication::translate(
+                     "kestrova::Storage",
+                     "Some of %1 could not be loaded: %2. Check those entries and save "
+                     "again.")
                      .arg(QDir::toNativeSeparators(path), leftOut.join(QStringLiteral("; ")));
     if (!keyNotice.isEmpty())
         parts << keyNotice;

@@ -3,6 +3,7 @@
 #include "storage/inistore.h"
 
 #include <optional>
+#include <QCoreApplication>
 #include <QStringDecoder>
 
 namespace kestrova {
@@ -72,9 +73,11 @@ QString decodeLine(QByteArrayView bytes) {
 
 QString IniDocument::unreadableReason(const QByteArray& bytes) {
     if (bytes.contains('\0'))
-        return QStringLiteral("it is not a text file, or its text is in UTF-16");
+        return QCoreApplication::translate("kestrova::Storage",
+                                           "it is not a text file, or its text is in UTF-16");
     if (bytes.contains('\r') && !bytes.contains('\n'))
-        return QStringLiteral("its lines end with a carriage return alone");
+        return QCoreApplication::translate("kestrova::Storage",
+                                           "its lines end with a carriage return alone");
     return {};
 }
 

@@ -3,6 +3,7 @@
 #include "storage/atomicfile.h"
 #include "storage/inidocument.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -47,20 +48,26 @@ PasswordProtector::Key PasswordProtector::readKey() const {
     if (info.isSymLink())
         return {KeyState::Refused,
                 {},
-                QStringLiteral("The password key %1 is a symbolic link, which Kestrova does not "
-                               "follow. Remove the link; a new key is made when a password is "
-                               "next saved.")
+                QCoreApplication::translate(
+                    "kestrova::Storage",
+                    "The password key %1 is a symbolic link, which Kestrova does not "
+                    "follow. Remove the link; a new key is made when a password is "
+                    "next saved.")
                     .arg(native(m_keyFile))};
     if (!info.exists())
         return {};
     if (!info.isDir() && (info.permissions() & kOthersMayTouch))
         return {KeyState::Refused,
                 {},
-                QStringLiteral("The password key %1 can be read or changed by other users. Make "
-                               "it private (chmod 600 %1) or remove it.")
+                QCoreApplication::translate(
+                    "kestrova::Storage",
+                    "The password key %1 can be read or changed by other users. Make "
+                    "it private (chmod 600 %1) or remove it.")
                     .arg(native(m_keyFile))};
     if (info.isDir())
-        return {KeyState::Unusable, {}, QStringLiteral("a folder stands in its place")};
+        return {KeyState::Unusable,
+                {},
+                QCoreApplication::translate("kestrova::Storage", "a folder stands in its place")};
     QFile file(m_keyFile);
     if (!file.open(QIODevice::ReadOnly))
         return {KeyState::Unusable, {}, file.errorString()};
@@ -68,7 +75,7 @@ PasswordProtector::Key PasswordProtector::readKey() const {
     if (bytes.size() != crypto_secretbox_KEYBYTES)
         return {KeyState::Unusable,
                 {},
-                QStringLiteral("it holds %1 bytes instead of %2")
+                QCoreApplication::translate("kestrova::Storage", "it holds %1 bytes instead of %2")
                     .arg(bytes.size())
                     .arg(crypto_secretbox_KEYBYTES)};
     return {KeyState::Usable, bytes, {}};
@@ -78,11 +85,14 @@ PasswordProtector::Key PasswordProtector::makeKey(QString* failure) const {
     const QString folder = QFileInfo(m_keyFile).absolutePath();
     QString reason;
     if (QFileInfo(m_keyFile).isDir() && !QDir().rmdir(m_keyFile))
-        reason = QStringLiteral("a folder that is not empty stands in its place");
+        reason = QCoreApplication::translate("kestrova::Storage",
+                                             "a folder that is not empty stands in its place");
     else if (!sodiumReady())
-        reason = QStringLiteral("the random number source could not be started");
+        reason = QCoreApplication::translate("kestrova::Storage",
+                                             "the random number source could not be started");
     else if (!QDir().mkpath(folder))
-        reason = QStringLiteral("the folder %1 cannot be made").arg(native(folder));
+        reason = QCoreApplication::translate("kestrova::Storage", "the folder %1 cannot be made")
+                     .arg(native(folder));
     QByteArray fresh(crypto_secretbox_KEYBYTES, Qt::Uninitialized);
     if (reason.isEmpty()) {
         crypto_secretbox_keygen(reinterpret_cast<unsigned char*>(fresh.data()));
@@ -91,8 +101,10 @@ PasswordProtector::Key PasswordProtector::makeKey(QString* failure) const {
                                 QFileDevice::ReadUser | QFileDevice::WriteUser);
     }
     if (!reason.isEmpty()) {
-        *failure = QStringLiteral("The password key %1 could not be made: %2. The password was not "
-                                  "saved; free some space or check the folder, then save again.")
+        *failure = QCoreApplication::translate(
+                       "kestrova::Storage",
+                       "The password key %1 could not be made: %2. The password was not "
+                       "saved; free some space or check the folder, then save again.")
                        .arg(native(m_keyFile), reason);
         return {KeyState::Unusable, {}, reason};
     }
@@ -107,9 +119,11 @@ QString PasswordProtector::protect(const QString& plain, QString* notice) const 
     } else if (key.state != KeyState::Usable) {
         const Key fresh = makeKey(&message);
         if (fresh.state == KeyState::Usable && key.state == KeyState::Unusable)
-            message = QStringLiteral("The password key %1 could not be used (%2), so a new key "
-                                     "was made. Passwords saved with the old key cannot be read "
-                                     "any more: enter them again where they are asked for.")
+            message = QCoreApplication::translate(
+                          "kestrova::Storage",
+                          "The password key %1 could not be used (%2), so a new key "
+                          "was made. Passwords saved with the old key cannot be read "
+                          "any more: enter them again where they are asked for.")
                           .arg(native(m_keyFile), key.problem);
         key = fresh;
     }
@@ -130,8 +144,10 @@ QString PasswordProtector::protect(const QString& plain, QString* notice) const 
     // A value longer than a read gives back could never be opened again.
     if (stored.size() > IniDocument::kReadLimit) {
         if (notice)
-            *notice = QStringLiteral("The password is too long to be kept (at most %1 characters); "
-                                     "it was not saved.")
+            *notice = QCoreApplication::translate(
+                          "kestrova::Storage",
+                          "The password is too long to be kept (at most %1 characters); "
+                          "it was not saved.")
                           .arg(kLongestPassword);
         return {};
     }
@@ -150,9 +166,11 @@ QString PasswordProtector::unprotect(const QString& stored, QString* notice) con
     if (key.state == KeyState::Refused) {
         message = key.problem;
     } else if (key.state != KeyState::Usable) {
-        message = QStringLiteral("The saved password cannot be read: the password key %1 is "
-                                 "missing or cannot be used. Enter the password again.")
-                      .arg(native(m_keyFile));
+        message =
+            QCoreApplication::translate("kestrova::Storage",
+                                        "The saved password cannot be read: the password key %1 is "
+                                        "missing or cannot be used. Enter the password again.")
+                .arg(native(m_keyFile));
     } else if (sealed.size() >= overhead && sodiumReady()) {
         text.resize(sealed.size() - overhead);
         const auto* nonce = reinterpret_cast<const unsigned char*>(sealed.constData());
@@ -163,7 +181,8 @@ QString PasswordProtector::unprotect(const QString& stored, QString* notice) con
                 reinterpret_cast<const unsigned char*>(key.bytes.constData())) == 0;
     }
     if (key.state == KeyState::Usable && !opened)
-        message = QStringLiteral("The saved password was sealed with another password key and "
+        message = QCoreApplication::translate(
+            "kestrova::Storage", "The saved password was sealed with another password key and "
                                  "cannot be read. Enter the password again.");
     if (!key.bytes.isEmpty())
         sodium_memzero(key.bytes.data(), key.bytes.size());

@@ -4,6 +4,7 @@
 #include "storage/inidocument.h"
 #include "storage/inistore.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -59,7 +60,8 @@ std::optional<RecoveryCopy::Left> RecoveryCopy::left() const {
 bool RecoveryCopy::keep(const QString& name, const QByteArray& bytes, QString* error) {
     if (!claimed()) {
         if (error)
-            *error = QStringLiteral("another Kestrova keeps the recovery copies");
+            *error = QCoreApplication::translate("kestrova::Storage",
+                                                 "another Kestrova keeps the recovery copies");
         return false;
     }
     IniDocument note;

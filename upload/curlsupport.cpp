@@ -5,6 +5,7 @@
 
 #include <curl/curl.h>
 #include <poll.h>
+#include <QCoreApplication>
 #include <QFile>
 
 namespace kestrova {
@@ -50,10 +51,10 @@ FtpOutcome TransferEnds::sendFrom(QFile& file,
                                   const std::function<void(qint64, qint64)>& progressSink) {
     // libcurl reads large blocks: a buffer of QFile's own would only copy them once more.
     if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-        return {
-            FtpOutcome::kLocalFailure,
-            QStringLiteral("Cannot read the file %1: %2.").arg(file.fileName(), file.errorString()),
-            true};
+        return {FtpOutcome::kLocalFailure,
+                QCoreApplication::translate("kestrova::Upload", "Cannot read the file %1: %2.")
+                    .arg(file.fileName(), file.errorString()),
+                true};
     source = &file;
     sourceSize = file.size();
     progress = &progressSink;
@@ -62,7 +63,7 @@ FtpOutcome TransferEnds::sendFrom(QFile& file,
 
 FtpOutcome TransferEnds::readFailure() const {
     return {FtpOutcome::kLocalFailure,
-            QStringLiteral("Cannot read the file %1: %2.")
+            QCoreApplication::translate("kestrova::Upload", "Cannot read the file %1: %2.")
                 .arg(source->fileName(), source->errorString()),
             true};
 }
@@ -134,10 +135,14 @@ QString UnreachedServerMessage(int curlCode, const QString& detail) {
     switch (curlCode) {
     case CURLE_COULDNT_RESOLVE_HOST:
     case CURLE_COULDNT_RESOLVE_PROXY:
-        return QStringLiteral("Cannot find the server: %1. Check the server name.").arg(detail);
+        return QCoreApplication::translate("kestrova::Upload",
+                                           "Cannot find the server: %1. Check the server name.")
+            .arg(detail);
     case CURLE_COULDNT_CONNECT:
-        return QStringLiteral("Cannot connect to the server: %1. Check the server name and port, "
-                              "and that the server is running.")
+        return QCoreApplication::translate(
+                   "kestrova::Upload",
+                   "Cannot connect to the server: %1. Check the server name and port, "
+                   "and that the server is running.")
             .arg(detail);
     default:
         return {};

@@ -3,6 +3,7 @@
 #include "upload/ftpconnection.h"
 #include "upload/ftplisting.h"
 
+#include <QCoreApplication>
 #include <QDir>
 
 namespace kestrova {
@@ -102,19 +103,24 @@ std::optional<FtpConnection::Settings>
 FTP::connectionSettings(const QString& sUrl, const QString& sUserName, const QString& sPassword,
                         qint16 iTimeOut, int iRemotePort, const QString& sProxy, QString& sError) {
     const auto refuse = [&sError](const QString& description) {
-        sError = ErrorReport(QStringLiteral("Error initializing FTP connection."),
-                             QStringLiteral("FTPInitError"), description);
+        sError = ErrorReport(
+            QCoreApplication::translate("kestrova::Upload", "Error initializing FTP connection."),
+            QStringLiteral("FTPInitError"), description);
         return std::nullopt;
     };
     if (iRemotePort < 0 || iRemotePort > 65535)
-        return refuse(QStringLiteral("The port must be a number from 1 to 65535, or 0 for the "
-                                     "standard port."));
-    for (const auto& [text, what] : {std::pair{&sUserName, QStringLiteral("user name")},
-                                     std::pair{&sPassword, QStringLiteral("password")}}) {
+        return refuse(QCoreApplication::translate(
+            "kestrova::Upload", "The port must be a number from 1 to 65535, or 0 for the "
+                                "standard port."));
+    for (const auto& [text, what] :
+         {std::pair{&sUserName, QCoreApplication::translate("kestrova::Upload", "user name")},
+          std::pair{&sPassword, QStringLiteral("password")}}) {
         if (text->contains(u'\r') || text->contains(u'\n') || text->contains(QChar(0)))
-            return refuse(QStringLiteral("The %1 holds a line break, which no FTP server takes. "
-                                         "Type it again without one.")
-                              .arg(what));
+            return refuse(
+                QCoreApplication::translate("kestrova::Upload",
+                                            "The %1 holds a line break, which no FTP server takes. "
+                                            "Type it again without one.")
+                    .arg(what));
     }
     const ParsedAddress address = ParseAddress(sUrl);
     FtpConnection::Settings settings;
@@ -147,11 +153,15 @@ bool FTP::FTPInit(const QString& sUrl, const QString& sUserName, const QString& 
 }
 
 FtpOutcome FTP::notInitialised() {
-    return {-1, QStringLiteral("No server is set up for this connection."), true};
+    return {
+        -1,
+        QCoreApplication::translate("kestrova::Upload", "No server is set up for this connection."),
+        true};
 }
 
 bool FTP::FTPChangeRemoteFolder(const QString& sFTPFolder, QString& sError) {
-    showStatus(QStringLiteral("Changing remote directory to ") + sFTPFolder);
+    showStatus(QCoreApplication::translate("kestrova::Upload", "Changing remote directory to ") +
+               sFTPFolder);
     // An empty folder keeps the current one: there is nothing to change to.
     if (sFTPFolder.isEmpty() && m_connection)
         return true;
@@ -159,8 +169,9 @@ bool FTP::FTPChangeRemoteFolder(const QString& sFTPFolder, QString& sError) {
         m_connection ? m_connection->link.command("CWD " + sFTPFolder.toUtf8()) : notInitialised();
     if (outcome.succeeded())
         return true;
-    sError = FailureReport(outcome, QStringLiteral("Error during FTP CD operation."),
-                           QStringLiteral("FTPChangeRemoteFolder"));
+    sError = FailureReport(
+        outcome, QCoreApplication::translate("kestrova::Upload", "Error during FTP CD operation."),
+        QStringLiteral("FTPChangeRemoteFolder"));
     return false;
 }
 
@@ -171,8 +182,9 @@ bool FTP::FTPCreateRemoteFolder(const QString& sFTPFolder, QString& sError) {
     // A refusal (a folder that exists already, above all) is no error here.
     if (outcome.succeeded() || outcome.code == kServerErrorReply)
         return true;
-    sError = FailureReport(outcome, QStringLiteral("Error during FTP MKD operation."),
-                           QStringLiteral("FTPCreateRemoteFolder"));
+    sError = FailureReport(
+        outcome, QCoreApplication::translate("kestrova::Upload", "Error during FTP MKD operation."),
+        QStringLiteral("FTPCreateRemoteFolder"));
     return false;
 }
 
@@ -187,8 +199,9 @@ bool FTP::FTPPut(const QString& sLocalFolder, const QString& sFileName, const QS
                                    : notInitialised();
     if (outcome.succeeded())
         return true;
-    sError = FailureReport(outcome, QStringLiteral("Error during FTP Put operation."),
-                           QStringLiteral("FTPPut"));
+    sError = FailureReport(
+        outcome, QCoreApplication::translate("kestrova::Upload", "Error during FTP Put operation."),
+        QStringLiteral("FTPPut"));
     return false;
 }
 
@@ -196,10 +209,11 @@ bool FTP::FTPPutAll(const QString& sLocalFolder, const QString& sFileNameString,
                     const QString& sFTPFolder, QString& sError) {
     const QDir folder(sLocalFolder);
     if (sLocalFolder.isEmpty() || !folder.exists()) {
-        sError = ErrorReport(QStringLiteral("Error during FTP Put operation."),
-                             QStringLiteral("FTPPutAll"),
-                             QStringLiteral("The folder %1 does not exist.")
-                                 .arg(QDir::toNativeSeparators(sLocalFolder)));
+        sError = ErrorReport(
+            QCoreApplication::translate("kestrova::Upload", "Error during FTP Put operation."),
+            QStringLiteral("FTPPutAll"),
+            QCoreApplication::translate("kestrova::Upload", "The folder %1 does not exist.")
+                .arg(QDir::toNativeSeparators(sLocalFolder)));
         return false;
     }
     bool sentAny = false;
@@ -227,8 +241,9 @@ bool FTP::FTPGet(const QString& sLocalFolder, const QString& sFileName, const QS
         m_connection ? m_connection->link.retrieve(remotePath, localPath) : notInitialised();
     if (outcome.succeeded())
         return true;
-    sError = FailureReport(outcome, QStringLiteral("Error during FTP Get operation."),
-                           QStringLiteral("FTPGet"));
+    sError = FailureReport(
+        outcome, QCoreApplication::translate("kestrova::Upload", "Error during FTP Get operation."),
+        QStringLiteral("FTPGet"));
     return false;
 }
 
@@ -239,8 +254,10 @@ bool FTP::FTPGetAll(const QString& sLocalFolder, const QString& sFileNameString,
                                        ? m_connection->link.command("CWD " + sFTPFolder.toUtf8())
                                        : notInitialised();
         if (!outcome.succeeded()) {
-            sError = FailureReport(outcome, QStringLiteral("Error during FTP Get operation."),
-                                   QStringLiteral("FTPGetAll"));
+            sError = FailureReport(
+                outcome,
+                QCoreApplication::translate("kestrova::Upload", "Error during FTP Get operation."),
+                QStringLiteral("FTPGetAll"));
             return false;
         }
     }

@@ -5,6 +5,7 @@
 #include "upload/ftp.h"
 
 #include <curl/curl.h>
+#include <QCoreApplication>
 #include <QFile>
 #include <QUrl>
 #include <sys/socket.h>
@@ -46,8 +47,10 @@ bool holdsLineBreak(const QString& text) {
 
 FtpOutcome lineBreakRefused(const QString& name) {
     return {kLocalFailure,
-            QStringLiteral("The name \"%1\" holds a line break, which an FTP server cannot "
-                           "take. Rename it and try again.")
+            QCoreApplication::translate(
+                "kestrova::Upload",
+                "The name \"%1\" holds a line break, which an FTP server cannot "
+                "take. Rename it and try again.")
                 .arg(QString(name)
                          .replace(QLatin1Char('\r'), QLatin1Char(' '))
                          .replace(QLatin1Char('\n'), QLatin1Char(' '))),
@@ -188,7 +191,10 @@ QString FtpConnection::lastReply() const {
 
 FtpOutcome FtpConnection::run(Request& request) {
     if (!m_easy)
-        return {kLocalFailure, QStringLiteral("The FTP connection cannot be set up."), true};
+        return {
+            kLocalFailure,
+            QCoreApplication::translate("kestrova::Upload", "The FTP connection cannot be set up."),
+            true};
     if (m_folderLost)
         return outcomeOf(CURLE_ABORTED_BY_CALLBACK);
     if (stopRequested())
@@ -265,9 +271,11 @@ FtpOutcome FtpConnection::outcomeOf(int curlCode) const {
     // A reply that never ended cannot be taken for a success, whatever libcurl made of it.
     if (m_replies.replyOpen())
         return {FTP::kServerErrorReply,
-                QStringLiteral("The server's last reply never ended, so the command cannot be "
-                               "taken as done. Try again; if it happens again, ask the server's "
-                               "administrator.")};
+                QCoreApplication::translate(
+                    "kestrova::Upload",
+                    "The server's last reply never ended, so the command cannot be "
+                    "taken as done. Try again; if it happens again, ask the server's "
+                    "administrator.")};
     if (EndsWithTheServersAnswer(code)) {
         // The server answered the command itself with an error reply.
         if (m_replies.lastCode() >= 400)
@@ -290,38 +298,51 @@ FtpOutcome FtpConnection::outcomeOf(int curlCode) const {
         break;
     case CURLE_ABORTED_BY_CALLBACK:
         if (m_folderLost)
-            return {curlCode, QStringLiteral("The connection to the server was lost, so the "
-                                             "server's current folder is no longer known. Start "
-                                             "the upload again.")};
+            return {curlCode,
+                    QCoreApplication::translate("kestrova::Upload",
+                                                "The connection to the server was lost, so the "
+                                                "server's current folder is no longer known. Start "
+                                                "the upload again.")};
         break;
     case CURLE_LOGIN_DENIED:
-        return {curlCode, QStringLiteral("The server refused the login (%1). Check the user "
-                                         "name and password.")
-                              .arg(lastReply.isEmpty() ? detail : lastReply)};
+        return {curlCode,
+                QCoreApplication::translate("kestrova::Upload",
+                                            "The server refused the login (%1). Check the user "
+                                            "name and password.")
+                    .arg(lastReply.isEmpty() ? detail : lastReply)};
     case CURLE_OPERATION_TIMEDOUT:
         if (!m_connected)
-            return {curlCode, QStringLiteral("The server %1 does not answer. Check the server "
-                                             "name and port, or try again later.")
-                                  .arg(m_settings.host)};
+            return {curlCode,
+                    QCoreApplication::translate("kestrova::Upload",
+                                                "The server %1 does not answer. Check the server "
+                                                "name and port, or try again later.")
+                        .arg(m_settings.host)};
         return {curlCode,
-                QStringLiteral("The server stopped answering: %1. Try again later.").arg(detail)};
-    case CURLE_PEER_FAILED_VERIFICATION:
-        return {curlCode,
-                QStringLiteral("The server's certificate is not trusted: %1. Check the server "
-                               "address, or name the certificate authority that signed the "
-                               "server's certificate.")
+                QCoreApplication::translate("kestrova::Upload",
+                                            "The server stopped answering: %1. Try again later.")
                     .arg(detail)};
+    case CURLE_PEER_FAILED_VERIFICATION:
+        return {curlCode, QCoreApplication::translate(
+                              "kestrova::Upload",
+                              "The server's certificate is not trusted: %1. Check the server "
+                              "address, or name the certificate authority that signed the "
+                              "server's certificate.")
+                              .arg(detail)};
     case CURLE_SSL_CONNECT_ERROR:
     case CURLE_USE_SSL_FAILED:
-        return {curlCode, QStringLiteral("A secure connection to the server failed: %1. Check "
-                                         "that the server offers FTP over TLS this way.")
-                              .arg(detail)};
+        return {curlCode,
+                QCoreApplication::translate("kestrova::Upload",
+                                            "A secure connection to the server failed: %1. Check "
+                                            "that the server offers FTP over TLS this way.")
+                    .arg(detail)};
     default:
         break;
     }
-    return {curlCode, QStringLiteral("The transfer failed: %1. Check the connection to the "
-                                     "server and try again.")
-                          .arg(detail)};
+    return {curlCode,
+            QCoreApplication::translate("kestrova::Upload",
+                                        "The transfer failed: %1. Check the connection to the "
+                                        "server and try again.")
+                .arg(detail)};
 }
 
 FtpOutcome FtpConnection::command(const QByteArray& line) {
@@ -389,15 +410,19 @@ FtpOutcome FtpConnection::store(const QString& localPath, const QString& remoteP
                               : -1;
     if (!isNumber)
         return {kSizeMismatch,
-                QStringLiteral("The server did not confirm the size of the stored file %1 (%2), "
-                               "so the upload cannot be trusted. Upload the file again.")
+                QCoreApplication::translate(
+                    "kestrova::Upload",
+                    "The server did not confirm the size of the stored file %1 (%2), "
+                    "so the upload cannot be trusted. Upload the file again.")
                     .arg(remotePath, sizeReply)};
     if (stored != request.bytesRead)
-        return {kSizeMismatch, QStringLiteral("The server kept only %1 of the %2 bytes of %3. "
-                                              "Upload the file again.")
-                                   .arg(stored)
-                                   .arg(request.bytesRead)
-                                   .arg(remotePath)};
+        return {kSizeMismatch,
+                QCoreApplication::translate("kestrova::Upload",
+                                            "The server kept only %1 of the %2 bytes of %3. "
+                                            "Upload the file again.")
+                    .arg(stored)
+                    .arg(request.bytesRead)
+                    .arg(remotePath)};
     return outcome;
 }
 
@@ -409,10 +434,10 @@ FtpOutcome FtpConnection::retrieve(const QString& remotePath, const QString& loc
         QFile::setPermissions(localPath, QFile::permissions(localPath) | QFile::WriteOwner);
     AtomicFile target(localPath);
     if (!target.open())
-        return {
-            kLocalFailure,
-            QStringLiteral("Cannot write the file %1: %2.").arg(localPath, target.errorString()),
-            true};
+        return {kLocalFailure,
+                QCoreApplication::translate("kestrova::Upload", "Cannot write the file %1: %2.")
+                    .arg(localPath, target.errorString()),
+                true};
     Request request;
     request.url = urlOf(remotePath);
     request.sink = [&target](const char* data, qint64 size) {
@@ -422,10 +447,10 @@ FtpOutcome FtpConnection::retrieve(const QString& remotePath, const QString& loc
     if (!outcome.succeeded())
         return outcome; // the old file stays; the part that came is removed with `target`
     if (!target.commit())
-        return {
-            kLocalFailure,
-            QStringLiteral("Cannot write the file %1: %2.").arg(localPath, target.errorString()),
-            true};
+        return {kLocalFailure,
+                QCoreApplication::translate("kestrova::Upload", "Cannot write the file %1: %2.")
+                    .arg(localPath, target.errorString()),
+                true};
     return outcome;
 }
 
@@ -482,7 +507,9 @@ FtpOutcome FtpConnection::listFolder(const QString& folder, QByteArray& listing)
         }
         return outcome;
     }
-    return {kLocalFailure, QStringLiteral("The folder %1 could not be listed.").arg(folder)};
+    return {kLocalFailure,
+            QCoreApplication::translate("kestrova::Upload", "The folder %1 could not be listed.")
+                .arg(folder)};
 }
 
 bool FtpConnection::refusedAsExtra(const FtpOutcome& outcome) const {

@@ -3,6 +3,7 @@
 #include "storage/atomicfile.h"
 
 #include <optional>
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -89,7 +90,7 @@ bool PublishRecord::save(QString* error) const {
                              {QStringLiteral("files"), files}};
     if (!QDir().mkpath(QFileInfo(m_file).absolutePath())) {
         if (error)
-            *error = QStringLiteral("the folder %1 cannot be made")
+            *error = QCoreApplication::translate("kestrova::Upload", "the folder %1 cannot be made")
                          .arg(QDir::toNativeSeparators(QFileInfo(m_file).absolutePath()));
         return false;
     }

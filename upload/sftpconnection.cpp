@@ -6,6 +6,7 @@
 #include "upload/sshkeyfile.h"
 
 #include <curl/curl.h>
+#include <QCoreApplication>
 #include <QFile>
 #include <QUrl>
 
@@ -147,7 +148,9 @@ int SftpConnection::checkHostKey(const QByteArray& blob) {
 
 FtpOutcome SftpConnection::run(Request& request) {
     if (!m_easy)
-        return {FtpOutcome::kLocalFailure, QStringLiteral("The SFTP connection cannot be set up."),
+        return {FtpOutcome::kLocalFailure,
+                QCoreApplication::translate("kestrova::Upload",
+                                            "The SFTP connection cannot be set up."),
                 true};
     if (stopRequested())
         return stoppedOutcome();
@@ -192,42 +195,54 @@ FtpOutcome SftpConnection::outcomeOf(int curlCode) const {
     case CURLE_REMOTE_FILE_EXISTS:
     case CURLE_QUOTE_ERROR:
     case CURLE_UPLOAD_FAILED:
-        return {FTP::kServerErrorReply, QStringLiteral("The server refused it: %1.").arg(detail)};
+        return {FTP::kServerErrorReply,
+                QCoreApplication::translate("kestrova::Upload", "The server refused it: %1.")
+                    .arg(detail)};
     case CURLE_LOGIN_DENIED:
         return {curlCode, loginRefusalMessage()};
     case CURLE_PEER_FAILED_VERIFICATION:
         if (m_keyRefusal != KeyRefusal::None)
             return {curlCode, keyRefusalMessage()};
-        return {curlCode, QStringLiteral("The server's key could not be checked: %1. Nothing was "
-                                         "sent.")
-                              .arg(detail)};
+        return {curlCode,
+                QCoreApplication::translate(
+                    "kestrova::Upload", "The server's key could not be checked: %1. Nothing was "
+                                        "sent.")
+                    .arg(detail)};
     case CURLE_OPERATION_TIMEDOUT:
-        return {curlCode, QStringLiteral("The server %1 stopped answering: %2. Try again later.")
-                              .arg(m_settings.host, detail)};
+        return {curlCode,
+                QCoreApplication::translate("kestrova::Upload",
+                                            "The server %1 stopped answering: %2. Try again later.")
+                    .arg(m_settings.host, detail)};
     default:
         break;
     }
-    return {curlCode, QStringLiteral("The SFTP connection failed: %1. Check the connection to the "
-                                     "server and try again.")
-                          .arg(detail)};
+    return {curlCode,
+            QCoreApplication::translate(
+                "kestrova::Upload", "The SFTP connection failed: %1. Check the connection to the "
+                                    "server and try again.")
+                .arg(detail)};
 }
 
 QString SftpConnection::loginRefusalMessage() const {
     if (m_settings.keyFile.isEmpty())
-        return QStringLiteral("The server refused the login as %1. Check the user name and "
-                              "password.")
+        return QCoreApplication::translate(
+                   "kestrova::Upload",
+                   "The server refused the login as %1. Check the user name and "
+                   "password.")
             .arg(m_settings.user);
-    QString message =
-        QStringLiteral("The server refused the login as %1 with the key %2. Check the user name "
-                       "and the key's passphrase, and that the key's public half (%2.pub) is in "
-                       "that user's ~/.ssh/authorized_keys on the server.")
-            .arg(m_settings.user, m_settings.keyFile);
+    QString message = QCoreApplication::translate(
+                          "kestrova::Upload",
+                          "The server refused the login as %1 with the key %2. Check the user name "
+                          "and the key's passphrase, and that the key's public half (%2.pub) is in "
+                          "that user's ~/.ssh/authorized_keys on the server.")
+                          .arg(m_settings.user, m_settings.keyFile);
     // libssh2 as Debian builds it signs with RSA keys the SHA-1 way, which OpenSSH 8.8 and later
     // refuse unless told otherwise.
     if (ReadSshKeyFile(m_settings.keyFile).type == QLatin1String("ssh-rsa"))
-        message += QStringLiteral(" RSA keys are signed here with SHA-1, which newer servers "
-                                  "refuse: an ed25519 key (ssh-keygen -t ed25519) works with "
-                                  "every current server.");
+        message += QCoreApplication::translate(
+            "kestrova::Upload", " RSA keys are signed here with SHA-1, which newer servers "
+                                "refuse: an ed25519 key (ssh-keygen -t ed25519) works with "
+                                "every current server.");
     return message;
 }
 
@@ -235,26 +250,32 @@ QString SftpConnection::keyRefusalMessage() const {
     const QString server = m_port == 22 ? m_hostName : m_hostName + u':' + QString::number(m_port);
     switch (m_keyRefusal) {
     case KeyRefusal::Unknown:
-        return QStringLiteral("The server %1 is not known yet: its %2 key has the fingerprint "
-                              "%3. It was not trusted, so nothing was sent. Check the "
-                              "fingerprint with the server's administrator; then trust the key "
-                              "when the upload window asks, or give it to kestrova-cli with "
-                              "--hostkey.")
+        return QCoreApplication::translate(
+                   "kestrova::Upload",
+                   "The server %1 is not known yet: its %2 key has the fingerprint "
+                   "%3. It was not trusted, so nothing was sent. Check the "
+                   "fingerprint with the server's administrator; then trust the key "
+                   "when the upload window asks, or give it to kestrova-cli with "
+                   "--hostkey.")
             .arg(server, m_seenKey.type(), m_seenKey.fingerprint());
     case KeyRefusal::Changed:
-        return QStringLiteral("WARNING: the identity of the server %1 has changed, which may be "
-                              "an attack (someone posing as the server). Its %2 key now has the "
-                              "fingerprint %3, but the key known for it in %4 has the "
-                              "fingerprint %5. Nothing was sent. If the server's administrator "
-                              "confirms the new key, remove the old one from %4 and upload "
-                              "again.")
+        return QCoreApplication::translate(
+                   "kestrova::Upload",
+                   "WARNING: the identity of the server %1 has changed, which may be "
+                   "an attack (someone posing as the server). Its %2 key now has the "
+                   "fingerprint %3, but the key known for it in %4 has the "
+                   "fingerprint %5. Nothing was sent. If the server's administrator "
+                   "confirms the new key, remove the old one from %4 and upload "
+                   "again.")
             .arg(server, m_seenKey.type(), m_seenKey.fingerprint(), m_known.file,
                  m_known.knownFingerprint);
     case KeyRefusal::NotPinned:
-        return QStringLiteral("The server %1 showed a %2 key with the fingerprint %3, not the "
-                              "expected %4. This may be an attack (someone posing as the "
-                              "server), so nothing was sent. Check the fingerprint with the "
-                              "server's administrator.")
+        return QCoreApplication::translate(
+                   "kestrova::Upload",
+                   "The server %1 showed a %2 key with the fingerprint %3, not the "
+                   "expected %4. This may be an attack (someone posing as the "
+                   "server), so nothing was sent. Check the fingerprint with the "
+                   "server's administrator.")
             .arg(server, m_seenKey.type(), m_seenKey.fingerprint(), m_settings.pinnedFingerprint);
     case KeyRefusal::None:
         break;
@@ -279,8 +300,10 @@ FtpOutcome SftpConnection::logIn() {
     QString error;
     if (!KnownHosts(m_settings.userKnownHosts, m_settings.ownKnownHosts).trust(key, &error))
         return {FtpOutcome::kLocalFailure,
-                QStringLiteral("The server's key could not be added to %1: %2. Check that the "
-                               "folder can be written.")
+                QCoreApplication::translate(
+                    "kestrova::Upload",
+                    "The server's key could not be added to %1: %2. Check that the "
+                    "folder can be written.")
                     .arg(m_settings.ownKnownHosts, error),
                 true};
     return run(request);
@@ -346,8 +369,10 @@ FtpOutcome SftpConnection::store(const QString& localPath, const QString& remote
         return stoppedOutcome();
     if (stored != request.bytesRead)
         return {FtpOutcome::kSizeMismatch,
-                QStringLiteral("The server kept only %1 of the %2 bytes of %3. Upload the file "
-                               "again.")
+                QCoreApplication::translate(
+                    "kestrova::Upload",
+                    "The server kept only %1 of the %2 bytes of %3. Upload the file "
+                    "again.")
                     .arg(stored)
                     .arg(request.bytesRead)
                     .arg(remotePath)};

@@ -1,5 +1,6 @@
 #include "upload/sshkeyfile.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QtEndian>
 
@@ -44,12 +45,12 @@ SshKeyFile readOpenSshKey(const QByteArray& body) {
     static const QByteArray magic("openssh-key-v1", 15); // with its closing zero
     const QByteArray bytes = QByteArray::fromBase64(body);
     if (!bytes.startsWith(magic))
-        return unusable(QStringLiteral("it is damaged"));
+        return unusable(QCoreApplication::translate("kestrova::Upload", "it is damaged"));
     WireReader reader(bytes.mid(magic.size()));
     QByteArray cipher, kdf, kdfOptions, publicKey, type;
     if (!reader.take(cipher) || !reader.take(kdf) || !reader.take(kdfOptions) || !reader.skip(4) ||
         !reader.take(publicKey) || !WireReader(publicKey).take(type))
-        return unusable(QStringLiteral("it is damaged"));
+        return unusable(QCoreApplication::translate("kestrova::Upload", "it is damaged"));
     return {{}, cipher != "none", QString::fromLatin1(type)};
 }
 
@@ -58,20 +59,22 @@ SshKeyFile readOpenSshKey(const QByteArray& body) {
 SshKeyFile ReadSshKeyFile(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return unusable(QStringLiteral("it cannot be read: %1").arg(file.errorString()));
+        return unusable(QCoreApplication::translate("kestrova::Upload", "it cannot be read: %1")
+                            .arg(file.errorString()));
     const QByteArray text = file.read(kMostKeyBytes);
     const int begin = text.indexOf("-----BEGIN ");
     const int headEnd = begin < 0 ? -1 : text.indexOf("-----", begin + 11);
     const int end = headEnd < 0 ? -1 : text.indexOf("-----END ", headEnd);
     if (end < 0)
-        return unusable(QStringLiteral("it holds no private key (a public key ends in .pub; "
-                                       "choose the file without it)"));
+        return unusable(QCoreApplication::translate(
+            "kestrova::Upload", "it holds no private key (a public key ends in .pub; "
+                                "choose the file without it)"));
     const QByteArray label = text.mid(begin + 11, headEnd - begin - 11);
     const QByteArray body = text.mid(headEnd + 5, end - headEnd - 5);
     if (label == "OPENSSH PRIVATE KEY")
         return readOpenSshKey(body);
     if (!label.endsWith("PRIVATE KEY"))
-        return unusable(QStringLiteral("it holds no private key"));
+        return unusable(QCoreApplication::translate("kestrova::Upload", "it holds no private key"));
     const bool locked = label == "ENCRYPTED PRIVATE KEY" || body.contains("ENCRYPTED");
     const QString type = label == "RSA PRIVATE KEY"  ? QStringLiteral("ssh-rsa")
                          : label == "EC PRIVATE KEY" ? QStringLiteral("ecdsa")

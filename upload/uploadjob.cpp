@@ -7,6 +7,7 @@
 
 #include <barrier>
 #include <future>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <thread>
@@ -66,7 +67,8 @@ std::optional<ConnectionMaker> connectionsTo(const UploadServer& server,
         settings.ownKnownHosts = server.knownHostsFile;
         settings.trust = std::move(trust);
         if (!SftpConnection(settings).isUsable()) {
-            error = ErrorReport(QStringLiteral("Error initializing SFTP connection."),
+            error = ErrorReport(QCoreApplication::translate("kestrova::Upload",
+                                                            "Error initializing SFTP connection."),
                                 QStringLiteral("FTPInitError"),
                                 QStringLiteral("\"%1\" is not a server address. Enter it as "
                                                "sftp://host, such as sftp://example.com.")
@@ -145,13 +147,16 @@ QString UploadJob::run(const QStringList& paths, const UploadChoices& choices) {
     readLocalFiles();
     const std::unique_ptr<RemoteConnection> link = (*connect)(false);
     link->setStopFlag(&m_stop);
-    status(QStringLiteral("Connecting to %1 as %2").arg(m_server.address, m_server.user));
+    status(QCoreApplication::translate("kestrova::Upload", "Connecting to %1 as %2")
+               .arg(m_server.address, m_server.user));
     const FtpOutcome loggedIn = link->logIn();
     if (loggedIn.succeeded())
         sendOverAllConnections(*link, *connect);
     else
-        fail(FailureReport(loggedIn, QStringLiteral("Error during the FTP login."),
-                           QStringLiteral("FTPLogin")));
+        fail(FailureReport(
+            loggedIn,
+            QCoreApplication::translate("kestrova::Upload", "Error during the FTP login."),
+            QStringLiteral("FTPLogin")));
     link->quit();
     tidyUpAfterStop(*connect);
     saveRecord();
@@ -164,14 +169,17 @@ QString UploadJob::run(const QStringList& paths, const UploadChoices& choices) {
 
 bool UploadJob::openRemoteFolder(RemoteConnection& link) {
     const QString folder = m_server.remoteFolder;
-    status(QStringLiteral("Changing remote directory to ") + folder);
+    status(QCoreApplication::translate("kestrova::Upload", "Changing remote directory to ") +
+           folder);
     FtpOutcome outcome;
     m_root = folder.startsWith(u'/') ? folder : link.loginFolder();
     if (!m_root.startsWith(u'/'))
-        outcome = {FTP::kServerErrorReply,
-                   QStringLiteral("The server did not say which folder the login starts in "
-                                  "(%1), so the remote folder cannot be found.")
-                       .arg(link.lastReply())};
+        outcome = {
+            FTP::kServerErrorReply,
+            QCoreApplication::translate("kestrova::Upload",
+                                        "The server did not say which folder the login starts in "
+                                        "(%1), so the remote folder cannot be found.")
+                .arg(link.lastReply())};
     else if (!folder.isEmpty() && !folder.startsWith(u'/'))
         m_root = serverPath(folder);
     // Changing into the folder proves it is there: some servers list a missing folder as an
@@ -181,7 +189,9 @@ bool UploadJob::openRemoteFolder(RemoteConnection& link) {
     // A dry run makes nothing: a remote folder that is not there yet would be made, empty.
     if (outcome.code == FTP::kServerErrorReply && !folder.isEmpty() && m_root.startsWith(u'/') &&
         m_choices.dryRun) {
-        status(QStringLiteral("The remote folder %1 is not there yet: the upload will make it.")
+        status(QCoreApplication::translate(
+                   "kestrova::Upload",
+                   "The remote folder %1 is not there yet: the upload will make it.")
                    .arg(folder));
         m_knownFolders.insert(QString());
         return true;
@@ -197,9 +207,11 @@ bool UploadJob::openRemoteFolder(RemoteConnection& link) {
         }
         outcome = link.enterFolder(m_root);
         if (outcome.code == FTP::kServerErrorReply)
-            outcome.info = QStringLiteral("The remote folder %1 does not exist and could not be "
-                                          "made: %2")
-                               .arg(folder, link.lastReply());
+            outcome.info =
+                QCoreApplication::translate("kestrova::Upload",
+                                            "The remote folder %1 does not exist and could not be "
+                                            "made: %2")
+                    .arg(folder, link.lastReply());
     }
     // Listing it names the files this upload replaces.
     QByteArray listing;
@@ -210,8 +222,10 @@ bool UploadJob::openRemoteFolder(RemoteConnection& link) {
         m_listings.insert(QString(), ReadFolderListing(listing));
     }
     if (!outcome.succeeded())
-        fail(FailureReport(outcome, QStringLiteral("Error during FTP CD operation."),
-                           QStringLiteral("FTPChangeRemoteFolder")));
+        fail(FailureReport(
+            outcome,
+            QCoreApplication::translate("kestrova::Upload", "Error during FTP CD operation."),
+            QStringLiteral("FTPChangeRemoteFolder")));
     return outcome.succeeded();
 }
 
@@ -241,7 +255,9 @@ void UploadJob::makeFolders(RemoteConnection& link) {
         // listing shows is there: listing it takes the place of making it.
         if (m_listings.value(parent).folders.contains(name)) {
             status(QStringLiteral("Creating Remote Folder ") + name);
-            status(QStringLiteral("Changing remote directory to ") + name);
+            status(
+                QCoreApplication::translate("kestrova::Upload", "Changing remote directory to ") +
+                name);
             listInto(link, step.folder);
             continue;
         }
@@ -261,9 +277,12 @@ void UploadJob::makeFolders(RemoteConnection& link) {
         if (made.succeeded())
             m_knownFolders.insert(step.folder); // new, so empty: nothing there to replace
         if (!made.succeeded() && made.code != FTP::kServerErrorReply)
-            fail(FailureReport(made, QStringLiteral("Error during FTP MKD operation."),
-                               QStringLiteral("FTPCreateRemoteFolder")));
-        status(QStringLiteral("Changing remote directory to ") + name);
+            fail(FailureReport(
+                made,
+                QCoreApplication::translate("kestrova::Upload", "Error during FTP MKD operation."),
+                QStringLiteral("FTPCreateRemoteFolder")));
+        status(QCoreApplication::translate("kestrova::Upload", "Changing remote directory to ") +
+               name);
     }
 }
 
@@ -282,7 +301,7 @@ void UploadJob::readLocalFiles() {
     // leave it out.
     if (m_server.publishRecordFolder.isEmpty())
         return;
-    status(QStringLiteral("Reading the files to upload"));
+    status(QCoreApplication::translate("kestrova::Upload", "Reading the files to upload"));
     for (UploadPlan::File& file : m_plan.files) {
         if (m_stop)
             return;
@@ -385,7 +404,9 @@ void UploadJob::removeGoneFiles(RemoteConnection& link) {
             m_deleted.append(path);
             acted({PublishAction::Kind::Delete, path, {}, 0});
         } else if (!removed.stopped()) {
-            fail(FailureReport(removed, QStringLiteral("Error during FTP DELE operation."),
+            fail(FailureReport(removed,
+                               QCoreApplication::translate("kestrova::Upload",
+                                                           "Error during FTP DELE operation."),
                                QStringLiteral("FTPDelete")) +
                  QStringLiteral("\r\nFile: %1").arg(serverPath(path)));
         }
@@ -408,8 +429,10 @@ void UploadJob::saveRecord() {
         m_record->forget(path);
     QString error;
     if (!m_record->save(&error))
-        status(QStringLiteral("The record of what was published could not be saved (%1): the next "
-                              "upload of changed files sends them all again.")
+        status(QCoreApplication::translate(
+                   "kestrova::Upload",
+                   "The record of what was published could not be saved (%1): the next "
+                   "upload of changed files sends them all again.")
                    .arg(error));
 }
 
@@ -582,15 +605,18 @@ void UploadJob::checkFolder(RemoteConnection& link, const QString& folder) {
             arrived(sentFile, listedFile);
             continue;
         }
-        fail(ErrorReport(stored < 0 ? QStringLiteral("The file %1 is not on the server after its "
+        fail(ErrorReport(
+            stored < 0 ? QCoreApplication::translate("kestrova::Upload",
+                                                     "The file %1 is not on the server after its "
                                                      "upload. Upload it again.")
-                                          .arg(path)
-                                    : QStringLiteral("The server kept only %1 of the %2 bytes of "
+                             .arg(path)
+                       : QCoreApplication::translate("kestrova::Upload",
+                                                     "The server kept only %1 of the %2 bytes of "
                                                      "%3. Upload the file again.")
-                                          .arg(stored)
-                                          .arg(file.size)
-                                          .arg(path),
-                         QStringLiteral("FTPPut")));
+                             .arg(stored)
+                             .arg(file.size)
+                             .arg(path),
+            QStringLiteral("FTPPut")));
     }
 }
 

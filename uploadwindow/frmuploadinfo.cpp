@@ -29,7 +29,7 @@ namespace {
 
 const QString kProgramTitle = QStringLiteral("Kestrova");
 const QString kSettingsFile = QStringLiteral(":ftpinfo.ini");
-const QString kUploadOver = QStringLiteral("Upload Over");
+const char* const kUploadOver = QT_TRANSLATE_NOOP("kestrova::FrmUploadInfo", "Upload Over");
 const QString kKnownHostsFile = QStringLiteral(":known_hosts");
 const QString kPublishRecordFolder = QStringLiteral(":published");
 constexpr int kPathColumn = 1;
@@ -43,8 +43,8 @@ QString expandedPath(const QString& typed) {
 // What a preview found, and what the user can do next.
 QString previewSummary(const QList<PublishAction>& plan) {
     const PlanTotals totals = TotalsOf(plan);
-    return QStringLiteral("Preview: %1 to send (%2), %3 to delete, %4 unchanged. Nothing was "
-                          "sent yet: \"Upload All\" carries out this plan.")
+    return FrmUploadInfo::tr("Preview: %1 to send (%2), %3 to delete, %4 unchanged. Nothing was "
+                             "sent yet: \"Upload All\" carries out this plan.")
         .arg(totals.send)
         .arg(QLocale().formattedDataSize(totals.sendBytes))
         .arg(totals.remove)
@@ -57,7 +57,7 @@ FrmUploadInfo::FrmUploadInfo(DataFolders folders, PasswordProtector protector, Q
     : QDialog(parent), m_ui(std::make_unique<Ui::FrmUploadInfo>()), m_folders(std::move(folders)),
       m_protector(std::move(protector)) {
     m_ui->setupUi(this);
-    setWindowTitle(kProgramTitle + QStringLiteral(" : Upload Files"));
+    setWindowTitle(kProgramTitle + QStringLiteral(" : ") + tr("Upload Files"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     if (parent)
@@ -143,7 +143,7 @@ void FrmUploadInfo::done(int result) {
     QString notice;
     if (!SaveFormState(m_folders, kSettingsFile, WidgetFormWindow(this), m_protector, &notice))
         message(QMessageBox::Warning,
-                QStringLiteral("The upload settings could not all be saved in %1.\n%2")
+                tr("The upload settings could not all be saved in %1.\n%2")
                     .arg(QDir::toNativeSeparators(m_folders.dataFilePath(kSettingsFile)), notice));
     else if (!notice.isEmpty())
         message(QMessageBox::Information, notice);
@@ -187,16 +187,15 @@ QTreeWidgetItem* FrmUploadInfo::addRow(const QString& name, const QString& path,
 }
 
 void FrmUploadInfo::cmdAddFile_Click() {
-    const QStringList files =
-        ChooseFilesToOpen(this, UserSettings::FileKind::UploadFile, QStringLiteral("Add Files"),
-                          {QStringLiteral("All files (*)")});
+    const QStringList files = ChooseFilesToOpen(this, UserSettings::FileKind::UploadFile,
+                                                tr("Add Files"), {tr("All files (*)")});
     for (const QString& file : files)
         addFileRow(file);
 }
 
 void FrmUploadInfo::cmdAddFolder_Click() {
-    addFolderRow(ChooseFolder(this, UserSettings::FileKind::UploadFolder,
-                              QStringLiteral("Select a Directory")));
+    addFolderRow(
+        ChooseFolder(this, UserSettings::FileKind::UploadFolder, tr("Select a Directory")));
 }
 
 void FrmUploadInfo::cmdRemove_Click() {
@@ -223,7 +222,7 @@ void FrmUploadInfo::cmdPreview_Click() {
 
 void FrmUploadInfo::cmdUploadCheck_Click() {
     if (queuedPaths(true).isEmpty()) {
-        message(QMessageBox::Information, QStringLiteral("Tick the files to upload first."));
+        message(QMessageBox::Information, tr("Tick the files to upload first."));
         return;
     }
     uploadCheckedPages(Run::Ticked);
@@ -239,16 +238,16 @@ void FrmUploadInfo::uploadCheckedPages(Run run) {
     }
     auto* box = new QMessageBox(
         errors ? QMessageBox::Warning : QMessageBox::Information, kProgramTitle,
-        (errors ? QStringLiteral("The check of the page found what breaks it online:")
-                : QStringLiteral("The check of the page found what weakens it online:")) +
-            QStringLiteral("\n\n") + findings.join(u'\n') +
-            QStringLiteral("\n\nCorrect the page in the editor, or upload it as it is."),
+        (errors ? tr("The check of the page found what breaks it online:\n\n%1\n\nCorrect the "
+                     "page in the editor, or upload it as it is.")
+                : tr("The check of the page found what weakens it online:\n\n%1\n\nCorrect the "
+                     "page in the editor, or upload it as it is."))
+            .arg(findings.join(u'\n')),
         QMessageBox::Cancel, this);
     box->setObjectName(QStringLiteral("pageCheckQuestion"));
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    const QAbstractButton* anyway =
-        box->addButton(QStringLiteral("Upload &anyway"), QMessageBox::AcceptRole);
+    const QAbstractButton* anyway = box->addButton(tr("Upload &anyway"), QMessageBox::AcceptRole);
     connect(box, &QDialog::finished, this, [this, box, anyway, run] {
         if (box->clickedButton() == anyway)
             upload(run);
@@ -275,8 +274,8 @@ bool FrmUploadInfo::upload(Run run) {
     const int connections = isNumber ? 2 : connectionsText.toInt(&isNumber);
     if (!isNumber || connections < 1 || connections > kMostConnections) {
         message(QMessageBox::Warning,
-                QStringLiteral("Please enter how many connections to use, from 1 to %1 (or "
-                               "leave the box empty for 2).")
+                tr("Please enter how many connections to use, from 1 to %1 (or "
+                   "leave the box empty for 2).")
                     .arg(kMostConnections));
         m_ui->txtConnections->setFocus();
         return false;
@@ -300,9 +299,9 @@ bool FrmUploadInfo::upload(Run run) {
     const SshKeyFile key = ReadSshKeyFile(server.keyFile);
     if (!key.problem.isEmpty()) {
         message(QMessageBox::Warning,
-                QStringLiteral("The key file %1 cannot be used: %2. Enter the path of your private "
-                               "key, such as ~/.ssh/id_ed25519, or leave the box empty to log in "
-                               "with the password.")
+                tr("The key file %1 cannot be used: %2. Enter the path of your private "
+                   "key, such as ~/.ssh/id_ed25519, or leave the box empty to log in "
+                   "with the password.")
                     .arg(QDir::toNativeSeparators(server.keyFile), key.problem));
         m_ui->txtKeyFile->setFocus();
         return false;
@@ -353,9 +352,9 @@ void FrmUploadInfo::showPlan(const QList<PublishAction>& plan) {
     const QLocale locale;
     m_ui->lstPlan->clear();
     for (const PublishAction& action : plan) {
-        const QString kind = action.kind == PublishAction::Kind::Send   ? QStringLiteral("send")
-                             : action.kind == PublishAction::Kind::Same ? QStringLiteral("same")
-                                                                        : QStringLiteral("delete");
+        const QString kind = action.kind == PublishAction::Kind::Send   ? tr("send")
+                             : action.kind == PublishAction::Kind::Same ? tr("same")
+                                                                        : tr("delete");
         auto* row =
             new QTreeWidgetItem(m_ui->lstPlan, {kind, action.path,
                                                 action.kind == PublishAction::Kind::Delete
@@ -375,18 +374,17 @@ void FrmUploadInfo::forgetPlan() {
 void FrmUploadInfo::askAboutHostKey(const HostKey& key) {
     auto* box = new QMessageBox(
         QMessageBox::Question, kProgramTitle,
-        QStringLiteral("The server %1 is not known yet. Its %2 key has the fingerprint:\n\n%3\n\n"
-                       "Trust it only if this is the fingerprint the server's administrator "
-                       "gave you (ssh-keygen -l shows it on the server). \"Trust\" remembers the "
-                       "key for later uploads; \"Cancel\" sends nothing.")
+        tr("The server %1 is not known yet. Its %2 key has the fingerprint:\n\n%3\n\n"
+           "Trust it only if this is the fingerprint the server's administrator "
+           "gave you (ssh-keygen -l shows it on the server). \"Trust\" remembers the "
+           "key for later uploads; \"Cancel\" sends nothing.")
             .arg(key.port == 22 ? key.host : key.host + u':' + QString::number(key.port),
                  key.type(), key.fingerprint()),
         QMessageBox::Cancel, this);
     box->setObjectName(QStringLiteral("hostKeyQuestion"));
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    const QAbstractButton* trust =
-        box->addButton(QStringLiteral("&Trust"), QMessageBox::AcceptRole);
+    const QAbstractButton* trust = box->addButton(tr("&Trust"), QMessageBox::AcceptRole);
     connect(box, &QDialog::finished, this,
             [this, box, trust] { m_worker->answerHostKey(box->clickedButton() == trust); });
     box->open();
@@ -403,7 +401,7 @@ void FrmUploadInfo::setUploading(bool uploading) {
             qobject_cast<QTreeWidget*>(control))
             control->setEnabled(!uploading);
     }
-    m_ui->cmdCancel->setText(uploading ? QStringLiteral("Stop") : QStringLiteral("Cancel"));
+    m_ui->cmdCancel->setText(uploading ? tr("Stop") : QStringLiteral("Cancel"));
 }
 
 void FrmUploadInfo::onUploadFinished(const QString& errorRecord, const UploadProgress& progress,
@@ -419,23 +417,22 @@ void FrmUploadInfo::onUploadFinished(const QString& errorRecord, const UploadPro
         m_ui->lstPlan->hide();
     }
     if (stopped && m_run == Run::Preview) {
-        m_ui->txtStatus->setPlainText(QStringLiteral("Preview stopped. Nothing was sent."));
+        m_ui->txtStatus->setPlainText(tr("Preview stopped. Nothing was sent."));
     } else if (stopped) {
         m_ui->txtStatus->setPlainText(
-            QStringLiteral("Upload stopped: %1 of %2 files arrived; the others were not sent or "
-                           "were removed from the server.")
+            tr("Upload stopped: %1 of %2 files arrived; the others were not sent or "
+               "were removed from the server.")
                 .arg(progress.filesArrived)
                 .arg(progress.fileCount));
     } else if (planShown) {
         m_shownFor = m_startedFor;
         m_ui->txtStatus->setPlainText(previewSummary(*m_shownPlan));
     } else if (m_run == Run::Ticked) {
-        message(QMessageBox::NoIcon, errorRecord.isEmpty()
-                                         ? kUploadOver
-                                         : QStringLiteral("Error Occured in uploading."));
+        message(QMessageBox::NoIcon,
+                errorRecord.isEmpty() ? tr(kUploadOver) : tr("Error Occured in uploading."));
     } else if (m_run == Run::All && errorRecord.isEmpty()) {
-        message(QMessageBox::NoIcon, kUploadOver);
-        m_ui->txtStatus->setPlainText(kUploadOver);
+        message(QMessageBox::NoIcon, tr(kUploadOver));
+        m_ui->txtStatus->setPlainText(tr(kUploadOver));
     }
     emit uploadFinished();
     if (m_closeWhenDone)
@@ -462,9 +459,9 @@ void FrmUploadInfo::showProgress(const UploadProgress& progress) {
                                                  : 0.0;
     m_ui->prgUpload->setValue(int(done * m_ui->prgUpload->maximum()));
     m_ui->prgUpload->setFormat(
-        QStringLiteral("File %1 of %2").arg(progress.fileNumber).arg(progress.fileCount));
+        tr("File %1 of %2").arg(progress.fileNumber).arg(progress.fileCount));
     const QLocale locale;
-    m_ui->lblProgress->setText(QStringLiteral("%1 of %2")
+    m_ui->lblProgress->setText(tr("%1 of %2")
                                    .arg(locale.formattedDataSize(progress.bytesSent),
                                         locale.formattedDataSize(progress.byteCount)));
 }

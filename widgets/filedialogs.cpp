@@ -1,5 +1,6 @@
 #include "widgets/filedialogs.h"
 
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QImageReader>
 
@@ -7,7 +8,9 @@ namespace kestrova {
 
 namespace {
 
-const QString kAllFiles = QStringLiteral("All files (*)");
+QString allFiles() {
+    return QCoreApplication::translate("kestrova::FileDialogs", "All files (*)");
+}
 
 QStringList run(QWidget* parent, UserSettings::FileKind kind, const QString& caption,
                 const QStringList& filters, QFileDialog::AcceptMode accept,
@@ -30,14 +33,17 @@ QStringList run(QWidget* parent, UserSettings::FileKind kind, const QString& cap
 } // namespace
 
 QStringList WebPageFilters() {
-    return {QStringLiteral("Web Page (*.htm *.html)"), kAllFiles};
+    return {QCoreApplication::translate("kestrova::FileDialogs", "Web Page (*.htm *.html)"),
+            allFiles()};
 }
 
 QStringList PictureFilters() {
     QStringList patterns;
     for (const QByteArray& format : QImageReader::supportedImageFormats())
         patterns.append(QStringLiteral("*.") + QString::fromLatin1(format));
-    return {QStringLiteral("Pictures (%1)").arg(patterns.join(u' ')), kAllFiles};
+    return {QCoreApplication::translate("kestrova::FileDialogs", "Pictures (%1)")
+                .arg(patterns.join(u' ')),
+            allFiles()};
 }
 
 QString ChooseFileToOpen(QWidget* parent, UserSettings::FileKind kind, const QString& caption,

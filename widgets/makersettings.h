@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 
 namespace kestrova::maker {
@@ -24,30 +25,33 @@ inline QString promotePage() {
     return QStringLiteral("https://kestrova.example/sitebuilder");
 }
 inline QString promoteText() {
-    return QStringLiteral("Kestrova Site Builder: build a whole product web site");
+    return QCoreApplication::translate("kestrova::maker",
+                                       "Kestrova Site Builder: build a whole product web site");
 }
 
 inline QString morePage() {
     return QStringLiteral("https://kestrova.example/products");
 }
 inline QString moreText() {
-    return QStringLiteral("More software from Kestrova Software");
+    return QCoreApplication::translate("kestrova::maker", "More software from Kestrova Software");
 }
 
 // The wizard's last step: a heading and a short description for each promoted product.
 inline QString promoteHeading() {
-    return QStringLiteral("Kestrova Site Builder");
+    return QCoreApplication::translate("kestrova::maker", "Kestrova Site Builder");
 }
 inline QString promoteDescription() {
-    return QStringLiteral("Grow this sales page into a whole product web site: news, screenshots, "
-                          "downloads and support pages, all from the same project.");
+    return QCoreApplication::translate(
+        "kestrova::maker", "Grow this sales page into a whole product web site: news, screenshots, "
+                           "downloads and support pages, all from the same project.");
 }
 inline QString moreHeading() {
-    return QStringLiteral("More from Kestrova Software");
+    return QCoreApplication::translate("kestrova::maker", "More from Kestrova Software");
 }
 inline QString moreDescription() {
-    return QStringLiteral("Small, careful tools for independent software vendors: release notes, "
-                          "licence keys and mailing lists without the busywork.");
+    return QCoreApplication::translate(
+        "kestrova::maker", "Small, careful tools for independent software vendors: release notes, "
+                           "licence keys and mailing lists without the busywork.");
 }
 
 } // namespace kestrova::maker

@@ -103,7 +103,7 @@ protected:
         painter.setPen(QColor(0xD6, 0xE6, 0xFA));
         const QRect text = rect().adjusted(14, 4, -14, -4);
         painter.drawText(text, Qt::AlignLeft | Qt::AlignTop,
-                         QStringLiteral("STEP %1 OF %2").arg(m_step).arg(frmWizard::StepCount));
+                         frmWizard::tr("STEP %1 OF %2").arg(m_step).arg(frmWizard::StepCount));
         QFont heading = font();
         heading.setBold(true);
         heading.setPointSizeF(font().pointSizeF() * 1.35);
@@ -303,16 +303,15 @@ void frmWizard::offerRecovery() {
     const std::optional<RecoveryCopy::Left> left = m_recovery.left();
     if (!left)
         return;
-    const QString project = left->name.trimmed().isEmpty()
-                                ? QStringLiteral("a project without a name")
-                                : QStringLiteral("the project ") + left->name;
+    const QString project = left->name.trimmed().isEmpty() ? tr("a project without a name")
+                                                           : tr("the project %1").arg(left->name);
     if (!m_dialogs->askRestore(RestoreQuestion(project, left->taken)))
         return m_recovery.remove();
     QString problem;
     if (!WriteFileAtomically(m_folders.dataFilePath(kRecoveryForm), left->bytes, &problem))
         return m_dialogs->showNotice(
-            QStringLiteral("The edits could not be restored: %1. Free some space and open the "
-                           "wizard again.")
+            tr("The edits could not be restored: %1. Free some space and open the "
+               "wizard again.")
                 .arg(problem));
     problem = LoadFormState(m_folders, kRecoveryForm, *m_form, m_protector);
     if (!problem.isEmpty())
@@ -353,10 +352,10 @@ void frmWizard::buildWindow() {
 
     auto* bottom = new QHBoxLayout;
     bottom->setContentsMargins(10, 0, 10, 0);
-    auto* save = button(QStringLiteral("xpcmdSave"), QStringLiteral("&Save"), this);
-    auto* close = button(QStringLiteral("xpcmdClose"), QStringLiteral("&Close"), this);
-    auto* previous = button(QStringLiteral("xpcmdPrevious"), QStringLiteral("&Previous"), this);
-    auto* next = button(QStringLiteral("xpcmdNext"), QStringLiteral("&Next"), this);
+    auto* save = button(QStringLiteral("xpcmdSave"), tr("&Save"), this);
+    auto* close = button(QStringLiteral("xpcmdClose"), tr("&Close"), this);
+    auto* previous = button(QStringLiteral("xpcmdPrevious"), tr("&Previous"), this);
+    auto* next = button(QStringLiteral("xpcmdNext"), tr("&Next"), this);
     bottom->addWidget(save);
     bottom->addWidget(close);
     bottom->addStretch();
@@ -397,41 +396,39 @@ void frmWizard::buildWindow() {
 
 QWidget* frmWizard::buildStep1() {
     auto* step = new QWidget;
-    QVBoxLayout* layout = stepPanel(step, 1, QStringLiteral("About your software"));
+    QVBoxLayout* layout = stepPanel(step, 1, tr("About your software"));
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(8);
     grid->setVerticalSpacing(5);
     txtSoftwareName = lineBox(QStringLiteral("txtSoftwareName"), step);
-    auto* openExisting =
-        button(QStringLiteral("xpcmdLoadInfo"), QStringLiteral("Open Existing"), step, 96);
+    auto* openExisting = button(QStringLiteral("xpcmdLoadInfo"), tr("Open Existing"), step, 96);
     connect(openExisting, &xpcmdbutton::Click, this, &frmWizard::xpcmdLoadInfo_Click);
     auto* nameRow = new QHBoxLayout;
     nameRow->addWidget(txtSoftwareName, 1);
     nameRow->addWidget(openExisting);
-    grid->addWidget(shortLabel(QStringLiteral("Name of Software :"), step), 0, 0);
+    grid->addWidget(shortLabel(tr("Name of Software :"), step), 0, 0);
     grid->addLayout(nameRow, 0, 1);
-    grid->addWidget(shortLabel(QStringLiteral("One Liner catch phrase :"), step), 1, 0);
+    grid->addWidget(shortLabel(tr("One Liner catch phrase :"), step), 1, 0);
     grid->addWidget(lineBox(QStringLiteral("txtOneLiner"), step), 1, 1);
-    grid->addWidget(shortLabel(QStringLiteral("Keywords :"), step), 2, 0, Qt::AlignTop);
+    grid->addWidget(shortLabel(tr("Keywords :"), step), 2, 0, Qt::AlignTop);
     grid->addWidget(multiBox(QStringLiteral("txtKeywords"), 50, step), 2, 1);
-    grid->addWidget(shortLabel(QStringLiteral("Contact URL/Email :"), step), 3, 0);
+    grid->addWidget(shortLabel(tr("Contact URL/Email :"), step), 3, 0);
     grid->addWidget(lineBox(QStringLiteral("txtSupportURL"), step), 3, 1);
-    grid->addWidget(shortLabel(QStringLiteral("Affiliates URL/Email :"), step), 4, 0);
+    grid->addWidget(shortLabel(tr("Affiliates URL/Email :"), step), 4, 0);
     grid->addWidget(lineBox(QStringLiteral("txtAffiliateURL"), step), 4, 1);
-    grid->addWidget(shortLabel(QStringLiteral("Web address of this page's site :"), step), 5, 0);
+    grid->addWidget(shortLabel(tr("Web address of this page's site :"), step), 5, 0);
     QLineEdit* siteAddress = lineBox(QStringLiteral("txtSiteAddress"), step);
     siteAddress->setPlaceholderText(QStringLiteral("https://www.example.com/"));
-    siteAddress->setToolTip(QStringLiteral(
-        "The address of the folder on your web site that the page goes to. With it, the page "
-        "gives search engines and social networks its own full address and its picture's."));
+    siteAddress->setToolTip(
+        tr("The address of the folder on your web site that the page goes to. With it, the page "
+           "gives search engines and social networks its own full address and its picture's."));
     grid->addWidget(siteAddress, 5, 1);
     grid->setColumnStretch(1, 1);
     layout->addLayout(grid);
-    layout->addWidget(label(
-        QStringLiteral("If you had 30 seconds to explain your software, what would you say..."),
-        step));
+    layout->addWidget(
+        label(tr("If you had 30 seconds to explain your software, what would you say..."), step));
     layout->addWidget(multiBox(QStringLiteral("txtExplainIn30Secs"), 66, step));
-    layout->addWidget(label(QStringLiteral("Select a copyright message for your web page."), step));
+    layout->addWidget(label(tr("Select a copyright message for your web page."), step));
     layout->addWidget(lineBox(QStringLiteral("txtCopyRightInfo"), step));
     layout->addStretch();
     buildOpenExistingFrame(step);
@@ -448,15 +445,13 @@ QWidget* frmWizard::buildStep1() {
 }
 
 void frmWizard::buildOpenExistingFrame(QWidget* step) {
-    FrameLoadSoftware = new QGroupBox(QStringLiteral("Select an existing software..."), step);
+    FrameLoadSoftware = new QGroupBox(tr("Select an existing software..."), step);
     FrameLoadSoftware->setObjectName(QStringLiteral("FrameLoadSoftware"));
     FrameLoadSoftware->setAutoFillBackground(true);
     cmbExistingSoftware = new QComboBox(FrameLoadSoftware);
     cmbExistingSoftware->setObjectName(QStringLiteral("cmbExistingSoftware"));
-    auto* load =
-        button(QStringLiteral("xpcmdLoadLoad"), QStringLiteral("&Load"), FrameLoadSoftware);
-    auto* cancel =
-        button(QStringLiteral("xpcmdLoadCancel"), QStringLiteral("&Cancel"), FrameLoadSoftware);
+    auto* load = button(QStringLiteral("xpcmdLoadLoad"), tr("&Load"), FrameLoadSoftware);
+    auto* cancel = button(QStringLiteral("xpcmdLoadCancel"), tr("&Cancel"), FrameLoadSoftware);
     auto* row = new QHBoxLayout(FrameLoadSoftware);
     row->setContentsMargins(10, 6, 10, 8);
     row->addWidget(cmbExistingSoftware, 1);
@@ -470,17 +465,15 @@ void frmWizard::buildOpenExistingFrame(QWidget* step) {
 
 QWidget* frmWizard::buildStep2() {
     auto* step = new QWidget;
-    QVBoxLayout* layout = stepPanel(step, 2, QStringLiteral("The problem and your answer"));
+    QVBoxLayout* layout = stepPanel(step, 2, tr("The problem and your answer"));
     const QList<std::pair<QString, QString>> questions{
-        {QStringLiteral("txtProblem"),
-         QStringLiteral("Write about the problem that this software solves...")},
-        {QStringLiteral("txtProlemSolution"),
-         QStringLiteral("Write about how it solves the problem...")},
+        {QStringLiteral("txtProblem"), tr("Write about the problem that this software solves...")},
+        {QStringLiteral("txtProlemSolution"), tr("Write about how it solves the problem...")},
         {QStringLiteral("txtBenefits"),
-         QStringLiteral("Write about what benefits your users get by using your software")},
+         tr("Write about what benefits your users get by using your software")},
         {QStringLiteral("txtComparison"),
-         QStringLiteral("Write about why this software is better than other related software "
-                        "available in the market.")},
+         tr("Write about why this software is better than other related software "
+            "available in the market.")},
     };
     for (const auto& [name, question] : questions) {
         layout->addWidget(label(question, step));
@@ -492,13 +485,12 @@ QWidget* frmWizard::buildStep2() {
 
 QWidget* frmWizard::buildStep3() {
     auto* step = new QWidget;
-    QVBoxLayout* layout = stepPanel(step, 3, QStringLiteral("A picture of your product"));
-    layout->addWidget(leadText(QStringLiteral("Select a screenshot/box shot of your product. It "
-                                              "should be jpg/jpeg/gif format"),
+    QVBoxLayout* layout = stepPanel(step, 3, tr("A picture of your product"));
+    layout->addWidget(leadText(tr("Select a screenshot/box shot of your product. It "
+                                  "should be jpg/jpeg/gif format"),
                                step));
     txtProductImage = lineBox(QStringLiteral("txtProductImage"), step);
-    auto* browse =
-        button(QStringLiteral("xpcmdBrowseProductImage"), QStringLiteral("Browse"), step);
+    auto* browse = button(QStringLiteral("xpcmdBrowseProductImage"), tr("Browse"), step);
     auto* pathRow = new QHBoxLayout;
     pathRow->addWidget(txtProductImage, 1);
     pathRow->addWidget(browse);
@@ -513,8 +505,7 @@ QWidget* frmWizard::buildStep3() {
     imgProductImage->setFixedSize(248, 168);
     layout->addWidget(imgProductImage, 0, Qt::AlignHCenter);
 
-    layout->addWidget(
-        label(QStringLiteral("Insert a caption that best describes this image."), step));
+    layout->addWidget(label(tr("Insert a caption that best describes this image."), step));
     layout->addWidget(lineBox(QStringLiteral("txtProductCaption"), step));
     layout->addStretch();
     return step;
@@ -522,72 +513,66 @@ QWidget* frmWizard::buildStep3() {
 
 QWidget* frmWizard::buildStep4() {
     auto* step = new QWidget;
-    QVBoxLayout* layout = stepPanel(step, 4, QStringLiteral("Questions and answers"));
-    layout->addWidget(leadText(
-        QStringLiteral("Ask yourself, What questions my customers might ask? Add them here."),
-        step));
+    QVBoxLayout* layout = stepPanel(step, 4, tr("Questions and answers"));
+    layout->addWidget(
+        leadText(tr("Ask yourself, What questions my customers might ask? Add them here."), step));
     auto* question = lineBox(QStringLiteral("txtFAQQuestion"), step);
     layout->addWidget(question);
-    layout->addWidget(label(QStringLiteral("Give the most convincing answer. Try to use facts and "
-                                           "figures to convince them."),
+    layout->addWidget(label(tr("Give the most convincing answer. Try to use facts and "
+                               "figures to convince them."),
                             step));
     auto* answer = multiBox(QStringLiteral("txtFAQAnswer"), 44, step);
     layout->addWidget(answer);
-    layout->addWidget(
-        label(QStringLiteral("After you have typed your question and answer, click on "
-                             "Add. You can view it by clicking on the list below. You "
-                             "can remove by clicking Remove"),
-              step));
+    layout->addWidget(label(tr("After you have typed your question and answer, click on "
+                               "Add. You can view it by clicking on the list below. You "
+                               "can remove by clicking Remove"),
+                            step));
     lvwFAQ = listView(QStringLiteral("lvwFAQ"), step);
-    auto* add = button(QStringLiteral("xpcmdFAQAdd"), QStringLiteral("Add"), step, 72);
-    auto* update = button(QStringLiteral("xpcmdFAQUpdate"), QStringLiteral("Update"), step, 72);
-    auto* remove = button(QStringLiteral("xpcmdFAQRemove"), QStringLiteral("Remove"), step, 72);
+    auto* add = button(QStringLiteral("xpcmdFAQAdd"), tr("Add"), step, 72);
+    auto* update = button(QStringLiteral("xpcmdFAQUpdate"), tr("Update"), step, 72);
+    auto* remove = button(QStringLiteral("xpcmdFAQRemove"), tr("Remove"), step, 72);
     layout->addLayout(listWithButtons(lvwFAQ, {add, update, remove}), 1);
 
-    m_faqEditor = new ListEditor(
-        lvwFAQ,
-        {{question, [](const QString&) { return QStringLiteral("Please enter a question"); }},
-         {answer, [](const QString&) { return QStringLiteral("Please enter an answer"); }}},
-        svgIcon(QStringLiteral("faq.svg")), *m_form, *m_dialogs, this);
+    m_faqEditor =
+        new ListEditor(lvwFAQ,
+                       {{question, [](const QString&) { return tr("Please enter a question"); }},
+                        {answer, [](const QString&) { return tr("Please enter an answer"); }}},
+                       svgIcon(QStringLiteral("faq.svg")), *m_form, *m_dialogs, this);
     connectListButtons(m_faqEditor, add, update, remove);
     return step;
 }
 
 QWidget* frmWizard::buildStep5() {
     auto* step = new QWidget;
-    QVBoxLayout* layout = stepPanel(step, 5, QStringLiteral("Features"));
-    layout->addWidget(leadText(QStringLiteral("List down all the features of your software. Make "
-                                              "sure you mention ALL OF THEM."),
+    QVBoxLayout* layout = stepPanel(step, 5, tr("Features"));
+    layout->addWidget(leadText(tr("List down all the features of your software. Make "
+                                  "sure you mention ALL OF THEM."),
                                step));
     auto* name = lineBox(QStringLiteral("txtFeatureName"), step);
     auto* nameRow = new QHBoxLayout;
-    nameRow->addWidget(shortLabel(QStringLiteral("Name of the feature :"), step));
+    nameRow->addWidget(shortLabel(tr("Name of the feature :"), step));
     nameRow->addWidget(name, 1);
     layout->addLayout(nameRow);
-    layout->addWidget(label(QStringLiteral("Describe this feature in couple of lines. Also mention "
-                                           "what benefit this feature translates to "),
+    layout->addWidget(label(tr("Describe this feature in couple of lines. Also mention "
+                               "what benefit this feature translates to "),
                             step));
     auto* detail = multiBox(QStringLiteral("txtFeatureDetail"), 44, step);
     layout->addWidget(detail);
-    layout->addWidget(
-        label(QStringLiteral("After you have typed your feature, click on Add. You can "
-                             "view it by clicking on the list below. You can remove "
-                             "by clicking Remove"),
-              step));
+    layout->addWidget(label(tr("After you have typed your feature, click on Add. You can "
+                               "view it by clicking on the list below. You can remove "
+                               "by clicking Remove"),
+                            step));
     lvwFeatures = listView(QStringLiteral("lvwFeatures"), step);
-    auto* add = button(QStringLiteral("xpcmdFeatureAdd"), QStringLiteral("Add"), step, 72);
-    auto* update = button(QStringLiteral("xpcmdFeatureUpdate"), QStringLiteral("Update"), step, 72);
-    auto* remove = button(QStringLiteral("xpcmdFeatureRemove"), QStringLiteral("Remove"), step, 72);
+    auto* add = button(QStringLiteral("xpcmdFeatureAdd"), tr("Add"), step, 72);
+    auto* update = button(QStringLiteral("xpcmdFeatureUpdate"), tr("Update"), step, 72);
+    auto* remove = button(QStringLiteral("xpcmdFeatureRemove"), tr("Remove"), step, 72);
     layout->addLayout(listWithButtons(lvwFeatures, {add, update, remove}), 1);
 
     m_featureEditor = new ListEditor(
         lvwFeatures,
-        {{name,
-          [](const QString&) { return QStringLiteral("Please enter a name for the feature"); }},
+        {{name, [](const QString&) { return tr("Please enter a name for the feature"); }},
          {detail,
-          [](const QString& first) {
-              return QStringLiteral("Please enter the details of ") + first;
-          }}},
+          [](const QString& first) { return tr("Please enter the details of %1").arg(first); }}},
         svgIcon(QStringLiteral("feature.svg")), *m_form, *m_dialogs, this);
     connectListButtons(m_featureEditor, add, update, remove);
     return step;
@@ -595,18 +580,18 @@ QWidget* frmWizard::buildStep5() {
 
 QWidget* frmWizard::buildStep6() {
     auto* step = new QWidget;
-    QVBoxLayout* layout = stepPanel(step, 6, QStringLiteral("The demo download"));
-    layout->addWidget(label(
-        QStringLiteral("Please enter the URL where the user can either download a demo"), step));
+    QVBoxLayout* layout = stepPanel(step, 6, tr("The demo download"));
+    layout->addWidget(
+        label(tr("Please enter the URL where the user can either download a demo"), step));
     layout->addWidget(lineBox(QStringLiteral("txtDownloadURL"), step));
     const QList<std::pair<QString, QString>> questions{
         {QStringLiteral("txtDownloadMessage"),
-         QStringLiteral("Please enter a caption that will motivate your user to try the demo")},
+         tr("Please enter a caption that will motivate your user to try the demo")},
         {QStringLiteral("txtDownloadHelp"),
-         QStringLiteral("What should the user's do when they need help during the demo")},
+         tr("What should the user's do when they need help during the demo")},
         {QStringLiteral("txtDownloadRequirements"),
-         QStringLiteral("What are the system requirements, prerequisites etc for the user to try "
-                        "the demo")},
+         tr("What are the system requirements, prerequisites etc for the user to try "
+            "the demo")},
     };
     for (const auto& [name, question] : questions) {
         layout->addWidget(label(question, step));
@@ -618,77 +603,71 @@ QWidget* frmWizard::buildStep6() {
 
 QWidget* frmWizard::buildStep7() {
     auto* step = new QWidget;
-    QVBoxLayout* layout = stepPanel(step, 7, QStringLiteral("Testimonials"));
-    layout->addWidget(leadText(QStringLiteral("Write down all the good words that others have said "
-                                              "about your software."),
+    QVBoxLayout* layout = stepPanel(step, 7, tr("Testimonials"));
+    layout->addWidget(leadText(tr("Write down all the good words that others have said "
+                                  "about your software."),
                                step));
     auto* name = lineBox(QStringLiteral("txtTestimonialName"), step);
     auto* nameRow = new QHBoxLayout;
-    nameRow->addWidget(shortLabel(QStringLiteral("Name of the person :"), step));
+    nameRow->addWidget(shortLabel(tr("Name of the person :"), step));
     nameRow->addWidget(name, 1);
     layout->addLayout(nameRow);
-    layout->addWidget(label(QStringLiteral("His/her designation and Organization or URL of his/her "
-                                           "website."),
+    layout->addWidget(label(tr("His/her designation and Organization or URL of his/her "
+                               "website."),
                             step));
     auto* moreInfo = lineBox(QStringLiteral("txtTestimonialAdditionalInfo"), step);
     layout->addWidget(moreInfo);
-    layout->addWidget(
-        label(QStringLiteral("What does that person say about this software. Write how "
-                             "this software solved a problem."),
-              step));
+    layout->addWidget(label(tr("What does that person say about this software. Write how "
+                               "this software solved a problem."),
+                            step));
     auto* said = multiBox(QStringLiteral("txtTestimonial"), 38, step);
     layout->addWidget(said);
-    layout->addWidget(
-        label(QStringLiteral("After you have typed the testimonial, click on Add. You "
-                             "can view it by clicking on the list below. You can "
-                             "remove by clicking Remove"),
-              step));
+    layout->addWidget(label(tr("After you have typed the testimonial, click on Add. You "
+                               "can view it by clicking on the list below. You can "
+                               "remove by clicking Remove"),
+                            step));
     lvwTestimonial = listView(QStringLiteral("lvwTestimonial"), step);
-    auto* add = button(QStringLiteral("xpcmdTestimonialAdd"), QStringLiteral("Add"), step, 72);
-    auto* update =
-        button(QStringLiteral("xpcmdTestimonialUpdate"), QStringLiteral("Update"), step, 72);
-    auto* remove =
-        button(QStringLiteral("xpcmdTestimonialRemove"), QStringLiteral("Remove"), step, 72);
+    auto* add = button(QStringLiteral("xpcmdTestimonialAdd"), tr("Add"), step, 72);
+    auto* update = button(QStringLiteral("xpcmdTestimonialUpdate"), tr("Update"), step, 72);
+    auto* remove = button(QStringLiteral("xpcmdTestimonialRemove"), tr("Remove"), step, 72);
     layout->addLayout(listWithButtons(lvwTestimonial, {add, update, remove}), 1);
 
-    m_testimonialEditor = new ListEditor(
-        lvwTestimonial,
-        {{name,
-          [](const QString&) {
-              return QStringLiteral("Please enter the name of the person who has given this "
-                                    "feedback");
-          }},
-         {moreInfo,
-          [](const QString& first) {
-              return QStringLiteral("Please enter some more information about ") + first;
-          }},
-         {said,
-          [](const QString& first) {
-              return QStringLiteral("What does ") + first +
-                     QStringLiteral(" have to say about this product.");
-          }}},
-        svgIcon(QStringLiteral("testimonial.svg")), *m_form, *m_dialogs, this);
+    m_testimonialEditor =
+        new ListEditor(lvwTestimonial,
+                       {{name,
+                         [](const QString&) {
+                             return tr("Please enter the name of the person who has given this "
+                                       "feedback");
+                         }},
+                        {moreInfo,
+                         [](const QString& first) {
+                             return tr("Please enter some more information about %1").arg(first);
+                         }},
+                        {said,
+                         [](const QString& first) {
+                             return tr("What does %1 have to say about this product.").arg(first);
+                         }}},
+                       svgIcon(QStringLiteral("testimonial.svg")), *m_form, *m_dialogs, this);
     connectListButtons(m_testimonialEditor, add, update, remove);
     return step;
 }
 
 QWidget* frmWizard::buildStep8() {
     auto* step = new QWidget;
-    QVBoxLayout* layout = stepPanel(step, 8, QStringLiteral("The offer"));
-    layout->addWidget(
-        leadText(QStringLiteral("Now lets write some things that motivate your buyers "
-                                "to make the final decision."),
-                 step));
+    QVBoxLayout* layout = stepPanel(step, 8, tr("The offer"));
+    layout->addWidget(leadText(tr("Now lets write some things that motivate your buyers "
+                                  "to make the final decision."),
+                               step));
     const QList<std::pair<QString, QString>> questions{
         {QStringLiteral("txtPurchaseURL"),
-         QStringLiteral("Copy and paste the purchase URL/HTML as provided by your payment "
-                        "gateway.")},
+         tr("Copy and paste the purchase URL/HTML as provided by your payment "
+            "gateway.")},
         {QStringLiteral("txtOrderNowIncentive"),
-         QStringLiteral("What additional incentives will you give to the user if they order the "
-                        "product now.")},
+         tr("What additional incentives will you give to the user if they order the "
+            "product now.")},
         {QStringLiteral("txtOrderLaterIncentive"),
-         QStringLiteral("What have you got to say to the person who does not want to order it "
-                        "right now.")},
+         tr("What have you got to say to the person who does not want to order it "
+            "right now.")},
     };
     for (const auto& [name, question] : questions) {
         layout->addWidget(label(question, step));
@@ -696,16 +675,16 @@ QWidget* frmWizard::buildStep8() {
     }
     auto* prices = new QGridLayout;
     prices->setHorizontalSpacing(8);
-    prices->addWidget(shortLabel(QStringLiteral("What is the MRP of the software :"), step), 0, 0);
+    prices->addWidget(shortLabel(tr("What is the MRP of the software :"), step), 0, 0);
     prices->addWidget(lineBox(QStringLiteral("txtMRP"), step), 0, 1);
-    prices->addWidget(shortLabel(QStringLiteral("And the special offer price :"), step), 1, 0);
+    prices->addWidget(shortLabel(tr("And the special offer price :"), step), 1, 0);
     prices->addWidget(lineBox(QStringLiteral("txtSpecialPrice"), step), 1, 1);
     auto* hours = new QHBoxLayout;
-    hours->addWidget(shortLabel(QStringLiteral("If ordered within"), step));
+    hours->addWidget(shortLabel(tr("If ordered within"), step));
     auto* hoursBox = lineBox(QStringLiteral("txtOrderWithinHours"), step);
     hoursBox->setFixedWidth(48);
     hours->addWidget(hoursBox);
-    hours->addWidget(shortLabel(QStringLiteral("hours"), step));
+    hours->addWidget(shortLabel(tr("hours"), step));
     prices->addLayout(hours, 0, 3);
     prices->setColumnStretch(2, 1);
     layout->addLayout(prices);
@@ -718,15 +697,14 @@ QWidget* frmWizard::buildStep8() {
 
 QWidget* frmWizard::buildStep9() {
     auto* step = new QWidget;
-    QVBoxLayout* layout = stepPanel(step, 9, QStringLiteral("Choose a template"));
-    layout->addWidget(leadText(
-        QStringLiteral("Select a template from the list provided below and preview the page."),
-        step));
+    QVBoxLayout* layout = stepPanel(step, 9, tr("Choose a template"));
+    layout->addWidget(
+        leadText(tr("Select a template from the list provided below and preview the page."), step));
     cmbTemplates = new QComboBox(step);
     cmbTemplates->setObjectName(QStringLiteral("cmbTemplates"));
-    auto* preview = button(QStringLiteral("xpcmdMoreTemplates"), QStringLiteral("Preview"), step);
-    auto* inBrowser = button(QStringLiteral("xpcmdBrowserPreview"),
-                             QStringLiteral("Preview in browser"), step, 124);
+    auto* preview = button(QStringLiteral("xpcmdMoreTemplates"), tr("Preview"), step);
+    auto* inBrowser =
+        button(QStringLiteral("xpcmdBrowserPreview"), tr("Preview in browser"), step, 124);
     auto* row = new QHBoxLayout;
     row->addWidget(cmbTemplates, 1);
     row->addWidget(preview);
@@ -748,15 +726,13 @@ QWidget* frmWizard::buildStep9() {
 
 QWidget* frmWizard::buildStep10() {
     auto* step = new QWidget;
-    QVBoxLayout* layout = stepPanel(step, 10, QStringLiteral("Generate the page"));
-    layout->addWidget(leadText(QStringLiteral("Generate the HTML Page..."), step));
-    layout->addWidget(label(
-        QStringLiteral("You can now generate the html page and open it in the inbuilt editor."),
-        step));
+    QVBoxLayout* layout = stepPanel(step, 10, tr("Generate the page"));
+    layout->addWidget(leadText(tr("Generate the HTML Page..."), step));
+    layout->addWidget(
+        label(tr("You can now generate the html page and open it in the inbuilt editor."), step));
     txtGeneratedPage = lineBox(QStringLiteral("txtGeneratedPage"), step);
-    txtGeneratedPage->setPlaceholderText(QStringLiteral("Chosen when you first generate the page"));
-    auto* generate =
-        button(QStringLiteral("xpcmdEditInEditor"), QStringLiteral("&Generate Page"), step, 112);
+    txtGeneratedPage->setPlaceholderText(tr("Chosen when you first generate the page"));
+    auto* generate = button(QStringLiteral("xpcmdEditInEditor"), tr("&Generate Page"), step, 112);
     auto* pageRow = new QHBoxLayout;
     pageRow->addWidget(txtGeneratedPage, 1);
     pageRow->addWidget(generate);
@@ -774,8 +750,8 @@ QWidget* frmWizard::buildStep10() {
         {QStringLiteral("lblProduct2"), maker::moreHeading(), maker::moreDescription(),
          QStringLiteral("lblProduct2Description"), QStringLiteral("xpcmdPromote"),
          maker::morePage(), true},
-        {QStringLiteral("Label48"), QStringLiteral("Help on using Kestrova"),
-         QStringLiteral("Online Help : ") + maker::homePage(), QStringLiteral("lblOnlineHelp"),
+        {QStringLiteral("Label48"), tr("Help on using Kestrova"),
+         tr("Online Help : %1").arg(maker::homePage()), QStringLiteral("lblOnlineHelp"),
          QStringLiteral("xpcmdEmail"), maker::homePage(), false},
     };
     for (const Section& section : sections) {
@@ -784,7 +760,7 @@ QWidget* frmWizard::buildStep10() {
         heading->setObjectName(section.heading);
         layout->addWidget(heading);
         QLabel* text = label(section.text, step, section.textName);
-        auto* knowMore = button(section.buttonName, QStringLiteral("Know more"), step);
+        auto* knowMore = button(section.buttonName, tr("Know more"), step);
         connect(knowMore, &xpcmdbutton::Click, this,
                 [this, address = section.address] { openExternally(address); });
         if (section.textOpens) {
@@ -858,7 +834,7 @@ QString frmWizard::softwareName() const {
 }
 
 void frmWizard::showStartCaption() {
-    setWindowTitle(QStringLiteral("Wizard"));
+    setWindowTitle(tr("Wizard"));
 }
 
 void frmWizard::showOpenExisting() {
@@ -867,7 +843,7 @@ void frmWizard::showOpenExisting() {
 }
 
 void frmWizard::showStepCaption() {
-    setWindowTitle(QStringLiteral("Wizard :: Step %1 of %2 for %3")
+    setWindowTitle(tr("Wizard :: Step %1 of %2 for %3")
                        .arg(m_step + 1)
                        .arg(StepCount)
                        .arg(txtSoftwareName->text()));
@@ -899,7 +875,7 @@ void frmWizard::focusFirstField() {
 
 bool frmWizard::saveProject() {
     if (txtSoftwareName->text().trimmed().isEmpty()) {
-        m_dialogs->showNotice(QStringLiteral("Please enter a name of the software to save"));
+        m_dialogs->showNotice(tr("Please enter a name of the software to save"));
         txtSoftwareName->setFocus();
         return false;
     }
@@ -909,9 +885,9 @@ bool frmWizard::saveProject() {
     // A missing "sites" folder is reported by the refresh below; any other failure here.
     if (!saved && QFileInfo(m_folders.sitesFolder()).isDir())
         m_dialogs->showNotice(
-            QStringLiteral("Cannot save the project as %1 (%3). Choose a software name that can "
-                           "be a file name (without \"/\"), free some space, and check that you "
-                           "may write to %2.")
+            tr("Cannot save the project as %1 (%3). Choose a software name that can "
+               "be a file name (without \"/\"), free some space, and check that you "
+               "may write to %2.")
                 .arg(QDir::toNativeSeparators(m_folders.dataFilePath(fileName)),
                      QDir::toNativeSeparators(m_folders.sitesFolder()), notice));
     FillListFromFolder(m_folders, QStringLiteral("sites"), QStringLiteral(".ini"),
@@ -943,14 +919,14 @@ void frmWizard::xpcmdLoadLoad_Click() {
 
 bool frmWizard::loadProject(const QString& name) {
     if (name.isEmpty()) {
-        m_dialogs->showNotice(QStringLiteral("Please select an existing software data to load"));
+        m_dialogs->showNotice(tr("Please select an existing software data to load"));
         cmbExistingSoftware->setFocus();
         return false;
     }
     const QString fileName = name + QStringLiteral(".ini");
     if (!QFileInfo(m_folders.dataFilePath(fileName)).isFile()) {
         m_dialogs->showNotice(
-            QStringLiteral("The project %1 is no longer in %2. Choose another with Open Existing.")
+            tr("The project %1 is no longer in %2. Choose another with Open Existing.")
                 .arg(name, QDir::toNativeSeparators(m_folders.sitesFolder())));
         return false;
     }
@@ -959,9 +935,7 @@ bool frmWizard::loadProject(const QString& name) {
     FrameLoadSoftware->hide();
     if (!problem.isEmpty())
         m_dialogs->showNotice(problem);
-    setWindowTitle(QStringLiteral("Wizard :: Step 1 of %1 for %2")
-                       .arg(StepCount)
-                       .arg(txtSoftwareName->text()));
+    setWindowTitle(tr("Wizard :: Step 1 of %1 for %2").arg(StepCount).arg(txtSoftwareName->text()));
     UserSettings().addRecent({UserSettings::Recent::Kind::Project, name});
     return true;
 }
@@ -1048,10 +1022,9 @@ bool frmWizard::confirmReplacing(const QString& page, bool chosenNow) {
     if (!QFileInfo(page).isFile() || (chosenNow && generated.isEmpty()) ||
         PageDigest(page) == generated)
         return true;
-    return m_dialogs->askReplace(
-        QStringLiteral("The page %1 was changed in the editor since it was generated. "
-                       "Generating it again replaces those changes.")
-            .arg(QDir::toNativeSeparators(page)));
+    return m_dialogs->askReplace(tr("The page %1 was changed in the editor since it was generated. "
+                                    "Generating it again replaces those changes.")
+                                     .arg(QDir::toNativeSeparators(page)));
 }
 
 // The project keeps what was generated, and where, so the next generation neither asks for the

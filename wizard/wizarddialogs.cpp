@@ -17,19 +17,19 @@ void WidgetWizardDialogs::showNotice(const QString& text) {
 }
 
 QString WidgetWizardDialogs::chooseProductImage() {
-    return ChooseFileToOpen(m_parent, UserSettings::FileKind::Picture,
-                            QStringLiteral("Product Picture"), PictureFilters());
+    return ChooseFileToOpen(m_parent, UserSettings::FileKind::Picture, tr("Product Picture"),
+                            PictureFilters());
 }
 
 QString WidgetWizardDialogs::choosePagePath() {
-    return ChooseFileToSave(m_parent, UserSettings::FileKind::WebPage,
-                            QStringLiteral("Generate the Page"), WebPageFilters());
+    return ChooseFileToSave(m_parent, UserSettings::FileKind::WebPage, tr("Generate the Page"),
+                            WebPageFilters());
 }
 
 bool WidgetWizardDialogs::askReplace(const QString& text) {
     QMessageBox box(QMessageBox::Warning, QStringLiteral("Kestrova"), text, QMessageBox::NoButton,
                     m_parent);
-    QPushButton* replace = box.addButton(QStringLiteral("Replace"), QMessageBox::AcceptRole);
+    QPushButton* replace = box.addButton(tr("Replace"), QMessageBox::AcceptRole);
     box.addButton(QMessageBox::Cancel);
     box.setDefaultButton(QMessageBox::Cancel);
     box.exec();

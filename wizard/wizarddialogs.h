@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 
 class QUrl;
@@ -29,6 +30,8 @@ public:
 
 // The dialogs a person sees, parented to the wizard window.
 class WidgetWizardDialogs final : public WizardDialogs {
+    Q_DECLARE_TR_FUNCTIONS(WidgetWizardDialogs)
+
 public:
     explicit WidgetWizardDialogs(QWidget* parent) : m_parent(parent) {}
 

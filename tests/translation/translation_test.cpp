@@ -1,0 +1,89 @@
+// Kestrova speaks the system's language: the windows, their messages, Qt's own buttons and the
+// command-line companion, with the translations installed as the programs install them. CTest
+// runs this once under a German locale and once under LANG=C, naming the language it expects.
+
+#include "app/translations.h"
+#include "tests/wizard/wizardfixture.h"
+#include "uploadwindow/frmuploadinfo.h"
+
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QLibraryInfo>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+namespace kestrova::test {
+namespace {
+
+bool german() {
+    return qgetenv("KESTROVA_EXPECTED_LANGUAGE") == "de";
+}
+
+// The English text, or its German translation when the test runs under a German locale.
+QString expected(const char* english, const char* deutsch) {
+    return QString::fromUtf8(german() ? deutsch : english);
+}
+
+TEST_F(WizardTest, CaptionAndNoticeSpeakTheSystemLanguage) {
+    type("txtSoftwareName", QString());
+    wizard().show();
+    EXPECT_EQ(wizard().windowTitle(), expected("Wizard", "Assistent"));
+    click("xpcmdSave");
+    EXPECT_EQ(dialogs().notices,
+              QStringList{expected("Please enter a name of the software to save",
+                                   "Bitte geben Sie zum Speichern einen Namen für die Software ein")});
+}
+
+// The window drawn from its designer form as well as its own texts and messages.
+TEST(UploadWindowLanguage, CaptionFormAndMessageSpeakTheSystemLanguage) {
+    const TestFolder home;
+    FrmUploadInfo window(DataFolders(home.path()),
+                         PasswordProtector(home.file(QStringLiteral("key"))));
+    QStringList messages;
+    window.setMessageSink(
+        [&messages](QMessageBox::Icon, const QString& text) { messages.append(text); });
+    EXPECT_EQ(window.windowTitle(),
+              expected("Kestrova : Upload Files", "Kestrova : Dateien hochladen"));
+    auto* uploadTicked = window.findChild<QPushButton*>(QStringLiteral("cmdUploadCheck"));
+    ASSERT_NE(uploadTicked, nullptr);
+    EXPECT_EQ(uploadTicked->text(), expected("Upload Selected", "Auswahl hochladen"));
+    uploadTicked->click();
+    EXPECT_EQ(messages,
+              QStringList{expected("Tick the files to upload first.",
+                                   "Kreuzen Sie zuerst die Dateien an, die hochgeladen werden "
+                                   "sollen.")});
+}
+
+TEST(StandardDialogLanguage, QtButtonsSpeakTheSystemLanguage) {
+    if (german() && !QFile::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) +
+                                   QStringLiteral("/qtbase_de.qm")))
+        GTEST_SKIP() << "Qt's own German (Debian qt6-translations-l10n) is not installed";
+    const QDialogButtonBox box(QDialogButtonBox::Cancel);
+    EXPECT_EQ(box.button(QDialogButtonBox::Cancel)->text(), expected("Cancel", "Abbrechen"));
+}
+
+TEST(CliLanguage, MessagesSpeakTheSystemLanguage) {
+    QProcess cli;
+    cli.start(QStringLiteral(KESTROVA_CLI), {QStringLiteral("publish")});
+    ASSERT_TRUE(cli.waitForFinished(30000));
+    EXPECT_EQ(QString::fromUtf8(cli.readAllStandardError()).trimmed(),
+              expected("kestrova-cli: unknown command \"publish\". Run 'kestrova-cli --help'.",
+                       "kestrova-cli: unbekannter Befehl \"publish\". Rufen Sie 'kestrova-cli "
+                       "--help' auf."));
+}
+
+} // namespace
+} // namespace kestrova::test
+
+int main(int argc, char* argv[]) {
+    // The user's settings go to a temporary folder: the tests never touch the real ones.
+    QTemporaryDir home;
+    qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toLocal8Bit());
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    kestrova::InstallTranslations(app);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
