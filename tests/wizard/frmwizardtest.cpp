@@ -830,11 +830,11 @@ TEST_F(WizardTest, GeneratedPageOpensInTheEditor) {
     emit window.findChild<xpcmdbutton*>(QStringLiteral("xpcmdEditInEditor"))->Click();
 
     EXPECT_FALSE(window.isVisible());
-    EXPECT_EQ(editor.gCurrentFile, page);
+    EXPECT_EQ(editor.currentFile(), page);
     EXPECT_EQ(editor.windowTitle(), QStringLiteral("Kestrova : ") + page + QStringLiteral("[*]"));
     EXPECT_TRUE(
         editor.sourceView()->text().contains(QStringLiteral("<h1>Notes that find you</h1>")));
-    EXPECT_EQ(shownTitle(editor.WebBrowser1()), QStringLiteral("Acme Notes"));
+    EXPECT_EQ(shownTitle(editor.previewView()), QStringLiteral("Acme Notes"));
 }
 
 TEST_F(WizardTest, HandOverCancelledInTheEditorKeepsTheWizardOpen) {
