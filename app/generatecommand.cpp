@@ -2,9 +2,9 @@
 
 #include "app/clisupport.h"
 #include "generation/pagegeneration.h"
+#include "generation/projectstore.h"
 #include "generation/salespageproject.h"
 #include "storage/datafolders.h"
-#include "storage/formstate.h"
 #include "storage/inidocument.h"
 #include "storage/inistore.h"
 #include "storage/passwordprotector.h"
@@ -105,10 +105,8 @@ int runGenerate(const QStringList& arguments, QTextStream& out, QTextStream& err
                            .arg(QDir::toNativeSeparators(pageFolder)));
 
     SalesPageProject loaded;
-    ProjectForm form(loaded);
-    if (const QString problem =
-            LoadFormState(folders, projectName + QStringLiteral(".ini"), form,
-                          PasswordProtector(PasswordProtector::defaultKeyFile()));
+    const ProjectStore store(folders, PasswordProtector(PasswordProtector::defaultKeyFile()));
+    if (const QString problem = store.load(projectName + QStringLiteral(".ini"), loaded);
         !problem.isEmpty()) {
         // A file that is no project at all would make an empty page.
         if (!IniDocument::unreadableReason(ReadTextFile(projectFile)).isEmpty())
@@ -116,7 +114,7 @@ int runGenerate(const QStringList& arguments, QTextStream& out, QTextStream& err
         err << "kestrova-cli: warning: " << problem << '\n';
     }
     const GenerationResult result =
-        GenerateTemplateBasedPage(folders, loaded, templateName, pagePath, loaded.txtProductImage);
+        GenerateTemplateBasedPage(folders, loaded, templateName, pagePath);
     if (!result.written())
         return failure(err, result.message);
     if (!result.warning.isEmpty())

@@ -52,7 +52,7 @@ public:
         if (file.open(QIODevice::WriteOnly))
             file.write(salesPage());
         file.close();
-        QObject::connect(m_window.WebBrowser1(), &QWebEngineView::loadFinished,
+        QObject::connect(m_window.previewView(), &QWebEngineView::loadFinished,
                          [this] { m_previewLoaded = true; });
         m_window.show();
         m_window.OpenGeneratedPage(page);
@@ -65,8 +65,8 @@ public:
     // The switch itself: the window is busy until it returns.
     void switchTo(int tab) {
         m_previewLoaded = false;
-        m_previewReloads = m_window.SSTabEditor()->currentIndex() != frmMain::PreviewTab;
-        m_window.SSTabEditor()->setCurrentIndex(tab);
+        m_previewReloads = m_window.tabs()->currentIndex() != frmMain::PreviewTab;
+        m_window.tabs()->setCurrentIndex(tab);
     }
 
     // The source view lays a long page out bit by bit while the window goes on; asking for the
@@ -77,8 +77,8 @@ public:
         // Leaving the visual view, the page arrives from the browser first.
         if (!kestrova::test::waitFor([&] { return !m_window.isWritingPage(); }))
             return false;
-        m_window.rtbHTMLSource()->document()->documentLayout()->documentSize();
-        return kestrova::test::waitFor([&] { return !m_window.DHTMLEdit1()->isLoading(); });
+        m_window.sourceView()->document()->documentLayout()->documentSize();
+        return kestrova::test::waitFor([&] { return !m_window.visualView()->isLoading(); });
     }
 
     bool waitUntilPreviewShown() {
@@ -86,7 +86,7 @@ public:
     }
 
     const QString& page() const { return m_page; }
-    QSize viewSize() const { return m_window.DHTMLEdit1()->size(); }
+    QSize viewSize() const { return m_window.visualView()->size(); }
 
 private:
     QTemporaryDir m_folder;

@@ -123,7 +123,7 @@ void BM_GenerateRealisticPage(benchmark::State& state) {
     const DataFolders folders(program.path());
     const SalesPageProject project = realisticProject(20, 20, 10);
     for (auto _ : state)
-        GenerateTemplateBasedPage(folders, project, "Bench", web.filePath("index.htm"), {});
+        GenerateTemplateBasedPage(folders, project, "Bench", web.filePath("index.htm"));
 }
 BENCHMARK(BM_GenerateRealisticPage)->Unit(benchmark::kMicrosecond);
 

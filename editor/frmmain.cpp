@@ -112,9 +112,9 @@ void frmMain::showFileInTitle(const QString& path) {
 void frmMain::markWritten() {
     setWindowModified(false);
     m_source->document()->setModified(false);
-    m_pageLabel->setText(gCurrentFile.isEmpty() || isTemporaryPage(gCurrentFile)
+    m_pageLabel->setText(m_currentFile.isEmpty() || isTemporaryPage(m_currentFile)
                              ? tr("Page not saved yet")
-                             : QDir::toNativeSeparators(gCurrentFile));
+                             : QDir::toNativeSeparators(m_currentFile));
     updateRecoveryCopy();
 }
 
@@ -124,7 +124,7 @@ void frmMain::offerRecovery(const RecoveryCopy::Left& left) {
     if (!m_dialogs->askRestore(RestoreQuestion(page, left.taken)))
         return m_pageRecovery.remove();
     // In the source view, as the text was when it was copied, with the page's name and unsaved.
-    gCurrentFile = left.name;
+    setCurrentFile(left.name);
     if (!left.name.isEmpty())
         showFileInTitle(left.name);
     m_source->setText(QString::fromUtf8(left.bytes));
@@ -138,8 +138,8 @@ void frmMain::updateRecoveryCopy() {
     if (!m_pageRecovery.claimed() || m_writing)
         return;
     whenEditsKnown([this](bool unwritten) {
-        const bool named = !gCurrentFile.isEmpty() && !isTemporaryPage(gCurrentFile);
-        const QString name = named ? gCurrentFile : QString();
+        const bool named = !m_currentFile.isEmpty() && !isTemporaryPage(m_currentFile);
+        const QString name = named ? m_currentFile : QString();
         if (unwritten && m_tabs->currentIndex() == SourceTab)
             return keepRecoveryCopy(name, m_source->text().toUtf8());
         if (unwritten)
@@ -294,7 +294,7 @@ void frmMain::startUp() {
     m_tabs->setCurrentIndex(PreviewTab);
     m_shownTab = PreviewTab;
     gCurrentTab = VisualTab;
-    gCurrentFile.clear();
+    setCurrentFile({});
     connect(m_tabs, &QTabWidget::currentChanged, this, &frmMain::SSTabEditor_Click);
 }
 
@@ -304,8 +304,8 @@ void frmMain::SSTabEditor_Click(int tab) {
     const int previousTab = m_shownTab;
     m_shownTab = tab;
     gCurrentTab = static_cast<qint16>(tab);
-    if (gCurrentFile.isEmpty())
-        gCurrentFile = temporaryPage();
+    if (m_currentFile.isEmpty())
+        setCurrentFile(temporaryPage());
 
     // The view switched to loads first; the hidden preview starts after it, so that setting off
     // its navigation does not hold up the page the user waits for.
@@ -314,13 +314,13 @@ void frmMain::SSTabEditor_Click(int tab) {
         SaveHTMLFile([this, previousTab](bool written) {
             if (!written)
                 return stayOnTab(previousTab);
-            loadSourceView(gCurrentFile);
-            showPreviewOf(gCurrentFile);
+            loadSourceView(m_currentFile);
+            showPreviewOf(m_currentFile);
         });
     } else if (previousTab == SourceTab) {
-        if (SaveRTFFile()) {
-            loadVisualView(gCurrentFile);
-            showPreviewOf(gCurrentFile);
+        if (saveSourceAsText()) {
+            loadVisualView(m_currentFile);
+            showPreviewOf(m_currentFile);
         } else {
             stayOnTab(previousTab);
         }
@@ -340,12 +340,12 @@ void frmMain::stayOnTab(int tab) {
 void frmMain::SaveHTMLFile(Written done) {
     if (!done)
         done = [](bool) {};
-    if (gCurrentFile.isEmpty()) {
+    if (m_currentFile.isEmpty()) {
         m_dialogs->showNotice(tr(kSaveFirst));
         return done(false);
     }
     setWriting(true);
-    m_visual->saveDocument(gCurrentFile, [this, done](const QString& failure) {
+    m_visual->saveDocument(m_currentFile, [this, done](const QString& failure) {
         setWriting(false);
         if (failure.isEmpty())
             markWritten();
@@ -370,13 +370,13 @@ void frmMain::setWriting(bool writing) {
         m_tabs->currentWidget()->setFocus();
 }
 
-bool frmMain::SaveRTFFile() {
-    if (gCurrentFile.isEmpty()) {
+bool frmMain::saveSourceAsText() {
+    if (m_currentFile.isEmpty()) {
         m_dialogs->showNotice(tr(kSaveFirst));
         return false;
     }
     QString reason;
-    if (!m_source->saveFile(gCurrentFile, &reason)) {
+    if (!m_source->saveFile(m_currentFile, &reason)) {
         reportWriteFailure(reason);
         return false;
     }
@@ -389,14 +389,14 @@ void frmMain::reportWriteFailure(const QString& reason) {
     m_dialogs->showNotice(tr("The page could not be written to %1.\n\n%2\n\nCheck that "
                              "the folder exists and that you may write to it, or save "
                              "the page under another name.")
-                              .arg(QDir::toNativeSeparators(gCurrentFile), reason));
+                              .arg(QDir::toNativeSeparators(m_currentFile), reason));
 }
 
 void frmMain::OpenGeneratedPage(const QString& path, std::function<void(bool opened)> done) {
     settleUnwrittenEdits(tr("Save changes to the page before opening the generated page?"),
                          [this, path, done](bool settled) {
                              if (settled) {
-                                 gCurrentFile = path;
+                                 setCurrentFile(path);
                                  loadVisualView(path);
                                  showPreviewOf(path);
                                  loadSourceView(path);
@@ -523,7 +523,7 @@ void frmMain::runMainCommand(const QString& key) {
 // answer, and only work that would be lost is asked about. `then` runs once the user agreed.
 void frmMain::whenWorkMayBeCleared(std::function<void()> then) {
     whenEditsKnown([this, then](bool unwritten) {
-        const bool pageWork = unwritten || isTemporaryPage(gCurrentFile);
+        const bool pageWork = unwritten || isTemporaryPage(m_currentFile);
         if ((!pageWork || m_dialogs->askYesNo(tr(kClearQuestion))) && settleUnsavedProject())
             then();
     });
@@ -568,7 +568,7 @@ void frmMain::newPage() {
 }
 
 void frmMain::clearForNewPage() {
-    gCurrentFile.clear();
+    setCurrentFile({});
     m_visual->setDocumentHTML(GetStartHTML());
     markWritten();
     showWizard(WizardLink::Start::NewProject);
@@ -585,7 +585,7 @@ void frmMain::clearForOpenedPage() {
     const bool wizardData = chooser.wizardDataChosen();
     const std::optional<UserSettings::Recent> recent = chooser.recentChosen();
 
-    gCurrentFile.clear();
+    setCurrentFile({});
     m_visual->setDocumentHTML(kEmptyDocument);
     m_source->setText(QString());
     m_tabs->setCurrentIndex(VisualTab);
@@ -606,7 +606,7 @@ void frmMain::clearForOpenedPage() {
 }
 
 void frmMain::openPageFile(const QString& path) {
-    gCurrentFile = path;
+    setCurrentFile(path);
     showFileInTitle(path);
     m_visual->loadDocument(path);
     markWritten();
@@ -654,10 +654,10 @@ void frmMain::openProjectFile(const QString& path) {
 }
 
 void frmMain::savePage() {
-    if (gCurrentFile.isEmpty() || isTemporaryPage(gCurrentFile)) {
+    if (m_currentFile.isEmpty() || isTemporaryPage(m_currentFile)) {
         const QString name = m_dialogs->askSaveFileName();
         if (!name.isEmpty()) {
-            gCurrentFile = name;
+            setCurrentFile(name);
             showFileInTitle(name);
         }
     }
@@ -666,7 +666,7 @@ void frmMain::savePage() {
     writeEditingView(gCurrentTab, [this](bool written) {
         if (!written)
             return;
-        statusBar()->showMessage(tr("Saved %1").arg(QDir::toNativeSeparators(gCurrentFile)), 5000);
+        statusBar()->showMessage(tr("Saved %1").arg(QDir::toNativeSeparators(m_currentFile)), 5000);
         refreshDependencyList();
     });
 }
@@ -674,36 +674,36 @@ void frmMain::savePage() {
 // A saved page's list names every local file it uses now (a picture inserted, a style sheet
 // added in the source), so that uploading the page through its list takes them all along.
 void frmMain::refreshDependencyList() {
-    if (gCurrentFile.isEmpty() || isTemporaryPage(gCurrentFile))
+    if (m_currentFile.isEmpty() || isTemporaryPage(m_currentFile))
         return;
     QString reason;
-    if (!UpdateDependencyList(gCurrentFile, &reason))
+    if (!UpdateDependencyList(m_currentFile, &reason))
         m_dialogs->showNotice(
             tr("The page was saved, but its dependency list %1.files could not be "
                "written: %2. Upload would leave out files the page uses; free some "
                "space or check the folder, then save again.")
-                .arg(QDir::toNativeSeparators(gCurrentFile), reason));
+                .arg(QDir::toNativeSeparators(m_currentFile), reason));
 }
 
 void frmMain::writeEditingView(int tab, Written done) {
     if (tab == VisualTab)
         SaveHTMLFile(std::move(done));
     else
-        done(SaveRTFFile());
+        done(saveSourceAsText());
 }
 
 // The browser shows what is on screen: the editing view writes the page first, as leaving it
 // does, and a page that could not be written is not shown.
 void frmMain::previewPage() {
     const auto open = [this] {
-        if (gCurrentFile.isEmpty())
+        if (m_currentFile.isEmpty())
             return m_dialogs->showNotice(tr("Please save this file first."));
-        m_dialogs->openExternally(QUrl::fromLocalFile(gCurrentFile));
+        m_dialogs->openExternally(QUrl::fromLocalFile(m_currentFile));
     };
     if (m_shownTab == PreviewTab)
         return open();
-    if (gCurrentFile.isEmpty())
-        gCurrentFile = temporaryPage();
+    if (m_currentFile.isEmpty())
+        setCurrentFile(temporaryPage());
     writeEditingView(m_shownTab, [open](bool written) {
         if (written)
             open();
@@ -712,7 +712,7 @@ void frmMain::previewPage() {
 
 void frmMain::uploadPage() {
     FrmUploadInfo upload(m_folders, PasswordProtector(PasswordProtector::defaultKeyFile()), this);
-    upload.AddFilesToList(gCurrentFile + QStringLiteral(".files"));
+    upload.AddFilesToList(m_currentFile + QStringLiteral(".files"));
     upload.exec();
 }
 
@@ -741,11 +741,11 @@ void frmMain::whenEditsKnown(std::function<void(bool unwritten)> then) {
 }
 
 void frmMain::saveEditingView(Written done) {
-    if (gCurrentFile.isEmpty() || isTemporaryPage(gCurrentFile)) {
+    if (m_currentFile.isEmpty() || isTemporaryPage(m_currentFile)) {
         const QString name = m_dialogs->askSaveFileName();
         if (name.isEmpty())
             return done(false);
-        gCurrentFile = name;
+        setCurrentFile(name);
         showFileInTitle(name);
     }
     writeEditingView(m_tabs->currentIndex(), [this, done](bool written) {

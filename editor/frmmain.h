@@ -35,7 +35,8 @@ public:
     ~frmMain() override;
 
     // Full path of the page being edited; empty when the page has no file.
-    QString gCurrentFile;
+    const QString& currentFile() const { return m_currentFile; }
+    void setCurrentFile(const QString& path) { m_currentFile = path; }
     // The tab selected last; it decides which view "save" writes.
     qint16 gCurrentTab = VisualTab;
 
@@ -53,7 +54,7 @@ public:
     // The visual view's page comes from the browser later: `done` is told then, and until then
     // the tabs and the commands wait (disabled).
     void SaveHTMLFile(Written done = {});
-    bool SaveRTFFile();
+    bool saveSourceAsText();
     // Whether a write of the visual view is under way.
     bool isWritingPage() const { return m_writing; }
     // The text a new page starts from.
@@ -64,12 +65,12 @@ public:
     // user chose to stay with the unwritten edits of the page shown.
     void OpenGeneratedPage(const QString& path, std::function<void(bool opened)> done = {});
 
-    HtmlEditView* DHTMLEdit1() const { return m_visual; }
-    SourceView* rtbHTMLSource() const { return m_source; }
-    PreviewView* WebBrowser1() const { return m_preview; }
-    QTabWidget* SSTabEditor() const { return m_tabs; }
-    FormatToolbar* tBarStd() const { return m_formatBar; }
-    QWidget* OfficeXPToolbar1() const { return m_mainBar; }
+    HtmlEditView* visualView() const { return m_visual; }
+    SourceView* sourceView() const { return m_source; }
+    PreviewView* previewView() const { return m_preview; }
+    QTabWidget* tabs() const { return m_tabs; }
+    FormatToolbar* formatToolbar() const { return m_formatBar; }
+    QWidget* mainToolbar() const { return m_mainBar; }
 
     // Opens a file named from outside (the command line, the desktop's "Open with"): a project
     // (.ini) in the wizard, any other file as the page to edit. Work that would be lost is asked
@@ -136,6 +137,7 @@ private:
     void keepRecoveryCopy(const QString& name, const QByteArray& bytes);
 
     DataFolders m_folders;
+    QString m_currentFile;
     std::unique_ptr<EditorDialogs> m_dialogs;
     std::unique_ptr<WizardLink> m_wizard;
     QWidget* m_mainBar = nullptr;

@@ -121,8 +121,7 @@ bool isPicture(const QString& path) {
 GenerationResult GenerateTemplateBasedPage(const DataFolders& folders,
                                            const SalesPageProject& project,
                                            const QString& sTemplateName,
-                                           const QString& sDestinationPath,
-                                           const QString& sProductImage) {
+                                           const QString& sDestinationPath) {
     GenerationResult result;
     if (sTemplateName.isEmpty()) {
         result.status = GenerationResult::Status::NoTemplate;
@@ -130,9 +129,9 @@ GenerationResult GenerateTemplateBasedPage(const DataFolders& folders,
             QCoreApplication::translate("kestrova::Generation", "Please select a template");
         return result;
     }
-    const QString productImage = folders.userFilePath(sProductImage);
+    const QString productImage = folders.userFilePath(project.txtProductImage);
     SalesPageProject resolved = project;
-    resolved.txtProductImage = folders.userFilePath(project.txtProductImage);
+    resolved.txtProductImage = productImage;
     bool tooLarge = false;
     const QByteArray page = FillTemplate(folders.templateFile(sTemplateName), resolved,
                                          QFileInfo(sDestinationPath).fileName(), &tooLarge);

@@ -36,7 +36,6 @@ struct GenerationResult {
 GenerationResult GenerateTemplateBasedPage(const DataFolders& folders,
                                            const SalesPageProject& project,
                                            const QString& sTemplateName,
-                                           const QString& sDestinationPath,
-                                           const QString& sProductImage);
+                                           const QString& sDestinationPath);
 
 } // namespace kestrova

@@ -103,10 +103,6 @@ QStringList ProjectLayout::textBoxes() {
     return names;
 }
 
-QString ProjectLayout::generatedPageDigest() {
-    return QStringLiteral("GeneratedPageSHA256");
-}
-
 QStringList ProjectLayout::lists() {
     QStringList names;
     for (const ListLayout& list : listFields())

@@ -45,8 +45,6 @@ struct SalesPageProject {
 namespace ProjectLayout {
 // The text boxes, in the wizard's walk order, then the record of the generated page.
 QStringList textBoxes();
-// The key of the generated page's SHA-256, the one stored text that no box of the wizard shows.
-QString generatedPageDigest();
 // The lists, in the wizard's walk order (after every text box).
 QStringList lists();
 // A list's column headers, which are part of the project file's keys.

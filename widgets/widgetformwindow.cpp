@@ -1,5 +1,7 @@
 #include "widgets/widgetformwindow.h"
 
+#include "widgets/boxtext.h"
+
 #include <optional>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -13,7 +15,6 @@ namespace kestrova {
 namespace {
 
 const char* const kLeftOut = "kestrovaLeftOut";
-const QString kCrLf = QStringLiteral("\r\n");
 
 std::optional<FormWindow::Kind> storableKind(const QWidget* widget) {
     if (widget->objectName().isEmpty() || widget->objectName().startsWith(u"qt_") ||
@@ -29,15 +30,6 @@ std::optional<FormWindow::Kind> storableKind(const QWidget* widget) {
         tree && tree->header()->isVisibleTo(tree))
         return FormWindow::Kind::ListView;
     return std::nullopt;
-}
-
-// Qt's editors break lines with LF alone; the stored texts use CR LF.
-QString toCrLf(QString text) {
-    return text.replace(kCrLf, QStringLiteral("\n")).replace(u'\n', kCrLf);
-}
-
-QString fromCrLf(QString text) {
-    return text.replace(kCrLf, QStringLiteral("\n"));
 }
 
 } // namespace
@@ -69,24 +61,11 @@ QWidget* WidgetFormWindow::control(const QString& name) const {
 }
 
 QString WidgetFormWindow::text(const QString& name) const {
-    QWidget* widget = control(name);
-    if (const auto* line = qobject_cast<QLineEdit*>(widget))
-        return line->text();
-    if (const auto* plain = qobject_cast<QPlainTextEdit*>(widget))
-        return toCrLf(plain->toPlainText());
-    if (const auto* rich = qobject_cast<QTextEdit*>(widget))
-        return toCrLf(rich->toPlainText());
-    return {};
+    return BoxText(control(name));
 }
 
 void WidgetFormWindow::setText(const QString& name, const QString& text) {
-    QWidget* widget = control(name);
-    if (auto* line = qobject_cast<QLineEdit*>(widget))
-        line->setText(text);
-    else if (auto* plain = qobject_cast<QPlainTextEdit*>(widget))
-        plain->setPlainText(fromCrLf(text));
-    else if (auto* rich = qobject_cast<QTextEdit*>(widget))
-        rich->setPlainText(fromCrLf(text));
+    SetBoxText(control(name), text);
 }
 
 QStringList WidgetFormWindow::headers(const QString& name) const {
@@ -98,29 +77,11 @@ QStringList WidgetFormWindow::headers(const QString& name) const {
 }
 
 QList<FormWindow::Row> WidgetFormWindow::rows(const QString& name) const {
-    QList<Row> found;
-    const auto* tree = qobject_cast<QTreeWidget*>(control(name));
-    if (!tree)
-        return found;
-    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem* item = tree->topLevelItem(i);
-        Row row;
-        for (int column = 0; column < std::max(1, item->columnCount()); ++column)
-            row.append(item->text(column));
-        found.append(row);
-    }
-    return found;
+    return TreeRows(qobject_cast<const QTreeWidget*>(control(name)));
 }
 
 void WidgetFormWindow::setRows(const QString& name, const QList<Row>& rows) {
-    auto* tree = qobject_cast<QTreeWidget*>(control(name));
-    if (!tree)
-        return;
-    tree->clear();
-    QList<QTreeWidgetItem*> items;
-    for (const Row& row : rows)
-        items.append(new QTreeWidgetItem(row));
-    tree->addTopLevelItems(items);
+    SetTreeRows(qobject_cast<QTreeWidget*>(control(name)), rows);
 }
 
 } // namespace kestrova

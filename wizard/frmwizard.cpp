@@ -2,9 +2,9 @@
 
 #include "generation/pagedigest.h"
 #include "generation/pagegeneration.h"
+#include "generation/projectstore.h"
 #include "generation/salespageproject.h"
 #include "storage/atomicfile.h"
-#include "storage/formstate.h"
 #include "storage/inistore.h"
 #include "widgets/makersettings.h"
 #include "widgets/restorequestion.h"
@@ -13,7 +13,6 @@
 #include "wizard/filllistfromfolder.h"
 #include "wizard/listeditor.h"
 #include "wizard/wizarddialogs.h"
-#include "wizard/wizardprojectform.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -242,8 +241,7 @@ frmWizard::frmWizard(DataFolders folders, PasswordProtector protector, PageHandO
                      std::unique_ptr<WizardDialogs> dialogs, QWidget* parent)
     : QDialog(parent), m_folders(std::move(folders)), m_protector(std::move(protector)),
       m_handOver(std::move(handOver)), m_dialogs(std::move(dialogs)),
-      m_form(std::make_unique<WizardProjectForm>(this)),
-      m_recovery(m_folders, RecoveryCopy::Kind::Project) {
+      m_store(m_folders, m_protector), m_recovery(m_folders, RecoveryCopy::Kind::Project) {
     initialiseWizardResources();
     if (!m_dialogs)
         m_dialogs = std::make_unique<WidgetWizardDialogs>(this);
@@ -256,14 +254,15 @@ frmWizard::frmWizard(DataFolders folders, PasswordProtector protector, PageHandO
     setFixedSize(kWindowWidth, kWindowHeight);
 
     buildWindow();
+    bindControls();
     setUpLists();
     watchForChanges();
     // Enter in a one-line box goes on to the next step, as Next does; multi-line boxes keep it.
-    for (const FormWindow::Control& control : m_form->controls())
-        if (auto* line = findChild<QLineEdit*>(control.name))
+    for (QWidget* control : m_bindings.controls())
+        if (auto* line = qobject_cast<QLineEdit*>(control))
             connect(line, &QLineEdit::returnPressed, this, &frmWizard::xpcmdNext_Click);
     ShowStep(0);
-    WebBrowser1->setUrl(QUrl(QStringLiteral("about:blank")));
+    m_templatePreview->setUrl(QUrl(QStringLiteral("about:blank")));
     FillListFromFolder(m_folders, QStringLiteral("sites"), QStringLiteral(".ini"),
                        cmbExistingSoftware, *m_dialogs);
     FillListFromFolder(m_folders, QStringLiteral("templates"), QStringLiteral(".htm"), cmbTemplates,
@@ -303,9 +302,9 @@ void frmWizard::offerRecovery() {
     const std::optional<RecoveryCopy::Left> left = m_recovery.left();
     if (!left)
         return;
-    const QString project = left->name.trimmed().isEmpty() ? tr("a project without a name")
-                                                           : tr("the project %1").arg(left->name);
-    if (!m_dialogs->askRestore(RestoreQuestion(project, left->taken)))
+    const QString named = left->name.trimmed().isEmpty() ? tr("a project without a name")
+                                                         : tr("the project %1").arg(left->name);
+    if (!m_dialogs->askRestore(RestoreQuestion(named, left->taken)))
         return m_recovery.remove();
     QString problem;
     if (!WriteFileAtomically(m_folders.dataFilePath(kRecoveryForm), left->bytes, &problem))
@@ -313,7 +312,9 @@ void frmWizard::offerRecovery() {
             tr("The edits could not be restored: %1. Free some space and open the "
                "wizard again.")
                 .arg(problem));
-    problem = LoadFormState(m_folders, kRecoveryForm, *m_form, m_protector);
+    SalesPageProject restored = project();
+    problem = m_store.load(kRecoveryForm, restored);
+    setProject(restored);
     if (!problem.isEmpty())
         m_dialogs->showNotice(problem);
     m_unsaved = true;
@@ -326,7 +327,7 @@ void frmWizard::updateRecoveryCopy() {
     // The form is written as a project file is, then kept as the copy's bytes.
     QString notice;
     const QString form = m_folders.dataFilePath(kRecoveryForm);
-    if (SaveFormState(m_folders, kRecoveryForm, *m_form, m_protector, &notice))
+    if (m_store.save(kRecoveryForm, project(), &notice))
         m_recovery.keep(softwareName(), ReadTextFile(form), &notice);
 }
 
@@ -537,7 +538,7 @@ QWidget* frmWizard::buildStep4() {
         new ListEditor(lvwFAQ,
                        {{question, [](const QString&) { return tr("Please enter a question"); }},
                         {answer, [](const QString&) { return tr("Please enter an answer"); }}},
-                       svgIcon(QStringLiteral("faq.svg")), *m_form, *m_dialogs, this);
+                       svgIcon(QStringLiteral("faq.svg")), *m_dialogs, this);
     connectListButtons(m_faqEditor, add, update, remove);
     return step;
 }
@@ -573,7 +574,7 @@ QWidget* frmWizard::buildStep5() {
         {{name, [](const QString&) { return tr("Please enter a name for the feature"); }},
          {detail,
           [](const QString& first) { return tr("Please enter the details of %1").arg(first); }}},
-        svgIcon(QStringLiteral("feature.svg")), *m_form, *m_dialogs, this);
+        svgIcon(QStringLiteral("feature.svg")), *m_dialogs, this);
     connectListButtons(m_featureEditor, add, update, remove);
     return step;
 }
@@ -647,7 +648,7 @@ QWidget* frmWizard::buildStep7() {
                          [](const QString& first) {
                              return tr("What does %1 have to say about this product.").arg(first);
                          }}},
-                       svgIcon(QStringLiteral("testimonial.svg")), *m_form, *m_dialogs, this);
+                       svgIcon(QStringLiteral("testimonial.svg")), *m_dialogs, this);
     connectListButtons(m_testimonialEditor, add, update, remove);
     return step;
 }
@@ -713,13 +714,13 @@ QWidget* frmWizard::buildStep9() {
     connect(preview, &xpcmdbutton::Click, this, &frmWizard::xpcmdMoreTemplates_Click);
     connect(inBrowser, &xpcmdbutton::Click, this, &frmWizard::xpcmdBrowserPreview_Click);
 
-    WebBrowser1 = new QWebEngineView(step);
-    WebBrowser1->setObjectName(QStringLiteral("WebBrowser1"));
+    m_templatePreview = new QWebEngineView(step);
+    m_templatePreview->setObjectName(QStringLiteral("WebBrowser1"));
     auto* frame = new QFrame(step);
     frame->setFrameShape(QFrame::StyledPanel);
     auto* frameLayout = new QVBoxLayout(frame);
     frameLayout->setContentsMargins(1, 1, 1, 1);
-    frameLayout->addWidget(WebBrowser1);
+    frameLayout->addWidget(m_templatePreview);
     layout->addWidget(frame, 1);
     return step;
 }
@@ -803,20 +804,68 @@ void frmWizard::ShowStep(int step) {
 }
 
 void frmWizard::ClearAll() {
-    for (const FormWindow::Control& control : m_form->controls()) {
-        if (control.kind == FormWindow::Kind::ListView)
-            m_form->setRows(control.name, {});
-        else
-            m_form->setText(control.name, QString());
-    }
+    setProject(SalesPageProject());
     m_unsaved = false;
+}
+
+SalesPageProject frmWizard::project() const {
+    SalesPageProject shown = m_project;
+    m_bindings.read(shown);
+    return shown;
+}
+
+void frmWizard::setProject(const SalesPageProject& project) {
+    m_project = project;
+    m_bindings.show(project);
+}
+
+// The table of bindings: every box and list of the window, found once by its control name, and
+// the field of the project it edits. The digest of the generated page has no box.
+void frmWizard::bindControls() {
+#define KESTROVA_BIND(Widget, name)                                                                \
+    m_bindings.bind(findChild<Widget*>(QStringLiteral(#name)), &SalesPageProject::name)
+    KESTROVA_BIND(QLineEdit, txtSoftwareName);
+    KESTROVA_BIND(QLineEdit, txtOneLiner);
+    KESTROVA_BIND(QPlainTextEdit, txtKeywords);
+    KESTROVA_BIND(QLineEdit, txtSupportURL);
+    KESTROVA_BIND(QLineEdit, txtAffiliateURL);
+    KESTROVA_BIND(QLineEdit, txtSiteAddress);
+    KESTROVA_BIND(QPlainTextEdit, txtExplainIn30Secs);
+    KESTROVA_BIND(QLineEdit, txtCopyRightInfo);
+    KESTROVA_BIND(QPlainTextEdit, txtProblem);
+    KESTROVA_BIND(QPlainTextEdit, txtProlemSolution);
+    KESTROVA_BIND(QPlainTextEdit, txtBenefits);
+    KESTROVA_BIND(QPlainTextEdit, txtComparison);
+    KESTROVA_BIND(QLineEdit, txtProductImage);
+    KESTROVA_BIND(QLineEdit, txtProductCaption);
+    KESTROVA_BIND(QLineEdit, txtDownloadURL);
+    KESTROVA_BIND(QPlainTextEdit, txtDownloadMessage);
+    KESTROVA_BIND(QPlainTextEdit, txtDownloadHelp);
+    KESTROVA_BIND(QPlainTextEdit, txtDownloadRequirements);
+    KESTROVA_BIND(QPlainTextEdit, txtPurchaseURL);
+    KESTROVA_BIND(QPlainTextEdit, txtOrderNowIncentive);
+    KESTROVA_BIND(QPlainTextEdit, txtOrderLaterIncentive);
+    KESTROVA_BIND(QLineEdit, txtMRP);
+    KESTROVA_BIND(QLineEdit, txtSpecialPrice);
+    KESTROVA_BIND(QLineEdit, txtOrderWithinHours);
+    KESTROVA_BIND(QLineEdit, txtGeneratedPage);
+    KESTROVA_BIND(QLineEdit, txtFAQQuestion);
+    KESTROVA_BIND(QPlainTextEdit, txtFAQAnswer);
+    KESTROVA_BIND(QLineEdit, txtFeatureName);
+    KESTROVA_BIND(QPlainTextEdit, txtFeatureDetail);
+    KESTROVA_BIND(QLineEdit, txtTestimonialName);
+    KESTROVA_BIND(QLineEdit, txtTestimonialAdditionalInfo);
+    KESTROVA_BIND(QPlainTextEdit, txtTestimonial);
+    KESTROVA_BIND(QTreeWidget, lvwFAQ);
+    KESTROVA_BIND(QTreeWidget, lvwFeatures);
+    KESTROVA_BIND(QTreeWidget, lvwTestimonial);
+#undef KESTROVA_BIND
 }
 
 // Any change to a box or a list of the project is work that a save has not yet kept.
 void frmWizard::watchForChanges() {
     const auto changed = [this] { m_unsaved = true; };
-    for (const FormWindow::Control& control : m_form->controls()) {
-        QWidget* box = findChild<QWidget*>(control.name);
+    for (QWidget* box : m_bindings.controls()) {
         if (auto* line = qobject_cast<QLineEdit*>(box))
             connect(line, &QLineEdit::textChanged, this, changed);
         else if (auto* multi = qobject_cast<QPlainTextEdit*>(box))
@@ -881,7 +930,7 @@ bool frmWizard::saveProject() {
     }
     const QString fileName = txtSoftwareName->text() + QStringLiteral(".ini");
     QString notice;
-    const bool saved = SaveFormState(m_folders, fileName, *m_form, m_protector, &notice);
+    const bool saved = m_store.save(fileName, project(), &notice);
     // A missing "sites" folder is reported by the refresh below; any other failure here.
     if (!saved && QFileInfo(m_folders.sitesFolder()).isDir())
         m_dialogs->showNotice(
@@ -930,7 +979,9 @@ bool frmWizard::loadProject(const QString& name) {
                 .arg(name, QDir::toNativeSeparators(m_folders.sitesFolder())));
         return false;
     }
-    const QString problem = LoadFormState(m_folders, fileName, *m_form, m_protector);
+    SalesPageProject loaded = project();
+    const QString problem = m_store.load(fileName, loaded);
+    setProject(loaded);
     m_unsaved = false;
     FrameLoadSoftware->hide();
     if (!problem.isEmpty())
@@ -966,8 +1017,7 @@ void frmWizard::txtProductImage_Change(const QString& path) {
 
 bool frmWizard::GenerateTemplateBasedPage(const QString& destination) {
     const GenerationResult result = kestrova::GenerateTemplateBasedPage(
-        m_folders, ProjectFromWindow(*m_form), cmbTemplates->currentText(), destination,
-        txtProductImage->text());
+        m_folders, project(), cmbTemplates->currentText(), destination);
     if (!result.written())
         m_dialogs->showNotice(result.message);
     else if (!result.warning.isEmpty() && destination != m_folders.temporaryPage())
@@ -977,7 +1027,7 @@ bool frmWizard::GenerateTemplateBasedPage(const QString& destination) {
 
 void frmWizard::previewTemplate() {
     GenerateTemplateBasedPage(m_folders.temporaryPage());
-    WebBrowser1->load(QUrl::fromLocalFile(m_folders.temporaryPage()));
+    m_templatePreview->load(QUrl::fromLocalFile(m_folders.temporaryPage()));
 }
 
 void frmWizard::xpcmdMoreTemplates_Click() {
@@ -1018,7 +1068,7 @@ void frmWizard::xpcmdEditInEditor_Click() {
 // decides. A page the save dialog has just confirmed replacing, and of which the project knows
 // nothing, is not asked about twice.
 bool frmWizard::confirmReplacing(const QString& page, bool chosenNow) {
-    const QString generated = m_form->text(ProjectLayout::generatedPageDigest());
+    const QString& generated = m_project.GeneratedPageSHA256;
     if (!QFileInfo(page).isFile() || (chosenNow && generated.isEmpty()) ||
         PageDigest(page) == generated)
         return true;
@@ -1030,7 +1080,7 @@ bool frmWizard::confirmReplacing(const QString& page, bool chosenNow) {
 // The project keeps what was generated, and where, so the next generation neither asks for the
 // path nor mistakes this page for an edited one.
 void frmWizard::recordGeneratedPage(const QString& page, bool saveWithProject) {
-    m_form->setText(ProjectLayout::generatedPageDigest(), PageDigest(page));
+    m_project.GeneratedPageSHA256 = PageDigest(page);
     if (saveWithProject)
         saveProject();
 }

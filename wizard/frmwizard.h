@@ -1,8 +1,11 @@
 #pragma once
 
+#include "generation/projectstore.h"
+#include "generation/salespageproject.h"
 #include "storage/datafolders.h"
 #include "storage/passwordprotector.h"
 #include "storage/recoverycopy.h"
+#include "wizard/projectbindings.h"
 #include "wizard/wizarddialogs.h"
 
 #include <functional>
@@ -21,14 +24,14 @@ class QWebEngineView;
 namespace kestrova {
 
 class ListEditor;
-class WizardProjectForm;
 class xpcmdbutton;
 
 // The wizard: ten steps that collect one product's sales material, with list editors for the
 // questions, features and testimonials, save and load of the project file, the product picture,
 // template previews, and the command that generates the page and hands it to the editor.
-// The window's controls are the project: their names are the project file's keys. It is made once
-// and only hidden when closed, so the project lives in it for the whole run.
+// The window edits a SalesPageProject: each box and list is bound to its field (and keeps the
+// field's name, the project file's key). It is made once and only hidden when closed, so the
+// project lives in it for the whole run.
 class frmWizard final : public QDialog {
     Q_OBJECT
 public:
@@ -49,12 +52,16 @@ public:
     int currentStep() const { return m_step; }
     // Empties every field and list of the project; step, caption and the drop-down lists stay.
     void ClearAll();
+    // The project as the window shows it now, saved or not.
+    SalesPageProject project() const;
+    // Shows `project` in every box and list.
+    void setProject(const SalesPageProject& project);
     // Gives the window its first caption, "Wizard", naming no project.
     void showStartCaption();
     // Shows the frame for loading a saved project.
     void showOpenExisting();
-    // Generates the page into `destination` from the template chosen now; false (after telling
-    // the user why) when nothing was written.
+    // Generates the page into `destination` from the shown project and the template chosen now;
+    // false (after telling the user why) when nothing was written.
     bool GenerateTemplateBasedPage(const QString& destination);
     // Saves the project under its software name as Save does; false (after telling the user why)
     // when nothing was stored.
@@ -100,6 +107,7 @@ private:
     QWidget* buildStep9();
     QWidget* buildStep10();
     void buildOpenExistingFrame(QWidget* step);
+    void bindControls();
     void setUpLists();
 
     void showStepCaption();
@@ -117,7 +125,11 @@ private:
     PasswordProtector m_protector;
     PageHandOver m_handOver;
     std::unique_ptr<WizardDialogs> m_dialogs;
-    std::unique_ptr<WizardProjectForm> m_form;
+    ProjectStore m_store;
+    ProjectBindings m_bindings;
+    // The fields no control shows (the digest of the generated page); the bound ones live in
+    // their controls.
+    SalesPageProject m_project;
 
     qint16 m_step = 0;
     bool m_unsaved = false;
@@ -134,7 +146,7 @@ private:
     QLabel* imgProductImage = nullptr;
     // The last picture that loaded, kept while the path names none.
     QPixmap m_productPicture;
-    QWebEngineView* WebBrowser1 = nullptr;
+    QWebEngineView* m_templatePreview = nullptr;
     QTreeWidget* lvwFAQ = nullptr;
     QTreeWidget* lvwFeatures = nullptr;
     QTreeWidget* lvwTestimonial = nullptr;

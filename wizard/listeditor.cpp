@@ -1,6 +1,6 @@
 #include "wizard/listeditor.h"
 
-#include "storage/formwindow.h"
+#include "widgets/boxtext.h"
 #include "wizard/wizarddialogs.h"
 
 #include <QLineEdit>
@@ -26,10 +26,10 @@ protected:
 
 } // namespace
 
-ListEditor::ListEditor(QTreeWidget* list, QList<Field> fields, QIcon entryIcon, FormWindow& form,
+ListEditor::ListEditor(QTreeWidget* list, QList<Field> fields, QIcon entryIcon,
                        WizardDialogs& dialogs, QObject* parent)
     : QObject(parent), m_list(list), m_fields(std::move(fields)), m_entryIcon(std::move(entryIcon)),
-      m_form(form), m_dialogs(dialogs) {
+      m_dialogs(dialogs) {
     m_list->setItemDelegate(new OneLineDelegate(m_list));
     connect(m_list, &QTreeWidget::itemClicked, this, &ListEditor::showSelected);
     connect(m_list, &QTreeWidget::itemSelectionChanged, this, &ListEditor::offerUpdate);
@@ -46,7 +46,7 @@ ListEditor::ListEditor(QTreeWidget* list, QList<Field> fields, QIcon entryIcon, 
 std::optional<QStringList> ListEditor::typedEntry() {
     QStringList columns;
     for (const Field& field : m_fields)
-        columns.append(m_form.text(field.box->objectName()));
+        columns.append(BoxText(field.box));
     for (int i = 0; i < m_fields.size(); ++i) {
         if (columns[i].trimmed().isEmpty()) {
             m_dialogs.showNotice(m_fields[i].blankMessage(columns.first()));
@@ -91,13 +91,13 @@ void ListEditor::showSelected() {
     if (selected.isEmpty())
         return;
     for (int i = 0; i < m_fields.size(); ++i)
-        m_form.setText(m_fields[i].box->objectName(), selected.first()->text(i));
+        SetBoxText(m_fields[i].box, selected.first()->text(i));
 }
 
 // The boxes are ready for the next entry, the first one first.
 void ListEditor::clearFields() {
     for (const Field& field : m_fields)
-        m_form.setText(field.box->objectName(), QString());
+        SetBoxText(field.box, QString());
     m_fields.first().box->setFocus();
 }
 
@@ -105,8 +105,7 @@ void ListEditor::offerUpdate() {
     const QList<QTreeWidgetItem*> selected = m_list->selectedItems();
     bool differs = false;
     for (int i = 0; !selected.isEmpty() && i < m_fields.size(); ++i)
-        differs =
-            differs || m_form.text(m_fields[i].box->objectName()) != selected.first()->text(i);
+        differs = differs || BoxText(m_fields[i].box) != selected.first()->text(i);
     emit canUpdateChanged(differs);
 }
 

@@ -11,7 +11,6 @@ class QWidget;
 
 namespace kestrova {
 
-class FormWindow;
 class WizardDialogs;
 
 // One of the wizard's list editors: entry boxes, a list with a column per box, Add, Update and
@@ -27,9 +26,8 @@ public:
         std::function<QString(const QString& first)> blankMessage;
     };
 
-    // `form` reads and writes the boxes by name, with line breaks as CR LF.
-    ListEditor(QTreeWidget* list, QList<Field> fields, QIcon entryIcon, FormWindow& form,
-               WizardDialogs& dialogs, QObject* parent = nullptr);
+    ListEditor(QTreeWidget* list, QList<Field> fields, QIcon entryIcon, WizardDialogs& dialogs,
+               QObject* parent = nullptr);
 
     // Appends the typed entry, empties the boxes and puts the focus in the first one again; the
     // first blank box gets its message and the focus instead.
@@ -55,7 +53,6 @@ private:
     QTreeWidget* m_list;
     QList<Field> m_fields;
     QIcon m_entryIcon;
-    FormWindow& m_form;
     WizardDialogs& m_dialogs;
 };
 

@@ -119,7 +119,7 @@ protected:
         m_window = std::make_unique<frmMain>(DataFolders(m_program.path()), std::move(dialogs));
         ConnectWizard(*m_window, DataFolders(m_program.path()));
         m_window->show();
-        ASSERT_TRUE(waitFor([this] { return !m_window->DHTMLEdit1()->isLoading(); }));
+        ASSERT_TRUE(waitFor([this] { return !m_window->visualView()->isLoading(); }));
     }
 
     frmMain& window() { return *m_window; }
@@ -130,13 +130,13 @@ protected:
         EXPECT_TRUE(waitFor([this] { return !m_window->isWritingPage(); }));
     }
     void selectTab(int tab) {
-        m_window->SSTabEditor()->setCurrentIndex(tab);
+        m_window->tabs()->setCurrentIndex(tab);
         EXPECT_TRUE(waitFor([this] { return !m_window->isWritingPage(); }));
     }
     void waitForVisual() {
-        ASSERT_TRUE(waitFor([this] { return !m_window->DHTMLEdit1()->isLoading(); }));
+        ASSERT_TRUE(waitFor([this] { return !m_window->visualView()->isLoading(); }));
     }
-    QString visualHtml() { return test::VisualHtml(*m_window->DHTMLEdit1()); }
+    QString visualHtml() { return test::VisualHtml(*m_window->visualView()); }
 
     // A named page shown in the editor, as the wizard hands one over.
     QString
@@ -156,18 +156,18 @@ protected:
 TEST_F(MainCommandsTest, AnsweringNoToNewOrOpenChangesNothing) {
     const QString page = openNamedPage();
     selectTab(frmMain::SourceTab);
-    window().rtbHTMLSource()->setText(QStringLiteral("<p>Typed, not yet written</p>"));
+    window().sourceView()->setText(QStringLiteral("<p>Typed, not yet written</p>"));
     dialogs().answerYes = false;
     ModalWatch<QDialog> noWindowShown([](QDialog& dialog) { dialog.reject(); });
     for (const char* key : {"new", "open"}) {
         SCOPED_TRACE(key);
         run(key);
         EXPECT_EQ(dialogs().questions.takeLast(), kClearQuestion);
-        EXPECT_EQ(window().gCurrentFile, page);
+        EXPECT_EQ(window().currentFile(), page);
     }
     QCoreApplication::processEvents();
     EXPECT_EQ(noWindowShown.shown(), 0);
-    EXPECT_EQ(window().rtbHTMLSource()->text(), QStringLiteral("<p>Typed, not yet written</p>"));
+    EXPECT_EQ(window().sourceView()->text(), QStringLiteral("<p>Typed, not yet written</p>"));
 }
 
 TEST_F(MainCommandsTest, NewClearsThePageAndShowsAnEmptyWizardAtItsFirstStep) {
@@ -192,7 +192,7 @@ TEST_F(MainCommandsTest, NewClearsThePageAndShowsAnEmptyWizardAtItsFirstStep) {
     EXPECT_TRUE(dialogs().questions.isEmpty());
     EXPECT_EQ(dialogs().changeQuestions,
               QStringList{QStringLiteral("Save the changes to the project Old work?")});
-    EXPECT_EQ(window().gCurrentFile, QString());
+    EXPECT_EQ(window().currentFile(), QString());
 }
 
 // Work that would be lost is asked about; with none (a first start, a saved project, a page
@@ -277,7 +277,7 @@ TEST_F(MainCommandsTest, TheChooserStartsOnWizardDataAndCancelChangesNothing) {
     });
     run("open");
     EXPECT_EQ(watch4.shown(), 1);
-    EXPECT_EQ(window().gCurrentFile, page);
+    EXPECT_EQ(window().currentFile(), page);
     EXPECT_TRUE(visualHtml().contains(QLatin1String("Thimbleclock")));
 }
 
@@ -291,8 +291,8 @@ TEST_F(MainCommandsTest, ChoosingWizardDataEmptiesTheEditorAndOpensTheWizardToLo
     });
     run("open");
     EXPECT_EQ(watch5.shown() + watch6.shown(), 2);
-    EXPECT_EQ(window().SSTabEditor()->currentIndex(), frmMain::VisualTab);
-    EXPECT_EQ(window().rtbHTMLSource()->text(), QString());
+    EXPECT_EQ(window().tabs()->currentIndex(), frmMain::VisualTab);
+    EXPECT_EQ(window().sourceView()->text(), QString());
     waitForVisual();
     EXPECT_FALSE(visualHtml().contains(QLatin1String("Thimbleclock")));
 }
@@ -314,15 +314,15 @@ TEST_F(MainCommandsTest, ChoosingAnHtmlFileOpensThePickedFileOrLeavesTheEditorEm
         ASSERT_TRUE(waitFor([&] { return watch7.shown() == 1; }));
         waitForVisual();
         if (picked) {
-            EXPECT_EQ(window().gCurrentFile, other);
+            EXPECT_EQ(window().currentFile(), other);
             EXPECT_EQ(window().windowTitle(), QStringLiteral("Kestrova : ") +
                                                   QDir::toNativeSeparators(other) +
                                                   QStringLiteral("[*]"));
             EXPECT_TRUE(visualHtml().contains(QLatin1String("Brassowl")));
         } else {
-            EXPECT_TRUE(window().gCurrentFile.isEmpty() ||
-                        window().isTemporaryPage(window().gCurrentFile))
-                << window().gCurrentFile.toStdString();
+            EXPECT_TRUE(window().currentFile().isEmpty() ||
+                        window().isTemporaryPage(window().currentFile()))
+                << window().currentFile().toStdString();
             EXPECT_FALSE(visualHtml().contains(QLatin1String("Thimbleclock")));
         }
     }
@@ -331,7 +331,7 @@ TEST_F(MainCommandsTest, ChoosingAnHtmlFileOpensThePickedFileOrLeavesTheEditorEm
 TEST_F(MainCommandsTest, SaveWritesANamedPageWithoutAsking) {
     const QString page = openNamedPage();
     window().gCurrentTab = frmMain::VisualTab;
-    window().DHTMLEdit1()->setDocumentHTML(QStringLiteral("<p>Edited</p>"));
+    window().visualView()->setDocumentHTML(QStringLiteral("<p>Edited</p>"));
     waitForVisual();
     run("save");
     EXPECT_EQ(dialogs().saveNameQuestions, 0);
@@ -351,9 +351,9 @@ class UnnamedSaveTest : public MainCommandsTest,
 
 TEST_P(UnnamedSaveTest, SaveAsksForANameAndWritesWhereTheAnswerLeads) {
     const UnnamedSaveCase& c = GetParam();
-    window().DHTMLEdit1()->setDocumentHTML(QStringLiteral("<p>Unnamed work</p>"));
+    window().visualView()->setDocumentHTML(QStringLiteral("<p>Unnamed work</p>"));
     waitForVisual();
-    window().gCurrentFile = c.temporary ? window().temporaryPage() : QString();
+    window().setCurrentFile(c.temporary ? window().temporaryPage() : QString());
     const QString chosen = m_pages.file(QStringLiteral("chosen.htm"));
     dialogs().saveName = c.answerName ? chosen : QString();
 
@@ -362,12 +362,12 @@ TEST_P(UnnamedSaveTest, SaveAsksForANameAndWritesWhereTheAnswerLeads) {
     EXPECT_EQ(dialogs().notices,
               c.notice ? QStringList{QString::fromLatin1(c.notice)} : QStringList());
     const QString expected = QString::fromLatin1(c.written);
-    EXPECT_EQ(window().gCurrentFile, expected == QLatin1String("chosen") ? chosen
-                                     : expected == QLatin1String("temporary")
-                                         ? window().temporaryPage()
-                                         : QString());
-    if (!window().gCurrentFile.isEmpty()) {
-        EXPECT_TRUE(TestFolder::read(window().gCurrentFile).contains("Unnamed work"));
+    EXPECT_EQ(window().currentFile(), expected == QLatin1String("chosen") ? chosen
+                                      : expected == QLatin1String("temporary")
+                                          ? window().temporaryPage()
+                                          : QString());
+    if (!window().currentFile().isEmpty()) {
+        EXPECT_TRUE(TestFolder::read(window().currentFile()).contains("Unnamed work"));
     }
     if (c.answerName) {
         EXPECT_EQ(window().windowTitle(), QStringLiteral("Kestrova : ") +
@@ -390,7 +390,7 @@ TEST_F(MainCommandsTest, SaveWithThePreviewTabSelectedLastWritesNothing) {
     selectTab(frmMain::VisualTab);
     selectTab(frmMain::PreviewTab);
     const QByteArray before = TestFolder::read(page);
-    window().DHTMLEdit1()->setDocumentHTML(QStringLiteral("<p>Not to be written</p>"));
+    window().visualView()->setDocumentHTML(QStringLiteral("<p>Not to be written</p>"));
     waitForVisual();
     run("save");
     EXPECT_EQ(TestFolder::read(page), before);
@@ -413,8 +413,8 @@ TEST_F(MainCommandsTest, AFileFromOutsideOpensAsAPageOrAProject) {
         m_pages.write(QStringLiteral("brassowl.htm"), "<html><body><p>Brassowl</p></body></html>");
     window().openFile(page);
     waitForVisual();
-    EXPECT_EQ(window().gCurrentFile, page);
-    EXPECT_EQ(window().SSTabEditor()->currentIndex(), frmMain::VisualTab);
+    EXPECT_EQ(window().currentFile(), page);
+    EXPECT_EQ(window().tabs()->currentIndex(), frmMain::VisualTab);
     EXPECT_TRUE(visualHtml().contains(QLatin1String("Brassowl")));
 
     const QByteArray project = "[TEXT]\r\ntxtSoftwareName=Acme\r\n";
@@ -491,7 +491,7 @@ TEST_F(MainCommandsTest, TheWindowAndTheLastPagesAndProjectsComeBackAfterARestar
     EXPECT_EQ(listed[0], QStringLiteral("Acme  (wizard project)"));
     EXPECT_EQ(listed[1],
               QStringLiteral("brassowl.htm  (%1)").arg(QDir::toNativeSeparators(m_pages.path())));
-    EXPECT_EQ(window().gCurrentFile, page);
+    EXPECT_EQ(window().currentFile(), page);
     EXPECT_EQ(dialogs().openNameQuestions, 0);
     waitForVisual();
     EXPECT_TRUE(visualHtml().contains(QLatin1String("Brassowl")));
@@ -523,13 +523,13 @@ TEST_F(MainCommandsTest, TheWindowAndTheLastPagesAndProjectsComeBackAfterARestar
 TEST_F(MainCommandsTest, PreviewWritesTheViewBeingEditedFirst) {
     const QString page = openNamedPage();
     selectTab(frmMain::VisualTab);
-    window().DHTMLEdit1()->setDocumentHTML(QStringLiteral("<p>Edited in the visual view</p>"));
+    window().visualView()->setDocumentHTML(QStringLiteral("<p>Edited in the visual view</p>"));
     waitForVisual();
     run("preview");
     EXPECT_TRUE(TestFolder::read(page).contains("Edited in the visual view"));
 
     selectTab(frmMain::SourceTab);
-    window().rtbHTMLSource()->setText(QStringLiteral("<p>Edited in the source</p>"));
+    window().sourceView()->setText(QStringLiteral("<p>Edited in the source</p>"));
     window().findChild<QAction*>(QStringLiteral("shortcut_preview"))->trigger();
     ASSERT_TRUE(waitFor([this] { return !m_window->isWritingPage(); }));
     EXPECT_EQ(TestFolder::read(page), "<p>Edited in the source</p>");
@@ -551,7 +551,7 @@ TEST_F(MainCommandsTest, UploadHandsTheDependencyListToTheUploadWindow) {
 
     for (const bool withPage : {true, false}) {
         SCOPED_TRACE(withPage);
-        window().gCurrentFile = withPage ? page : QString();
+        window().setCurrentFile(withPage ? page : QString());
         QStringList queued;
         ModalWatch<QDialog> watch8([&queued](QDialog& upload) {
             auto* list = upload.findChild<QTreeWidget*>(QStringLiteral("lstFiles"));

@@ -125,7 +125,7 @@ protected:
         m_dialogs = dialogs.get();
         m_window = std::make_unique<frmMain>(DataFolders(m_program.path()), std::move(dialogs));
         m_window->show();
-        ASSERT_TRUE(waitFor([this] { return !m_window->DHTMLEdit1()->isLoading(); }));
+        ASSERT_TRUE(waitFor([this] { return !m_window->visualView()->isLoading(); }));
     }
 
     frmMain& window() { return *m_window; }
@@ -133,7 +133,7 @@ protected:
 
     // Leaving the visual view writes its page as the browser hands it over, a moment later.
     void selectTab(int tab) {
-        m_window->SSTabEditor()->setCurrentIndex(tab);
+        m_window->tabs()->setCurrentIndex(tab);
         EXPECT_TRUE(waitFor([this] { return !m_window->isWritingPage(); }));
     }
 
@@ -141,31 +141,31 @@ protected:
     QString openPage(const QByteArray& html = kPage) {
         const QString page = m_pages.write(QStringLiteral("site/page.htm"), html);
         m_window->OpenGeneratedPage(page);
-        EXPECT_TRUE(waitFor([this] { return !m_window->DHTMLEdit1()->isLoading(); }));
+        EXPECT_TRUE(waitFor([this] { return !m_window->visualView()->isLoading(); }));
         return page;
     }
 
     // Selects the word of the page's first paragraph in the visual view.
     void selectWord() {
-        evaluate(m_window->DHTMLEdit1(),
+        evaluate(m_window->visualView(),
                  QStringLiteral("var r = document.createRange();"
                                 "r.selectNodeContents(document.getElementById('word'));"
                                 "var s = window.getSelection(); s.removeAllRanges(); s.addRange(r);"
                                 "true"));
     }
 
-    void click(const QString& key) { m_window->tBarStd()->button(key)->trigger(); }
+    void click(const QString& key) { m_window->formatToolbar()->button(key)->trigger(); }
 
     // The preview takes a new address once its navigation has started, not when it is asked to.
     bool previewShows(const QUrl& url) {
-        const bool shown = waitFor([&] { return m_window->WebBrowser1()->url() == url; });
+        const bool shown = waitFor([&] { return m_window->previewView()->url() == url; });
         if (!shown)
             ADD_FAILURE() << "the preview shows "
-                          << m_window->WebBrowser1()->url().toString().toStdString();
+                          << m_window->previewView()->url().toString().toStdString();
         return shown;
     }
 
-    QString visualHtml() { return test::VisualHtml(*m_window->DHTMLEdit1()); }
+    QString visualHtml() { return test::VisualHtml(*m_window->visualView()); }
 
     // Inserts a picture from a folder outside the page's; the page must name its copy `source`,
     // relative to the page.
@@ -185,7 +185,7 @@ protected:
 
     bool previewHolds(const QString& text) {
         return waitFor([&] {
-            return evaluate(m_window->WebBrowser1(), QStringLiteral("document.body.innerText"))
+            return evaluate(m_window->previewView(), QStringLiteral("document.body.innerText"))
                 .toString()
                 .contains(text);
         });
@@ -202,30 +202,28 @@ protected:
 TEST_F(EditorWindowTest, StartsOnThePreviewWithTheVisualViewAsCurrentTab) {
     EXPECT_EQ(window().windowTitle(), QStringLiteral("Kestrova[*]"));
     EXPECT_TRUE(window().windowState() & Qt::WindowMaximized);
-    EXPECT_EQ(window().SSTabEditor()->currentIndex(), frmMain::PreviewTab);
+    EXPECT_EQ(window().tabs()->currentIndex(), frmMain::PreviewTab);
     EXPECT_EQ(window().gCurrentTab, frmMain::VisualTab);
-    EXPECT_TRUE(window().gCurrentFile.isEmpty());
-    EXPECT_TRUE(window().tBarStd()->isEnabled());
+    EXPECT_TRUE(window().currentFile().isEmpty());
+    EXPECT_TRUE(window().formatToolbar()->isEnabled());
     EXPECT_TRUE(previewShows(QUrl(maker::startPage())));
-    const QStringList tabs = {window().SSTabEditor()->tabText(0),
-                              window().SSTabEditor()->tabText(1),
-                              window().SSTabEditor()->tabText(2)};
+    const QStringList tabs = {window().tabs()->tabText(0), window().tabs()->tabText(1),
+                              window().tabs()->tabText(2)};
     EXPECT_EQ(tabs, (QStringList{QStringLiteral("WYSIWYG Editor View"),
                                  QStringLiteral("HTML Source Code View"),
                                  QStringLiteral("Page Preview")}));
-    EXPECT_TRUE(window().rtbHTMLSource()->text().isEmpty());
+    EXPECT_TRUE(window().sourceView()->text().isEmpty());
 }
 
 TEST_F(EditorWindowTest, ViewsFitTheirTabsAfterTheWindowGrows) {
     window().resize(1400, 900);
     window().setWindowState(Qt::WindowMaximized);
     QCoreApplication::processEvents();
-    for (QWidget* view : {static_cast<QWidget*>(window().DHTMLEdit1()),
-                          static_cast<QWidget*>(window().rtbHTMLSource()),
-                          static_cast<QWidget*>(window().WebBrowser1())}) {
-        const QRect inTabs(view->mapTo(window().SSTabEditor(), QPoint(0, 0)), view->size());
-        EXPECT_TRUE(window().SSTabEditor()->rect().contains(inTabs))
-            << view->objectName().toStdString();
+    for (QWidget* view : {static_cast<QWidget*>(window().visualView()),
+                          static_cast<QWidget*>(window().sourceView()),
+                          static_cast<QWidget*>(window().previewView())}) {
+        const QRect inTabs(view->mapTo(window().tabs(), QPoint(0, 0)), view->size());
+        EXPECT_TRUE(window().tabs()->rect().contains(inTabs)) << view->objectName().toStdString();
     }
 }
 
@@ -251,8 +249,7 @@ TEST_F(EditorWindowTest, TheStatusBarShowsWholeBelowTheTabsAtEverySize) {
         const QRect barRect(bar->mapTo(&window(), QPoint(0, 0)), bar->size());
         EXPECT_TRUE(window().rect().contains(barRect));
         EXPECT_GE(bar->height(), bar->sizeHint().height());
-        const QRect tabs(window().SSTabEditor()->mapTo(&window(), QPoint(0, 0)),
-                         window().SSTabEditor()->size());
+        const QRect tabs(window().tabs()->mapTo(&window(), QPoint(0, 0)), window().tabs()->size());
         EXPECT_LE(tabs.bottom(), barRect.top());
         EXPECT_GT(tabs.height(), size.height() / 2);
     }
@@ -271,7 +268,7 @@ TEST_F(EditorWindowTest, TheTitleIsMarkedWhileThePageHoldsUnwrittenEdits) {
 
     selectTab(frmMain::VisualTab);
     selectWord();
-    evaluate(window().DHTMLEdit1(),
+    evaluate(window().visualView(),
              QStringLiteral("document.execCommand('insertText', false, 'Brassowl'); true"));
     EXPECT_TRUE(waitFor([this] { return window().isWindowModified(); }));
     window().runMainCommand(QStringLiteral("save"));
@@ -284,7 +281,7 @@ TEST_F(EditorWindowTest, TheTitleIsMarkedWhileThePageHoldsUnwrittenEdits) {
     // Written by leaving the view, the page is unmarked; typing in the source marks it again.
     selectTab(frmMain::SourceTab);
     EXPECT_FALSE(window().isWindowModified());
-    window().rtbHTMLSource()->insertPlainText(QStringLiteral("<p>more</p>"));
+    window().sourceView()->insertPlainText(QStringLiteral("<p>more</p>"));
     EXPECT_TRUE(window().isWindowModified());
     selectTab(frmMain::PreviewTab);
     EXPECT_FALSE(window().isWindowModified());
@@ -352,14 +349,14 @@ TEST_F(EditorWindowTest, FileDialogsFilterTheirKindAndStartWhereItWasLastChosen)
 
 TEST_F(EditorWindowTest, ToolbarsCarryTheirItemsInOrder) {
     QStringList formatting;
-    for (QAction* action : window().tBarStd()->actions())
+    for (QAction* action : window().formatToolbar()->actions())
         formatting.append(action->isSeparator() ? QStringLiteral("|") : action->objectName());
     EXPECT_EQ(formatting.join(u' '),
               QStringLiteral("bold italic underline | left center right | cut copy paste | "
                              "numbullet bullet indentleft indentright | textcolor backcolor | "
                              "link image table | undo redo"));
 
-    const auto* mainBar = qobject_cast<OfficeXPToolbar*>(window().OfficeXPToolbar1());
+    const auto* mainBar = qobject_cast<OfficeXPToolbar*>(window().mainToolbar());
     ASSERT_NE(mainBar, nullptr);
     QStringList items;
     QList<int> places;
@@ -377,40 +374,40 @@ TEST_F(EditorWindowTest, ToolbarsCarryTheirItemsInOrder) {
 TEST_F(EditorWindowTest, VisualToSourceWithoutAFileGoesThroughTheTemporaryPage) {
     selectTab(frmMain::VisualTab);
     EXPECT_FALSE(QFileInfo::exists(temporaryPage())) << "leaving the preview writes nothing";
-    EXPECT_TRUE(window().tBarStd()->isEnabled());
-    window().DHTMLEdit1()->setDocumentHTML(QStringLiteral("<p>Hello from the visual view</p>"));
+    EXPECT_TRUE(window().formatToolbar()->isEnabled());
+    window().visualView()->setDocumentHTML(QStringLiteral("<p>Hello from the visual view</p>"));
 
     selectTab(frmMain::SourceTab);
 
-    EXPECT_EQ(window().gCurrentFile, temporaryPage());
+    EXPECT_EQ(window().currentFile(), temporaryPage());
     EXPECT_EQ(window().gCurrentTab, frmMain::SourceTab);
     EXPECT_EQ(window().windowTitle(), QStringLiteral("Kestrova[*]"));
     const QByteArray written = TestFolder::read(temporaryPage());
     EXPECT_TRUE(written.contains("<p>Hello from the visual view</p>")) << written.constData();
-    EXPECT_EQ(window().rtbHTMLSource()->text(), QString::fromUtf8(written));
+    EXPECT_EQ(window().sourceView()->text(), QString::fromUtf8(written));
     EXPECT_TRUE(previewShows(QUrl::fromLocalFile(temporaryPage())));
-    EXPECT_FALSE(window().tBarStd()->isEnabled());
+    EXPECT_FALSE(window().formatToolbar()->isEnabled());
 }
 
 TEST_F(EditorWindowTest, SourceToVisualWritesTheSourceIntoThePageFile) {
     const QString page = openPage();
     selectTab(frmMain::SourceTab);
     EXPECT_EQ(TestFolder::read(page), kPage) << "leaving the preview writes nothing";
-    EXPECT_EQ(window().rtbHTMLSource()->text(), QString::fromUtf8(kPage));
+    EXPECT_EQ(window().sourceView()->text(), QString::fromUtf8(kPage));
 
     const QString edited =
         QStringLiteral("<html><body><h1>Edited in the source</h1></body></html>");
-    window().rtbHTMLSource()->setText(edited);
+    window().sourceView()->setText(edited);
     selectTab(frmMain::VisualTab);
 
     EXPECT_EQ(TestFolder::read(page), edited.toUtf8());
-    EXPECT_TRUE(window().tBarStd()->isEnabled());
+    EXPECT_TRUE(window().formatToolbar()->isEnabled());
     EXPECT_TRUE(visualHtml().contains(QStringLiteral("<h1>Edited in the source</h1>")));
     EXPECT_TRUE(previewShows(QUrl::fromLocalFile(page)));
 
     selectTab(frmMain::PreviewTab);
     selectTab(frmMain::SourceTab);
-    EXPECT_FALSE(window().tBarStd()->isEnabled());
+    EXPECT_FALSE(window().formatToolbar()->isEnabled());
     EXPECT_FALSE(QFileInfo::exists(temporaryPage()));
 }
 
@@ -424,27 +421,27 @@ TEST_F(EditorWindowTest, VisualToSourceRewritesThePageOnlyWhenItWasEdited) {
 
     selectTab(frmMain::SourceTab);
     EXPECT_EQ(TestFolder::read(page), authored);
-    EXPECT_EQ(window().rtbHTMLSource()->text(), QString::fromUtf8(authored));
+    EXPECT_EQ(window().sourceView()->text(), QString::fromUtf8(authored));
 
     selectTab(frmMain::VisualTab);
-    ASSERT_TRUE(waitFor([this] { return !window().DHTMLEdit1()->isLoading(); }));
+    ASSERT_TRUE(waitFor([this] { return !window().visualView()->isLoading(); }));
     selectWord();
-    evaluate(window().DHTMLEdit1(),
+    evaluate(window().visualView(),
              QStringLiteral("document.execCommand('insertText', false, 'Brassowl'); true"));
     selectTab(frmMain::SourceTab);
     const QByteArray written = TestFolder::read(page);
     EXPECT_TRUE(written.contains("<p id=\"word\">Brassowl")) << written.constData();
-    EXPECT_EQ(window().rtbHTMLSource()->text(), QString::fromUtf8(written));
+    EXPECT_EQ(window().sourceView()->text(), QString::fromUtf8(written));
 }
 
 TEST_F(EditorWindowTest, HandOverShowsThePageInEveryViewAndWritesNothing) {
     const QString page = openPage();
 
-    EXPECT_EQ(window().gCurrentFile, page);
+    EXPECT_EQ(window().currentFile(), page);
     EXPECT_EQ(window().windowTitle(), QStringLiteral("Kestrova : ") + page + QStringLiteral("[*]"));
-    EXPECT_EQ(window().SSTabEditor()->currentIndex(), frmMain::PreviewTab);
-    EXPECT_EQ(window().rtbHTMLSource()->text(), QString::fromUtf8(kPage));
-    EXPECT_EQ(window().rtbHTMLSource()->selStart(), 0);
+    EXPECT_EQ(window().tabs()->currentIndex(), frmMain::PreviewTab);
+    EXPECT_EQ(window().sourceView()->text(), QString::fromUtf8(kPage));
+    EXPECT_EQ(window().sourceView()->selStart(), 0);
     EXPECT_TRUE(visualHtml().contains(QStringLiteral("Thimbleclock")));
     EXPECT_TRUE(previewShows(QUrl::fromLocalFile(page)));
     EXPECT_EQ(TestFolder::read(page), kPage);
@@ -454,12 +451,12 @@ TEST_F(EditorWindowTest, HandOverShowsThePageInEveryViewAndWritesNothing) {
 TEST_F(EditorWindowTest, HiddenViewsCatchUpWithTheViewSwitchedTo) {
     openPage();
     selectTab(frmMain::SourceTab);
-    window().rtbHTMLSource()->setText(QStringLiteral("<html><body><h1>First</h1></body></html>"));
+    window().sourceView()->setText(QStringLiteral("<html><body><h1>First</h1></body></html>"));
     selectTab(frmMain::VisualTab);
     EXPECT_TRUE(previewHolds(QStringLiteral("First")));
 
     selectTab(frmMain::SourceTab);
-    window().rtbHTMLSource()->setText(QStringLiteral("<html><body><h1>Second</h1></body></html>"));
+    window().sourceView()->setText(QStringLiteral("<html><body><h1>Second</h1></body></html>"));
     selectTab(frmMain::PreviewTab);
     EXPECT_TRUE(visualHtml().contains(QStringLiteral("<h1>Second</h1>")));
     EXPECT_TRUE(previewHolds(QStringLiteral("Second")));
@@ -473,7 +470,7 @@ TEST_F(EditorWindowTest, ASourceLoadedWhileHiddenIsLaidOutWhenShown) {
 
     selectTab(frmMain::SourceTab);
 
-    const QScrollBar* scrollBar = window().rtbHTMLSource()->verticalScrollBar();
+    const QScrollBar* scrollBar = window().sourceView()->verticalScrollBar();
     EXPECT_TRUE(waitFor([&] { return scrollBar->maximum() > 0; }));
 }
 
@@ -481,24 +478,24 @@ TEST_F(EditorWindowTest, SaveRoutinesWithoutAFileAskToSaveFirst) {
     std::optional<bool> written;
     window().SaveHTMLFile([&](bool done) { written = done; });
     EXPECT_EQ(written, false);
-    EXPECT_FALSE(window().SaveRTFFile());
+    EXPECT_FALSE(window().saveSourceAsText());
     EXPECT_EQ(dialogs().notices, QStringList(2, QStringLiteral("Please save this file first")));
     EXPECT_TRUE(QDir(m_program.path()).entryList(QDir::Files).isEmpty()) << "no page is written";
 }
 
 TEST_F(EditorWindowTest, SaveRoutinesWriteTheirViewToTheCurrentFile) {
     const QString page = openPage();
-    window().rtbHTMLSource()->setText(QStringLiteral("<p>from the source</p>"));
-    ASSERT_TRUE(window().SaveRTFFile());
+    window().sourceView()->setText(QStringLiteral("<p>from the source</p>"));
+    ASSERT_TRUE(window().saveSourceAsText());
     EXPECT_EQ(TestFolder::read(page), QByteArray("<p>from the source</p>"));
 
     std::optional<bool> written;
     window().SaveHTMLFile([&](bool done) { written = done; });
     EXPECT_TRUE(window().isWritingPage());
-    EXPECT_FALSE(window().SSTabEditor()->isEnabled()) << "the tabs wait for the write";
+    EXPECT_FALSE(window().tabs()->isEnabled()) << "the tabs wait for the write";
     ASSERT_TRUE(waitFor([&] { return written.has_value(); }));
     ASSERT_TRUE(*written);
-    EXPECT_TRUE(window().SSTabEditor()->isEnabled());
+    EXPECT_TRUE(window().tabs()->isEnabled());
     const QByteArray html = TestFolder::read(page);
     EXPECT_TRUE(html.startsWith("<!DOCTYPE html>\n<html>")) << html.constData();
     EXPECT_TRUE(html.contains("<p id=\"word\">Thimbleclock</p>"));
@@ -511,38 +508,38 @@ TEST_F(EditorWindowTest, ASlowPageReadHoldsTheCommandsAndACloseWaitsForIt) {
     const QString page = openPage();
     selectTab(frmMain::VisualTab);
     selectWord();
-    evaluate(window().DHTMLEdit1(),
+    evaluate(window().visualView(),
              QStringLiteral("document.execCommand('insertText', false, 'Brassowl'); true"));
     ASSERT_TRUE(waitFor([this] { return window().isWindowModified(); }));
-    window().DHTMLEdit1()->page()->runJavaScript(
+    window().visualView()->page()->runJavaScript(
         QStringLiteral("var until = Date.now() + 1500; while (Date.now() < until) {}"));
 
-    window().SSTabEditor()->setCurrentIndex(frmMain::SourceTab);
+    window().tabs()->setCurrentIndex(frmMain::SourceTab);
     EXPECT_TRUE(window().isWritingPage());
-    EXPECT_FALSE(window().SSTabEditor()->isEnabled());
-    EXPECT_FALSE(window().OfficeXPToolbar1()->isEnabled());
+    EXPECT_FALSE(window().tabs()->isEnabled());
+    EXPECT_FALSE(window().mainToolbar()->isEnabled());
     EXPECT_FALSE(window().findChild<QAction*>(QStringLiteral("shortcut_save"))->isEnabled());
     EXPECT_FALSE(window().close());
     EXPECT_TRUE(window().isVisible());
 
     EXPECT_TRUE(waitFor([this] { return !window().isVisible(); }));
     EXPECT_TRUE(TestFolder::read(page).contains("Brassowl"));
-    EXPECT_TRUE(window().rtbHTMLSource()->text().contains(QStringLiteral("Brassowl")));
+    EXPECT_TRUE(window().sourceView()->text().contains(QStringLiteral("Brassowl")));
     EXPECT_TRUE(dialogs().changesQuestions.isEmpty()) << "written before the close settled";
 }
 
 TEST_F(EditorWindowTest, AFailedWriteKeepsTheUserOnTheViewThatHoldsTheEdits) {
     selectTab(frmMain::VisualTab);
-    window().DHTMLEdit1()->setDocumentHTML(QStringLiteral("<p>unsaved work</p>"));
-    window().gCurrentFile = m_pages.file(QStringLiteral("no such folder/page.htm"));
+    window().visualView()->setDocumentHTML(QStringLiteral("<p>unsaved work</p>"));
+    window().setCurrentFile(m_pages.file(QStringLiteral("no such folder/page.htm")));
 
     selectTab(frmMain::SourceTab);
 
     ASSERT_EQ(dialogs().notices.size(), 1);
     EXPECT_TRUE(dialogs().notices.first().contains(QStringLiteral("no such folder/page.htm")));
-    EXPECT_EQ(window().SSTabEditor()->currentIndex(), frmMain::VisualTab);
+    EXPECT_EQ(window().tabs()->currentIndex(), frmMain::VisualTab);
     EXPECT_EQ(window().gCurrentTab, frmMain::VisualTab);
-    EXPECT_TRUE(window().tBarStd()->isEnabled());
+    EXPECT_TRUE(window().formatToolbar()->isEnabled());
     EXPECT_TRUE(visualHtml().contains(QStringLiteral("unsaved work")));
 }
 
@@ -551,7 +548,7 @@ TEST_F(EditorWindowTest, OutsideLinksInThePreviewOpenInTheDesktopBrowser) {
     QDesktopServices::setUrlHandler(QStringLiteral("https"), &opener, "open");
     const QString page = openPage("<html><body><a id=\"out\" href=\"https://example.org/buy\">"
                                   "Buy</a></body></html>");
-    PreviewView* preview = window().WebBrowser1();
+    PreviewView* preview = window().previewView();
     ASSERT_TRUE(waitFor([&] {
         return evaluate(preview, QStringLiteral("!!document.getElementById('out')")).toBool();
     }));
@@ -567,7 +564,7 @@ TEST_F(EditorWindowTest, OutsideLinksInThePreviewOpenInTheDesktopBrowser) {
 TEST_F(EditorWindowTest, FormattingButtonsChangeTheVisualDocument) {
     openPage();
     selectTab(frmMain::VisualTab);
-    ASSERT_TRUE(waitFor([this] { return !window().DHTMLEdit1()->isLoading(); }));
+    ASSERT_TRUE(waitFor([this] { return !window().visualView()->isLoading(); }));
 
     selectWord();
     click(QStringLiteral("bold"));
@@ -592,7 +589,7 @@ TEST_F(EditorWindowTest, FormattingButtonsChangeTheVisualDocument) {
 
     dialogs().tableSize = QSize(3, 2);
     click(QStringLiteral("table"));
-    EXPECT_EQ(evaluate(window().DHTMLEdit1(),
+    EXPECT_EQ(evaluate(window().visualView(),
                        QStringLiteral("var t = document.querySelector('table');"
                                       "t ? t.rows.length + 'x' + t.rows[0].cells.length : ''"))
                   .toString(),
@@ -605,7 +602,7 @@ TEST_F(EditorWindowTest, FormatButtonsShowTheFormattingWhereTheCaretStands) {
              "<span id=\"p\">plain</span></p></body></html>");
     selectTab(frmMain::VisualTab);
     auto caretIn = [this](const char* id) {
-        evaluate(window().DHTMLEdit1(),
+        evaluate(window().visualView(),
                  QStringLiteral("var n = document.getElementById('%1');"
                                 "while (n.firstChild) n = n.firstChild;"
                                 "var r = document.createRange(); r.setStart(n, 2);"
@@ -616,7 +613,7 @@ TEST_F(EditorWindowTest, FormatButtonsShowTheFormattingWhereTheCaretStands) {
     auto pressed = [this] {
         QString keys;
         for (const char* key : {"bold", "italic", "underline"})
-            if (window().tBarStd()->button(QString::fromLatin1(key))->isChecked())
+            if (window().formatToolbar()->button(QString::fromLatin1(key))->isChecked())
                 keys += QLatin1String(key) + QLatin1Char(' ');
         return keys.trimmed();
     };
@@ -642,7 +639,7 @@ TEST_F(EditorWindowTest, TabMovesBetweenTableCellsAndAddsARowAtTheEnd) {
     dialogs().tableSize = QSize(2, 2);
     click(QStringLiteral("table"));
     auto caretCell = [this] {
-        return evaluate(window().DHTMLEdit1(),
+        return evaluate(window().visualView(),
                         QStringLiteral("var n = window.getSelection().anchorNode;"
                                        "while (n && n.nodeName !== 'TD') n = n.parentNode;"
                                        "n ? n.parentNode.rowIndex + ',' + n.cellIndex : 'none'"))
@@ -651,9 +648,9 @@ TEST_F(EditorWindowTest, TabMovesBetweenTableCellsAndAddsARowAtTheEnd) {
     EXPECT_TRUE(waitFor([&] { return caretCell() == QLatin1String("0,0"); }))
         << caretCell().toStdString();
 
-    window().DHTMLEdit1()->setFocus();
+    window().visualView()->setFocus();
     auto press = [this](Qt::KeyboardModifiers modifiers) {
-        QWidget* target = window().DHTMLEdit1()->focusProxy();
+        QWidget* target = window().visualView()->focusProxy();
         const int key = modifiers & Qt::ShiftModifier ? Qt::Key_Backtab : Qt::Key_Tab;
         QKeyEvent down(QEvent::KeyPress, key, modifiers, QStringLiteral("\t"));
         QKeyEvent up(QEvent::KeyRelease, key, modifiers, QStringLiteral("\t"));
@@ -669,7 +666,7 @@ TEST_F(EditorWindowTest, TabMovesBetweenTableCellsAndAddsARowAtTheEnd) {
         EXPECT_TRUE(waitFor([&] { return caretCell() == QLatin1String(cell); }))
             << cell << " but " << caretCell().toStdString();
     }
-    EXPECT_EQ(evaluate(window().DHTMLEdit1(),
+    EXPECT_EQ(evaluate(window().visualView(),
                        QStringLiteral("var t = document.querySelector('table');"
                                       "t.rows.length + 'x' + t.rows[2].cells.length + "
                                       "(t.textContent.indexOf('\\t') < 0 ? '' : ' with a tab')"))
@@ -685,8 +682,8 @@ TEST_F(EditorWindowTest, APictureFromElsewhereIsCopiedBesideThePage) {
     insertPictureFromElsewhere(QStringLiteral("owl.png"));
 
     m_pages.write(QStringLiteral("site/owl.png"), "another picture");
-    window().DHTMLEdit1()->loadDocument(page);
-    ASSERT_TRUE(waitFor([this] { return !window().DHTMLEdit1()->isLoading(); }));
+    window().visualView()->loadDocument(page);
+    ASSERT_TRUE(waitFor([this] { return !window().visualView()->isLoading(); }));
     selectWord();
     click(QStringLiteral("image")); // the dialogs answer No to replacing it
     EXPECT_FALSE(visualHtml().contains(QStringLiteral("<img")));
@@ -696,10 +693,14 @@ TEST_F(EditorWindowTest, APictureFromElsewhereIsCopiedBesideThePage) {
 // The picture button's menu keeps the user's choice of an images folder for copied pictures.
 TEST_F(EditorWindowTest, CopiedPicturesGoIntoTheImagesFolderWhenTheUserPrefersIt) {
     QAction* choice =
-        window().tBarStd()->findChild<QAction*>(QStringLiteral("picturesInImagesFolder"));
+        window().formatToolbar()->findChild<QAction*>(QStringLiteral("picturesInImagesFolder"));
     ASSERT_NE(choice, nullptr);
-    ASSERT_TRUE(
-        window().tBarStd()->button(QStringLiteral("image"))->menu()->actions().contains(choice));
+    ASSERT_TRUE(window()
+                    .formatToolbar()
+                    ->button(QStringLiteral("image"))
+                    ->menu()
+                    ->actions()
+                    .contains(choice));
     EXPECT_FALSE(choice->isChecked());
     choice->trigger();
     EXPECT_TRUE(UserSettings().picturesInImagesFolder()) << "kept for the next run";
@@ -733,8 +734,8 @@ TEST_F(EditorWindowTest, ALinkToAFileElsewhereIsCopiedBesideThePage) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed.toStdString());
-        window().DHTMLEdit1()->loadDocument(page);
-        ASSERT_TRUE(waitFor([this] { return !window().DHTMLEdit1()->isLoading(); }));
+        window().visualView()->loadDocument(page);
+        ASSERT_TRUE(waitFor([this] { return !window().visualView()->isLoading(); }));
         dialogs().link = c.typed;
         selectWord();
         click(QStringLiteral("link"));
@@ -772,8 +773,8 @@ TEST_F(EditorWindowTest, APictureIsInsertedWithItsText) {
         {std::nullopt, QString()},
     };
     for (const auto& [text, inserted] : cases) {
-        window().DHTMLEdit1()->loadDocument(page);
-        EXPECT_TRUE(waitFor([this] { return !window().DHTMLEdit1()->isLoading(); }));
+        window().visualView()->loadDocument(page);
+        EXPECT_TRUE(waitFor([this] { return !window().visualView()->isLoading(); }));
         selectWord();
         dialogs().pictureText = text;
         click(QStringLiteral("image"));
@@ -801,7 +802,7 @@ TEST_F(EditorWindowTest, BackgroundColourIsWrittenAsHexTextAndCancelKeepsIt) {
     openPage();
     selectTab(frmMain::VisualTab);
     auto bodyColour = [this] {
-        return evaluate(window().DHTMLEdit1(),
+        return evaluate(window().visualView(),
                         QStringLiteral("document.body.getAttribute('bgcolor') || ''"))
             .toString();
     };
@@ -820,7 +821,7 @@ TEST_F(EditorWindowTest, BackgroundColourIsWrittenAsHexTextAndCancelKeepsIt) {
 TEST_F(EditorWindowTest, ThePreviewShowsThePageAtAPhonesWidthAndKeepsTheChoice) {
     openPage();
     selectTab(frmMain::PreviewTab);
-    PreviewView* preview = window().WebBrowser1();
+    PreviewView* preview = window().previewView();
     ASSERT_TRUE(previewHolds(QStringLiteral("Thimbleclock")));
     auto* widths = window().findChild<QComboBox*>(QStringLiteral("cmbPreviewWidth"));
     ASSERT_NE(widths, nullptr);
@@ -848,8 +849,8 @@ TEST_F(EditorWindowTest, ThePreviewShowsThePageAtAPhonesWidthAndKeepsTheChoice) 
 TEST_F(EditorWindowTest, EditsLeftByACrashAreOfferedAndRestoredOrDiscarded) {
     const QString page = openPage();
     selectTab(frmMain::SourceTab);
-    window().rtbHTMLSource()->insertPlainText(QStringLiteral("<p>unsaved line</p>"));
-    const QString edited = window().rtbHTMLSource()->text();
+    window().sourceView()->insertPlainText(QStringLiteral("<p>unsaved line</p>"));
+    const QString edited = window().sourceView()->text();
     // The copy is taken every 30 seconds; here at once.
     window().findChild<QTimer*>(QStringLiteral("recoveryTimer"))->setInterval(10);
     const RecoveryCopy copy(DataFolders(m_program.path()), RecoveryCopy::Kind::Page);
@@ -872,9 +873,9 @@ TEST_F(EditorWindowTest, EditsLeftByACrashAreOfferedAndRestoredOrDiscarded) {
                 .arg(QDir::toNativeSeparators(page))));
         EXPECT_EQ(TestFolder::read(page), kPage) << "the page's file is left as it was";
         if (restore) {
-            EXPECT_EQ(next.SSTabEditor()->currentIndex(), frmMain::SourceTab);
-            EXPECT_EQ(next.rtbHTMLSource()->text(), edited);
-            EXPECT_EQ(next.gCurrentFile, page);
+            EXPECT_EQ(next.tabs()->currentIndex(), frmMain::SourceTab);
+            EXPECT_EQ(next.sourceView()->text(), edited);
+            EXPECT_EQ(next.currentFile(), page);
             EXPECT_TRUE(next.isWindowModified());
             next.findChild<QTimer*>(QStringLiteral("recoveryTimer"))->setInterval(10);
             EXPECT_TRUE(waitFor([&] { return copy.left().has_value(); })) << "kept again";
@@ -894,7 +895,7 @@ TEST_F(EditorWindowTest, SavingListsEveryLocalFileThePageUses) {
     m_pages.write(QStringLiteral("site/bg.png"), test::TinyPng());
     m_pages.write(QStringLiteral("site/pics/shot.png"), test::TinyPng());
     selectTab(frmMain::SourceTab);
-    window().rtbHTMLSource()->setText(window().rtbHTMLSource()->text().replace(
+    window().sourceView()->setText(window().sourceView()->text().replace(
         QStringLiteral("</body>"), QStringLiteral("<img src=\"pics/shot.png\" alt=\"\"></body>")));
     window().runMainCommand(QStringLiteral("save"));
 
@@ -961,7 +962,7 @@ TEST_P(EditorWindowChangesTest, HandingOverAPageWithVisualEditsAsks) {
 
     expectAnsweredOnce(
         QStringLiteral("Save changes to the page before opening the generated page?"), page);
-    EXPECT_EQ(window().gCurrentFile, GetParam().goesOn ? generated : page);
+    EXPECT_EQ(window().currentFile(), GetParam().goesOn ? generated : page);
     EXPECT_EQ(visualHtml().contains(QStringLiteral("<i>Thimbleclock</i>")), !GetParam().goesOn)
         << "a cancelled hand-over keeps the edits in the view";
 }
@@ -976,8 +977,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(EditorWindowTest, SavingSourceEditsOnCloseAsksForANameWhenThePageHasNone) {
     selectTab(frmMain::VisualTab);
     selectTab(frmMain::SourceTab);
-    ASSERT_EQ(window().gCurrentFile, temporaryPage());
-    window().rtbHTMLSource()->setText(QStringLiteral("<p>typed</p>"));
+    ASSERT_EQ(window().currentFile(), temporaryPage());
+    window().sourceView()->setText(QStringLiteral("<p>typed</p>"));
     dialogs().changesAnswer = EditorDialogs::ChangesAnswer::Save;
 
     EXPECT_FALSE(test::CloseWindow(window())) << "a cancelled name keeps the window open";
@@ -986,7 +987,7 @@ TEST_F(EditorWindowTest, SavingSourceEditsOnCloseAsksForANameWhenThePageHasNone)
     dialogs().saveName = m_pages.file(QStringLiteral("named.htm"));
     EXPECT_TRUE(test::CloseWindow(window()));
     EXPECT_EQ(TestFolder::read(dialogs().saveName), QByteArray("<p>typed</p>"));
-    EXPECT_EQ(window().gCurrentFile, dialogs().saveName);
+    EXPECT_EQ(window().currentFile(), dialogs().saveName);
     EXPECT_EQ(window().windowTitle(),
               QStringLiteral("Kestrova : ") + dialogs().saveName + QStringLiteral("[*]"));
 }

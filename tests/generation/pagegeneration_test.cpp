@@ -33,7 +33,7 @@ protected:
     GenerationResult generate(const QString& templ, const QString& page,
                               const QString& image = {}) {
         project.txtProductImage = image;
-        return GenerateTemplateBasedPage(folders, project, templ, page, image);
+        return GenerateTemplateBasedPage(folders, project, templ, page);
     }
 
     static QByteArray header(const QString& page) {

@@ -192,38 +192,38 @@ TEST(RoadOfOnePage, FromNewToTheFilesOnTheServer) {
     EXPECT_TRUE(wizardNotices.notices.isEmpty()) << wizardNotices.notices.join(u'|').toStdString();
     EXPECT_TRUE(QFileInfo::exists(program.file(QStringLiteral("sites/Brassowl Clock.ini"))));
     EXPECT_TRUE(previewWritten);
-    ASSERT_EQ(editor.gCurrentFile, page);
+    ASSERT_EQ(editor.currentFile(), page);
     screenshot(editor, "generated");
 
     // Edit in the visual view: the one-liner set in italics through the formatting toolbar, then
     // save.
-    editor.SSTabEditor()->setCurrentIndex(frmMain::VisualTab);
-    ASSERT_TRUE(waitFor([&] { return !editor.DHTMLEdit1()->isLoading(); }));
+    editor.tabs()->setCurrentIndex(frmMain::VisualTab);
+    ASSERT_TRUE(waitFor([&] { return !editor.visualView()->isLoading(); }));
     bool selected = false;
-    editor.DHTMLEdit1()->page()->runJavaScript(
+    editor.visualView()->page()->runJavaScript(
         QStringLiteral("var t = document.evaluate(\"//text()[contains(., 'Unmistakably')]\", "
                        "document.body, null, XPathResult.FIRST_ORDERED_NODE_TYPE, null)"
                        ".singleNodeValue; var r = document.createRange(); r.selectNodeContents(t);"
                        "var s = window.getSelection(); s.removeAllRanges(); s.addRange(r); true"),
         QWebEngineScript::ApplicationWorld, [&](const QVariant&) { selected = true; });
     ASSERT_TRUE(waitFor([&] { return selected; }));
-    editor.tBarStd()->button(QStringLiteral("italic"))->trigger();
+    editor.formatToolbar()->button(QStringLiteral("italic"))->trigger();
     const QRegularExpression italic(QStringLiteral("<(i|em)>Unmistakably punctual</(i|em)>"));
     ASSERT_TRUE(waitFor(
-        [&] { return italic.match(test::VisualHtml(*editor.DHTMLEdit1())).hasMatch(); }, 10000))
-        << test::VisualHtml(*editor.DHTMLEdit1()).toStdString();
+        [&] { return italic.match(test::VisualHtml(*editor.visualView())).hasMatch(); }, 10000))
+        << test::VisualHtml(*editor.visualView()).toStdString();
     screenshot(editor, "visual");
     editor.runMainCommand(QStringLiteral("save"));
     ASSERT_TRUE(waitFor([&] { return !editor.isWritingPage(); }));
     EXPECT_TRUE(editorNotices.notices.isEmpty()) << editorNotices.notices.join(u'|').toStdString();
     EXPECT_TRUE(italic.match(QString::fromUtf8(TestFolder::read(page))).hasMatch());
     // The source view shows the saved page.
-    editor.SSTabEditor()->setCurrentIndex(frmMain::SourceTab);
+    editor.tabs()->setCurrentIndex(frmMain::SourceTab);
     ASSERT_TRUE(waitFor([&] { return !editor.isWritingPage(); }));
-    EXPECT_TRUE(italic.match(editor.rtbHTMLSource()->text()).hasMatch());
+    EXPECT_TRUE(italic.match(editor.sourceView()->text()).hasMatch());
     screenshot(editor, "source");
     // The preview at a phone's width.
-    editor.SSTabEditor()->setCurrentIndex(frmMain::PreviewTab);
+    editor.tabs()->setCurrentIndex(frmMain::PreviewTab);
     auto* widths = editor.findChild<QComboBox*>(QStringLiteral("cmbPreviewWidth"));
     widths->setCurrentIndex(widths->findData(PreviewPane::kPhoneWidth));
     screenshot(editor, "preview-phone");

@@ -107,8 +107,8 @@ protected:
     QString generate(const QString& templateName, const SalesPageProject& project,
                      const QString& pageName) const {
         const QString page = m_home.makeFolder(templateName + "-" + pageName) + "/index.htm";
-        const GenerationResult result = GenerateTemplateBasedPage(m_folders, project, templateName,
-                                                                  page, project.txtProductImage);
+        const GenerationResult result =
+            GenerateTemplateBasedPage(m_folders, project, templateName, page);
         EXPECT_TRUE(result.written()) << result.message.toStdString();
         return page;
     }

@@ -69,8 +69,7 @@ TEST(TemplateLayout, ContentAddedToThePageShowsWhereItStandsInTheSource) {
     for (const QString& name :
          {QStringLiteral("Clarity"), QStringLiteral("Nocturne"), QStringLiteral("Folio")}) {
         const QString page = home.makeFolder(name) + QStringLiteral("/index.htm");
-        ASSERT_TRUE(GenerateTemplateBasedPage(folders, project, name, page, project.txtProductImage)
-                        .written());
+        ASSERT_TRUE(GenerateTemplateBasedPage(folders, project, name, page).written());
         for (const int width : {800, 1400}) {
             SCOPED_TRACE((name + QStringLiteral(" at ") + QString::number(width)).toStdString());
             QWebEngineView view;

@@ -6,8 +6,8 @@
 #include "editor/previewview.h"
 #include "editor/sourceview.h"
 #include "generation/pagedigest.h"
+#include "generation/projectstore.h"
 #include "generation/salespageproject.h"
-#include "storage/formstate.h"
 #include "storage/recoverycopy.h"
 #include "tests/wizard/wizardfixture.h"
 #include "widgets/makersettings.h"
@@ -535,9 +535,8 @@ TEST_F(WizardTest, SavesTheSameBytesAsTheProjectRecordAndLoadsThemBack) {
                                QStringLiteral("Great") + kCrLf + QStringLiteral("tool")}};
     TestFolder other;
     other.makeFolder(QStringLiteral("sites"));
-    ProjectForm record(project);
-    SaveFormState(DataFolders(other.path()), QStringLiteral("Acme Notes.ini"), record,
-                  PasswordProtector(other.file(QStringLiteral("key"))));
+    ProjectStore(DataFolders(other.path()), PasswordProtector(other.file(QStringLiteral("key"))))
+        .save(QStringLiteral("Acme Notes.ini"), project);
 
     type("txtSoftwareName", QStringLiteral("Acme Notes"));
     type("txtKeywords", QStringLiteral("notes\njournal"));
@@ -565,6 +564,38 @@ TEST_F(WizardTest, SavesTheSameBytesAsTheProjectRecordAndLoadsThemBack) {
     EXPECT_EQ(TestFolder::read(m_folder.file(QStringLiteral("sites/Acme Notes.ini"))), written);
     EXPECT_EQ(boxText("txtOrderNowIncentive"), QStringLiteral("A free mug"));
     EXPECT_EQ(boxText("txtSiteAddress"), QStringLiteral("https://acme.example/"));
+}
+
+// Every field of a project goes into its control and comes back out unchanged, the one the window
+// does not show included; the sample project goes through the window and is saved as it was.
+TEST_F(WizardTest, RoundTripsEveryFieldOfAProjectAndTheSampleByteForByte) {
+    SalesPageProject sent;
+    ProjectForm sentFields(sent);
+    for (const QString& name : ProjectLayout::textBoxes())
+        sentFields.setText(name, QStringLiteral("%1 value").arg(name));
+    sent.txtKeywords = QStringLiteral("several") + kCrLf + QStringLiteral("lines");
+    sent.lvwFAQ = {{QStringLiteral("Offline?"), QStringLiteral("Yes.")}};
+    sent.lvwFeatures = {
+        {QStringLiteral("Sync"), QStringLiteral("Every") + kCrLf + QStringLiteral("device")}};
+    sent.lvwTestimonial = {{QStringLiteral("Ann"), QStringLiteral("CTO"), QStringLiteral("Great")},
+                           {QStringLiteral("Bo"), QStringLiteral("Dev"), QStringLiteral("Fine")}};
+    wizard().setProject(sent);
+    SalesPageProject back = wizard().project();
+    ProjectForm backFields(back);
+    for (const QString& name : ProjectLayout::textBoxes())
+        EXPECT_EQ(backFields.text(name), sentFields.text(name)) << name.toStdString();
+    for (const QString& name : ProjectLayout::lists())
+        EXPECT_EQ(backFields.rows(name), sentFields.rows(name)) << name.toStdString();
+
+    const QByteArray sample =
+        TestFolder::read(test::sourceFolder() + QStringLiteral("/sites/Thimbleclock.ini"));
+    m_folder.write(QStringLiteral("sites/Sample.ini"), sample);
+    const ProjectStore store(folders(), PasswordProtector(m_folder.file(QStringLiteral("key"))));
+    SalesPageProject loaded;
+    ASSERT_EQ(store.load(QStringLiteral("Sample.ini"), loaded), QString());
+    wizard().setProject(loaded);
+    ASSERT_TRUE(store.save(QStringLiteral("Saved.ini"), wizard().project()));
+    EXPECT_EQ(TestFolder::read(m_folder.file(QStringLiteral("sites/Saved.ini"))), sample);
 }
 
 // A project saved before pages knew their site loads as it was, and saved again it gains the
@@ -799,11 +830,11 @@ TEST_F(WizardTest, GeneratedPageOpensInTheEditor) {
     emit window.findChild<xpcmdbutton*>(QStringLiteral("xpcmdEditInEditor"))->Click();
 
     EXPECT_FALSE(window.isVisible());
-    EXPECT_EQ(editor.gCurrentFile, page);
+    EXPECT_EQ(editor.currentFile(), page);
     EXPECT_EQ(editor.windowTitle(), QStringLiteral("Kestrova : ") + page + QStringLiteral("[*]"));
     EXPECT_TRUE(
-        editor.rtbHTMLSource()->text().contains(QStringLiteral("<h1>Notes that find you</h1>")));
-    EXPECT_EQ(shownTitle(editor.WebBrowser1()), QStringLiteral("Acme Notes"));
+        editor.sourceView()->text().contains(QStringLiteral("<h1>Notes that find you</h1>")));
+    EXPECT_EQ(shownTitle(editor.previewView()), QStringLiteral("Acme Notes"));
 }
 
 TEST_F(WizardTest, HandOverCancelledInTheEditorKeepsTheWizardOpen) {
