@@ -1428,7 +1428,7 @@ Vertrauen Sie ihm nur, wenn Ihnen der Administrator des Servers genau diesen Fin
     </message>
     <message>
         <source>« Start by selecting an option from here</source>
-        <translation>« Wählen Sie hier eine Option, um zu beginnen</translation>
+        <translation>« Beginnen Sie hier mit einer Option</translation>
     </message>
     <message>
         <source>WYSIWYG Editor View</source>
@@ -1565,7 +1565,7 @@ Sie werden jetzt zur Website von %3 geleitet, wo Sie aktuelle Informationen und 
     </message>
     <message>
         <source>Open Existing</source>
-        <translation>Vorhandenes öffnen</translation>
+        <translation>Öffnen …</translation>
     </message>
     <message>
         <source>Name of Software :</source>
@@ -1877,7 +1877,7 @@ Sie werden jetzt zur Website von %3 geleitet, wo Sie aktuelle Informationen und 
     </message>
     <message>
         <source>The project %1 is no longer in %2. Choose another with Open Existing.</source>
-        <translation>Das Projekt %1 ist nicht mehr in %2. Wählen Sie mit „Vorhandenes öffnen“ ein anderes.</translation>
+        <translation>Das Projekt %1 ist nicht mehr in %2. Wählen Sie mit „Öffnen …“ ein anderes.</translation>
     </message>
     <message>
         <source>Wizard :: Step 1 of %1 for %2</source>
