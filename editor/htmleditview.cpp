@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -459,7 +460,14 @@ std::optional<QString> HtmlEditView::copyIntoPageFolder(const QString& file, con
                                                         const QString& kind) {
     const QString name = QFileInfo(file).fileName();
     const QString target = folder.filePath(name);
-    const QByteArray bytes = ReadTextFile(file);
+    QFile source(file);
+    if (!source.open(QIODevice::ReadOnly)) {
+        m_dialogs.showNotice(tr("The %1 %2 could not be read: %3. Check that you may read it, "
+                                "then insert it again.")
+                                 .arg(kind, QDir::toNativeSeparators(file), source.errorString()));
+        return std::nullopt;
+    }
+    const QByteArray bytes = source.readAll();
     if (QFileInfo::exists(target) && ReadTextFile(target) != bytes &&
         !m_dialogs.askYesNo(tr("A file named %1 is already in %2. Replace it with the "
                                "%3 you chose?")

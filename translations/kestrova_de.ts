@@ -893,6 +893,10 @@ Vertrauen Sie ihm nur, wenn Ihnen der Administrator des Servers genau diesen Fin
         <source>The %1 could not be copied for the page, to %2: %3. Free some space or check the folder, then insert it again.</source>
         <translation>%1 konnte nicht für die Seite nach %2 kopiert werden: %3. Geben Sie Speicherplatz frei oder prüfen Sie den Ordner und fügen Sie es dann erneut ein.</translation>
     </message>
+    <message>
+        <source>The %1 %2 could not be read: %3. Check that you may read it, then insert it again.</source>
+        <translation>%1 %2 konnte nicht gelesen werden: %3. Prüfen Sie, ob Sie die Datei lesen dürfen, und fügen Sie sie dann erneut ein.</translation>
+    </message>
 </context>
 <context>
     <name>kestrova::LinkDialog</name>

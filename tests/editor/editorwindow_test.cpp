@@ -690,6 +690,22 @@ TEST_F(EditorWindowTest, APictureFromElsewhereIsCopiedBesideThePage) {
     EXPECT_EQ(TestFolder::read(m_pages.file(QStringLiteral("site/owl.png"))), "another picture");
 }
 
+// A picture that cannot be read (gone since it was chosen) is neither copied as an empty file
+// nor inserted: the user is told.
+TEST_F(EditorWindowTest, APictureThatCannotBeReadIsNotInserted) {
+    openPage();
+    dialogs().imageFile = m_pages.file(QStringLiteral("elsewhere/gone.png"));
+    dialogs().pictureText = QStringLiteral("Gone");
+    selectTab(frmMain::VisualTab);
+    selectWord();
+    click(QStringLiteral("image"));
+
+    ASSERT_EQ(dialogs().notices.size(), 1);
+    EXPECT_TRUE(dialogs().notices.front().contains(QStringLiteral("gone.png")));
+    EXPECT_FALSE(QFileInfo::exists(m_pages.file(QStringLiteral("site/gone.png"))));
+    EXPECT_FALSE(visualHtml().contains(QStringLiteral("<img")));
+}
+
 // The picture button's menu keeps the user's choice of an images folder for copied pictures.
 TEST_F(EditorWindowTest, CopiedPicturesGoIntoTheImagesFolderWhenTheUserPrefersIt) {
     QAction* choice =
