@@ -50,8 +50,7 @@ SourceView::SourceView(QWidget* parent) : QTextEdit(parent) {
     colours.setColor(QPalette::Text, Qt::black);
     setPalette(colours);
 
-    m_paletteBgr.push_back(-1);
-    m_paletteFormats.emplace_back();
+    m_palette.push_back({.bgr = -1, .format = {}});
     m_colours.assign(size_t(document()->characterCount()), 0);
     connect(document(), &QTextDocument::contentsChange, this, &SourceView::followEdit);
     connect(document(), &QTextDocument::contentsChanged, this, &SourceView::colourInsertedText);
@@ -158,19 +157,19 @@ void SourceView::setRedrawSuspended(bool suspended) {
 std::optional<int> SourceView::colourAt(int offset) const {
     if (offset < 0 || size_t(offset) >= m_colours.size() || m_colours[size_t(offset)] == 0)
         return std::nullopt;
-    return m_paletteBgr[m_colours[size_t(offset)]];
+    return m_palette[m_colours[size_t(offset)]].bgr;
 }
 
 quint8 SourceView::paletteIndex(int bgr) {
-    const auto known = std::find(m_paletteBgr.begin() + 1, m_paletteBgr.end(), bgr);
-    if (known != m_paletteBgr.end())
-        return quint8(known - m_paletteBgr.begin());
+    const auto known = std::find_if(m_palette.begin() + 1, m_palette.end(),
+                                    [bgr](const PaletteEntry& entry) { return entry.bgr == bgr; });
+    if (known != m_palette.end())
+        return quint8(known - m_palette.begin());
     // The colouring rules use four colours; a table that ever filled up reuses its last entry.
-    if (m_paletteBgr.size() > 255)
+    if (m_palette.size() > 255)
         return quint8(255);
-    m_paletteBgr.push_back(bgr);
-    m_paletteFormats.push_back(colourFormat(bgr));
-    return quint8(m_paletteBgr.size() - 1);
+    m_palette.push_back({.bgr = bgr, .format = colourFormat(bgr)});
+    return quint8(m_palette.size() - 1);
 }
 
 void SourceView::paint(int from, int to, quint8 colour) {
@@ -190,7 +189,7 @@ void SourceView::handColoursTo(const QTextBlock& block) {
         while (end < length && m_colours[size_t(start + end)] == colour)
             ++end;
         if (colour != 0)
-            ranges.append({at, end - at, m_paletteFormats[colour]});
+            ranges.append({at, end - at, m_palette[colour].format});
         at = end;
     }
     QTextLayout* layout = block.layout();

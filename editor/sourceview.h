@@ -79,6 +79,11 @@ private:
         int paintedFrom = INT_MAX;
         int paintedTo = 0;
     };
+    // A colour as 0x00BBGGRR and as the format a line's layout is given.
+    struct PaletteEntry {
+        int bgr = 0;
+        QTextCharFormat format;
+    };
     // The colour the next text inserted at `position` takes (a typed key's colour).
     struct NextInsert {
         int position = 0;
@@ -101,9 +106,8 @@ private:
     FileSpelling m_spelling;
     // One palette index a document position (each line's end included); 0 means no colour.
     std::vector<quint8> m_colours;
-    // The colours in use, as 0x00BBGGRR values and as formats; index 0 is no colour.
-    std::vector<int> m_paletteBgr;
-    std::vector<QTextCharFormat> m_paletteFormats;
+    // The colours in use; index 0 is no colour.
+    std::vector<PaletteEntry> m_palette;
     std::optional<NextInsert> m_nextInsert;
     std::optional<Scan> m_scan;
     // The range of text put in other than by a typed key, to be coloured when the edit is done.
