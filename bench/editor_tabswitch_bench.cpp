@@ -21,6 +21,7 @@
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QWebEngineView>
+#include <vector>
 
 namespace {
 
@@ -208,7 +209,13 @@ BENCHMARK_CAPTURE(timeSwitch, SourceToPreview, frmMain::SourceTab, frmMain::Prev
 int main(int argc, char** argv) {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
+    // The switches and the bare loads take turns, so that a machine growing busier or quieter
+    // during the run weighs on both alike; a later flag on the command line still decides.
+    std::vector<char*> arguments(argv, argv + argc);
+    char interleave[] = "--benchmark_enable_random_interleaving=true";
+    arguments.insert(arguments.begin() + 1, interleave);
+    int count = int(arguments.size());
+    benchmark::Initialize(&count, arguments.data());
     EditorFixture editor;
     g_editor = &editor;
     benchmark::RunSpecifiedBenchmarks();

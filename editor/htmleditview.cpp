@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <QDir>
+#include <QEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -183,6 +184,9 @@ HtmlEditView::HtmlEditView(EditorDialogs& dialogs, QWidget* parent)
     editing.setSourceCode(QString::fromLatin1(kEditingScript));
     page()->scripts().insert(editing);
 
+    for (QObject* child : children())
+        child->installEventFilter(this);
+
     connect(this, &QWebEngineView::loadFinished, this, [this](bool ok) {
         m_loading = false;
         emit documentLoaded(ok);
@@ -196,18 +200,47 @@ HtmlEditView::~HtmlEditView() {
     m_afterLoad.clear();
 }
 
+// The browser takes its input through a child widget, made anew when the page needs one.
+bool HtmlEditView::event(QEvent* event) {
+    if (event->type() == QEvent::ChildAdded)
+        static_cast<QChildEvent*>(event)->child()->installEventFilter(this);
+    return QWebEngineView::event(event);
+}
+
+// Every kind of input that can change the document (a key, a paste by mouse or menu, a drop)
+// counts as a possible edit before the browser sees it, so a switch right after it asks.
+bool HtmlEditView::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::ShortcutOverride:
+    case QEvent::InputMethod:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Drop:
+    case QEvent::TouchBegin:
+        m_mayHoldEdits = true;
+        break;
+    default:
+        break;
+    }
+    return QWebEngineView::eventFilter(watched, event);
+}
+
 void HtmlEditView::takeNote(const QString& note) {
     static const QString format = QStringLiteral("format:");
-    if (note == QLatin1String("edited"))
+    if (note == QLatin1String("edited")) {
+        m_mayHoldEdits = true;
         emit edited();
-    else if (note.startsWith(format) && note.size() == format.size() + 3)
+    } else if (note.startsWith(format) && note.size() == format.size() + 3) {
         emit formatChanged(note.at(format.size()) == u'1', note.at(format.size() + 1) == u'1',
                            note.at(format.size() + 2) == u'1');
+    }
 }
 
 void HtmlEditView::setDocumentHTML(const QString& html) {
     m_pendingLoad.clear();
     m_heldBy.reset();
+    m_mayHoldEdits = false;
     m_loading = true;
     setHtml(html, QUrl(QStringLiteral("about:blank")));
 }
@@ -215,6 +248,7 @@ void HtmlEditView::setDocumentHTML(const QString& html) {
 void HtmlEditView::loadDocument(const QString& path) {
     m_pendingLoad.clear();
     m_heldBy = FileStamp::of(path);
+    m_mayHoldEdits = false;
     m_loading = true;
     setUrl(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
 }
@@ -242,6 +276,8 @@ void HtmlEditView::saveDocument(const QString& path,
         return writeDocument(path, std::move(done));
     // A page only looked at is in its file already, as its author wrote it: rewriting it would
     // only put the browser's spelling of the same page in its place.
+    if (!m_mayHoldEdits)
+        return done({});
     readModified([this, path, done = std::move(done)](bool modified) mutable {
         if (modified || FileStamp::of(path) != m_heldBy)
             return writeDocument(path, std::move(done));
@@ -251,6 +287,8 @@ void HtmlEditView::saveDocument(const QString& path,
 
 void HtmlEditView::writeDocument(const QString& path,
                                  std::function<void(const QString& failure)> done) {
+    // An edit made after the read sends its note again.
+    m_mayHoldEdits = false;
     evaluate(QString::fromLatin1(kDocumentHtmlScript).arg(QStringLiteral("true")),
              [this, path, done = std::move(done)](const QVariant& result) {
                  const QString html = result.toString();
@@ -274,6 +312,8 @@ void HtmlEditView::readDocument(std::function<void(const std::optional<QString>&
 }
 
 void HtmlEditView::readModified(std::function<void(bool modified)> done) {
+    if (!m_mayHoldEdits)
+        return done(false);
     evaluate(QStringLiteral("window.kestrovaEdited === true"),
              [done = std::move(done)](const QVariant& result) {
                  done(!result.isValid() || result.toBool());
@@ -293,6 +333,7 @@ void HtmlEditView::execCommand(int command, CommandOption option) {
             break;
         }
     }
+    m_mayHoldEdits = true;
     // The clipboard goes through the browser's own actions, which need no script permission.
     switch (command) {
     case DECMD_CUT:
@@ -361,6 +402,7 @@ void HtmlEditView::evaluate(const QString& script,
 }
 
 void HtmlEditView::run(const QString& script) {
+    m_mayHoldEdits = true;
     whenLoaded([this, script] { page()->runJavaScript(script, kEditorWorld); });
 }
 

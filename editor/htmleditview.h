@@ -61,6 +61,10 @@ signals:
     // The formatting where the caret stands, whenever it changes.
     void formatChanged(bool bold, bool italic, bool underline);
 
+protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     // A file as it was when the document was loaded from it or written to it.
     struct FileStamp {
@@ -95,6 +99,11 @@ private:
 
     EditorDialogs& m_dialogs;
     std::optional<FileStamp> m_heldBy;
+    // Whether the document may hold edits its last load or write lacks: set by any input passed
+    // on to the page, by every command run on it and by the page's note of an edit, and cleared
+    // when a document is loaded or read for writing. While it is clear, the document is known
+    // to be unedited without asking the browser.
+    bool m_mayHoldEdits = false;
     bool m_loading = false;
     QString m_pendingLoad;
     std::vector<std::function<void()>> m_afterLoad;

@@ -63,13 +63,16 @@ QString SourceView::text() const {
 }
 
 void SourceView::setText(const QString& text) {
-    updateLayoutHold();
+    if (!isVisible())
+        holdLayout();
     const QScopedValueRollback replacing(m_replacingText, true);
     setPlainText(text);
     // A new text starts without colours, whatever the caret's colour was.
     m_nextInsert.reset();
     m_inserted.reset();
     m_colours.assign(size_t(document()->characterCount()), 0);
+    if (isVisible())
+        releaseLayout();
 }
 
 int SourceView::selStart() const {
@@ -221,6 +224,7 @@ void SourceView::markColoursStale(int from, int to) {
 }
 
 void SourceView::paintEvent(QPaintEvent* event) {
+    releaseLayout();
     const QAbstractTextDocumentLayout* layout = document()->documentLayout();
     const int bottom = verticalScrollBar()->value() + viewport()->height();
     int staleFrom = -1;
@@ -290,28 +294,25 @@ quint8 SourceView::inheritedColour(int position) const {
 
 // A null page size keeps the document from laying out while the view is hidden behind another
 // tab, where a long page would otherwise take the window's time from the view the user looks at.
-void SourceView::updateLayoutHold() {
-    const bool hold = !isVisible();
-    QTextDocument* page = document();
-    if (hold && !m_heldPageSize) {
-        m_heldPageSize = page->pageSize();
-        page->setPageSize(QSizeF(0, 0));
-    } else if (!hold && m_heldPageSize) {
-        // A resize on showing may already have given the page its new size.
-        const QSizeF held = *std::exchange(m_heldPageSize, std::nullopt);
-        if (page->pageSize().isNull())
-            page->setPageSize(held);
-    }
+void SourceView::holdLayout() {
+    if (m_heldPageSize)
+        return;
+    m_heldPageSize = document()->pageSize();
+    document()->setPageSize(QSizeF(0, 0));
 }
 
-void SourceView::showEvent(QShowEvent* event) {
-    updateLayoutHold();
-    QTextEdit::showEvent(event);
+void SourceView::releaseLayout() {
+    if (!m_heldPageSize)
+        return;
+    // A resize on showing may already have given the page its new size.
+    const QSizeF held = *std::exchange(m_heldPageSize, std::nullopt);
+    if (document()->pageSize().isNull())
+        document()->setPageSize(held);
 }
 
 void SourceView::hideEvent(QHideEvent* event) {
     QTextEdit::hideEvent(event);
-    updateLayoutHold();
+    holdLayout();
 }
 
 int SourceView::endOffset() const {

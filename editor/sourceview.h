@@ -59,7 +59,6 @@ public:
 protected:
     void insertFromMimeData(const QMimeData* source) override;
     void keyPressEvent(QKeyEvent* event) override;
-    void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
@@ -100,7 +99,10 @@ private:
     void colourInsertedText();
     quint8 inheritedColour(int position) const;
     int endOffset() const;
-    void updateLayoutHold();
+    // A hidden view lays nothing out; the layout comes back with its first paint once shown,
+    // or with the next text, so that a text about to be replaced is not laid out for nothing.
+    void holdLayout();
+    void releaseLayout();
 
     HtmlTypingState m_typing;
     FileSpelling m_spelling;

@@ -154,6 +154,21 @@ protected:
                                 "true"));
     }
 
+    // A key as the keyboard gives it to the visual view.
+    void pressKey(int key, Qt::KeyboardModifiers modifiers, const QString& text) {
+        QWidget* target = m_window->visualView()->focusProxy();
+        QKeyEvent down(QEvent::KeyPress, key, modifiers, text);
+        QKeyEvent up(QEvent::KeyRelease, key, modifiers, text);
+        QApplication::sendEvent(target, &down);
+        QApplication::sendEvent(target, &up);
+    }
+
+    void typeLetters(const QString& letters) {
+        for (const QChar letter : letters)
+            pressKey(Qt::Key_A + (letter.toUpper().unicode() - u'A'),
+                     letter.isUpper() ? Qt::ShiftModifier : Qt::NoModifier, QString(letter));
+    }
+
     void click(const QString& key) { m_window->formatToolbar()->button(key)->trigger(); }
 
     // The preview takes a new address once its navigation has started, not when it is asked to.
@@ -426,8 +441,9 @@ TEST_F(EditorWindowTest, VisualToSourceRewritesThePageOnlyWhenItWasEdited) {
     selectTab(frmMain::VisualTab);
     ASSERT_TRUE(waitFor([this] { return !window().visualView()->isLoading(); }));
     selectWord();
-    evaluate(window().visualView(),
-             QStringLiteral("document.execCommand('insertText', false, 'Brassowl'); true"));
+    // Typed and left at once, before the browser has told of the edit.
+    window().visualView()->setFocus();
+    typeLetters(QStringLiteral("Brassowl"));
     selectTab(frmMain::SourceTab);
     const QByteArray written = TestFolder::read(page);
     EXPECT_TRUE(written.contains("<p id=\"word\">Brassowl")) << written.constData();
@@ -650,12 +666,8 @@ TEST_F(EditorWindowTest, TabMovesBetweenTableCellsAndAddsARowAtTheEnd) {
 
     window().visualView()->setFocus();
     auto press = [this](Qt::KeyboardModifiers modifiers) {
-        QWidget* target = window().visualView()->focusProxy();
-        const int key = modifiers & Qt::ShiftModifier ? Qt::Key_Backtab : Qt::Key_Tab;
-        QKeyEvent down(QEvent::KeyPress, key, modifiers, QStringLiteral("\t"));
-        QKeyEvent up(QEvent::KeyRelease, key, modifiers, QStringLiteral("\t"));
-        QApplication::sendEvent(target, &down);
-        QApplication::sendEvent(target, &up);
+        pressKey(modifiers & Qt::ShiftModifier ? Qt::Key_Backtab : Qt::Key_Tab, modifiers,
+                 QStringLiteral("\t"));
     };
     const QList<std::pair<Qt::KeyboardModifiers, const char*>> walk{
         {Qt::NoModifier, "0,1"}, {Qt::NoModifier, "1,0"}, {Qt::ShiftModifier, "0,1"},
