@@ -1,7 +1,9 @@
 #include "generation/salespageproject.h"
 
 #include <array>
+#include <QCoreApplication>
 #include <utility>
+#include <vector>
 
 namespace kestrova {
 
@@ -56,24 +58,30 @@ const std::array<std::pair<QString, TextField>, 33>& textFields() {
     return fields;
 }
 
+// The column headers are the project file's keys, in English; the wizard shows them translated.
+const char* const kHeaderContext = "kestrova::ProjectLayout";
+
 struct ListLayout {
     QString name;
     ListField field;
-    QStringList headers;
+    std::vector<const char*> headers;
 };
 
 const std::array<ListLayout, 3>& listFields() {
     static const std::array<ListLayout, 3> lists{
         ListLayout{QStringLiteral("lvwTestimonial"),
                    &SalesPageProject::lvwTestimonial,
-                   {QStringLiteral("Testimonial From "), QStringLiteral("More Info"),
-                    QStringLiteral("Testimonial")}},
+                   {QT_TRANSLATE_NOOP("kestrova::ProjectLayout", "Testimonial From "),
+                    QT_TRANSLATE_NOOP("kestrova::ProjectLayout", "More Info"),
+                    QT_TRANSLATE_NOOP("kestrova::ProjectLayout", "Testimonial")}},
         ListLayout{QStringLiteral("lvwFeatures"),
                    &SalesPageProject::lvwFeatures,
-                   {QStringLiteral("Name of the Feature"), QStringLiteral("Details")}},
+                   {QT_TRANSLATE_NOOP("kestrova::ProjectLayout", "Name of the Feature"),
+                    QT_TRANSLATE_NOOP("kestrova::ProjectLayout", "Details")}},
         ListLayout{QStringLiteral("lvwFAQ"),
                    &SalesPageProject::lvwFAQ,
-                   {QStringLiteral("Frequently Asked Question"), QStringLiteral("Response")}},
+                   {QT_TRANSLATE_NOOP("kestrova::ProjectLayout", "Frequently Asked Question"),
+                    QT_TRANSLATE_NOOP("kestrova::ProjectLayout", "Response")}},
     };
     return lists;
 }
@@ -111,8 +119,19 @@ QStringList ProjectLayout::lists() {
 }
 
 QStringList ProjectLayout::headers(const QString& list) {
-    const ListLayout* layout = listLayout(list);
-    return layout ? layout->headers : QStringList();
+    QStringList headers;
+    if (const ListLayout* layout = listLayout(list))
+        for (const char* header : layout->headers)
+            headers.append(QString::fromLatin1(header));
+    return headers;
+}
+
+QStringList ProjectLayout::shownHeaders(const QString& list) {
+    QStringList headers;
+    if (const ListLayout* layout = listLayout(list))
+        for (const char* header : layout->headers)
+            headers.append(QCoreApplication::translate(kHeaderContext, header));
+    return headers;
 }
 
 QList<FormWindow::Control> ProjectForm::controls() const {

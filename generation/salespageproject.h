@@ -49,6 +49,8 @@ QStringList textBoxes();
 QStringList lists();
 // A list's column headers, which are part of the project file's keys.
 QStringList headers(const QString& list);
+// The same headers in the language the program is shown in.
+QStringList shownHeaders(const QString& list);
 } // namespace ProjectLayout
 
 // The project record seen as the wizard window, for the form-state file.

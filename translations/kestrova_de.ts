@@ -1014,6 +1014,37 @@ Vertrauen Sie ihm nur, wenn Ihnen der Administrator des Servers genau diesen Fin
     </message>
 </context>
 <context>
+    <name>kestrova::ProjectLayout</name>
+    <message>
+        <source>Testimonial From </source>
+        <translation>Kundenstimme von </translation>
+    </message>
+    <message>
+        <source>More Info</source>
+        <translation>Weitere Angaben</translation>
+    </message>
+    <message>
+        <source>Testimonial</source>
+        <translation>Kundenstimme</translation>
+    </message>
+    <message>
+        <source>Name of the Feature</source>
+        <translation>Name der Funktion</translation>
+    </message>
+    <message>
+        <source>Details</source>
+        <translation>Einzelheiten</translation>
+    </message>
+    <message>
+        <source>Frequently Asked Question</source>
+        <translation>Häufig gestellte Frage</translation>
+    </message>
+    <message>
+        <source>Response</source>
+        <translation>Antwort</translation>
+    </message>
+</context>
+<context>
     <name>kestrova::RestoreQuestion</name>
     <message>
         <source>Restore the unsaved edits of %1 from %2?</source>

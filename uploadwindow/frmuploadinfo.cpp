@@ -80,6 +80,8 @@ FrmUploadInfo::FrmUploadInfo(DataFolders folders, PasswordProtector protector, Q
     m_ui->lstPlan->header()->resizeSection(0, 70);
     m_ui->lstPlan->header()->resizeSection(1, 340);
     WidgetFormWindow::leaveOut(m_ui->lstPlan);
+    WidgetFormWindow::keepHeaders(m_ui->lstFiles,
+                                  {QStringLiteral("File or Folder Name"), QStringLiteral("Path")});
     m_changedOnlyKept = new QLineEdit(this);
     m_changedOnlyKept->setObjectName(QStringLiteral("txtChangedOnly"));
     m_changedOnlyKept->hide();

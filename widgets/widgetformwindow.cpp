@@ -15,6 +15,7 @@ namespace kestrova {
 namespace {
 
 const char* const kLeftOut = "kestrovaLeftOut";
+const char* const kKeptHeaders = "kestrovaKeptHeaders";
 
 std::optional<FormWindow::Kind> storableKind(const QWidget* widget) {
     if (widget->objectName().isEmpty() || widget->objectName().startsWith(u"qt_") ||
@@ -38,6 +39,10 @@ WidgetFormWindow::WidgetFormWindow(QWidget* window) : m_window(window) {}
 
 void WidgetFormWindow::leaveOut(QWidget* control) {
     control->setProperty(kLeftOut, true);
+}
+
+void WidgetFormWindow::keepHeaders(QTreeWidget* list, const QStringList& headers) {
+    list->setProperty(kKeptHeaders, headers);
 }
 
 QList<FormWindow::Control> WidgetFormWindow::controls() const {
@@ -70,9 +75,13 @@ void WidgetFormWindow::setText(const QString& name, const QString& text) {
 
 QStringList WidgetFormWindow::headers(const QString& name) const {
     QStringList labels;
-    if (const auto* tree = qobject_cast<QTreeWidget*>(control(name)))
-        for (int column = 0; column < tree->columnCount(); ++column)
-            labels.append(tree->headerItem()->text(column));
+    const auto* tree = qobject_cast<QTreeWidget*>(control(name));
+    if (!tree)
+        return labels;
+    if (const QVariant kept = tree->property(kKeptHeaders); kept.isValid())
+        return kept.toStringList();
+    for (int column = 0; column < tree->columnCount(); ++column)
+        labels.append(tree->headerItem()->text(column));
     return labels;
 }
 

@@ -785,7 +785,7 @@ void frmWizard::setUpLists() {
         {lvwTestimonial, QStringLiteral("testimonial.svg")},
     };
     for (const auto& [list, picture] : lists) {
-        list->setHeaderLabels(ProjectLayout::headers(list->objectName()));
+        list->setHeaderLabels(ProjectLayout::shownHeaders(list->objectName()));
         list->headerItem()->setIcon(0, svgIcon(picture));
         list->setColumnWidth(0, kFirstColumnWidth);
     }

@@ -31,9 +31,10 @@ TEST_F(WizardTest, CaptionAndNoticeSpeakTheSystemLanguage) {
     wizard().show();
     EXPECT_EQ(wizard().windowTitle(), expected("Wizard", "Assistent"));
     click("xpcmdSave");
-    EXPECT_EQ(dialogs().notices,
-              QStringList{expected("Please enter a name of the software to save",
-                                   "Bitte geben Sie zum Speichern einen Namen für die Software ein")});
+    EXPECT_EQ(
+        dialogs().notices,
+        QStringList{expected("Please enter a name of the software to save",
+                             "Bitte geben Sie zum Speichern einen Namen für die Software ein")});
 }
 
 // The window drawn from its designer form as well as its own texts and messages.
@@ -54,6 +55,34 @@ TEST(UploadWindowLanguage, CaptionFormAndMessageSpeakTheSystemLanguage) {
               QStringList{expected("Tick the files to upload first.",
                                    "Kreuzen Sie zuerst die Dateien an, die hochgeladen werden "
                                    "sollen.")});
+}
+
+// The stored files name list columns in English whatever the language shown, so that a file
+// written in one language loads in every other.
+TEST_F(WizardTest, ListHeadersAreShownTranslatedAndStoredInEnglish) {
+    EXPECT_EQ(list("lvwTestimonial")->headerItem()->text(0),
+              expected("Testimonial From ", "Kundenstimme von "));
+    type("txtTestimonialName", QStringLiteral("Ada"));
+    type("txtTestimonialAdditionalInfo", QStringLiteral("Ada Labs"));
+    type("txtTestimonial", QStringLiteral("Keeps time."));
+    click("xpcmdTestimonialAdd");
+    type("txtSoftwareName", QStringLiteral("Acme"));
+    click("xpcmdSave");
+    const QByteArray stored = TestFolder::read(m_folder.file(QStringLiteral("sites/Acme.ini")));
+    EXPECT_TRUE(stored.contains("lvwTestimonial_Testimonial From _1=Ada")) << stored.constData();
+}
+
+TEST(UploadWindowLanguage, TheQueueIsStoredUnderEnglishHeaders) {
+    const TestFolder home;
+    const QString file = home.write(QStringLiteral("page.htm"), "<html></html>");
+    {
+        FrmUploadInfo window(DataFolders(home.path()),
+                             PasswordProtector(home.file(QStringLiteral("key"))));
+        window.addFileRow(file);
+        window.reject();
+    }
+    EXPECT_TRUE(TestFolder::read(home.file(QStringLiteral("ftpinfo.ini")))
+                    .contains("lstFiles_File or Folder Name_1=page.htm"));
 }
 
 TEST(StandardDialogLanguage, QtButtonsSpeakTheSystemLanguage) {
