@@ -16,6 +16,7 @@
 #include <benchmark/benchmark.h>
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -63,10 +64,12 @@ public:
         waitUntilPreviewShown();
     }
 
-    // The switch itself: the window is busy until it returns.
+    // The switch itself: the window is busy until it returns. Only leaving an editing view
+    // reloads the preview; staying on the same tab changes nothing.
     void switchTo(int tab) {
+        const int current = m_window.tabs()->currentIndex();
         m_previewLoaded = false;
-        m_previewReloads = m_window.tabs()->currentIndex() != frmMain::PreviewTab;
+        m_previewReloads = current != tab && current != frmMain::PreviewTab;
         m_window.tabs()->setCurrentIndex(tab);
     }
 
@@ -84,6 +87,14 @@ public:
 
     bool waitUntilPreviewShown() {
         return kestrova::test::waitFor([&] { return m_previewLoaded || !m_previewReloads; });
+    }
+
+    // A user looks at a view before leaving it: a browser view just shown has drawn the page by
+    // then, and its drawing does not share the machine with the switch.
+    void settle() {
+        QElapsedTimer looked;
+        looked.start();
+        kestrova::test::waitFor([&] { return looked.elapsed() >= 300; });
     }
 
     const QString& page() const { return m_page; }
@@ -110,6 +121,7 @@ void timeSwitch(benchmark::State& state, int from, int to) {
         editor.switchTo(from);
         editor.waitUntilViewShown(from);
         editor.waitUntilPreviewShown();
+        editor.settle();
         state.ResumeTiming();
         editor.switchTo(to);
         if (until == Until::SwitchReturns)

@@ -314,8 +314,13 @@ void frmMain::SSTabEditor_Click(int tab) {
         SaveHTMLFile([this, previousTab](bool written) {
             if (!written)
                 return stayOnTab(previousTab);
-            loadSourceView(m_currentFile);
-            showPreviewOf(m_currentFile);
+            if (m_tabs->currentIndex() == PreviewTab) {
+                showPreviewOf(m_currentFile);
+                loadSourceView(m_currentFile);
+            } else {
+                loadSourceView(m_currentFile);
+                showPreviewOf(m_currentFile);
+            }
         });
     } else if (previousTab == SourceTab) {
         if (saveSourceAsText()) {
