@@ -47,11 +47,10 @@ int runCheck(const QStringList& arguments, QTextStream& out, QTextStream& err) {
             err, QCoreApplication::translate("kestrova-cli", "give exactly one PAGE to check"),
             QStringLiteral("check"));
 
-    QString whyNot;
-    const std::optional<QList<PageFinding>> findings =
-        CheckPage(parser.positionalArguments().constFirst(), &whyNot);
+    const Result<QList<PageFinding>> findings =
+        CheckPage(parser.positionalArguments().constFirst());
     if (!findings)
-        return failure(err, whyNot);
+        return failure(err, findings.error());
     bool errors = false;
     for (const PageFinding& finding : *findings) {
         out << finding.line() << '\n';

@@ -35,8 +35,9 @@ int main(int argc, char* argv[]) {
 
     // A name in another encoding would silently become another name: refuse it instead.
     for (int i = 1; i < argc; ++i)
-        if (const QString problem = kestrova::cli::encodingProblem(argv[i]); !problem.isEmpty())
-            return kestrova::cli::failure(err, problem);
+        if (const kestrova::Result<void> readable = kestrova::cli::checkEncoding(argv[i]);
+            !readable)
+            return kestrova::cli::failure(err, readable.error());
 
     QStringList arguments = QCoreApplication::arguments();
     const QString command = arguments.value(1);

@@ -17,29 +17,30 @@ int usageError(QTextStream& err, const QString& message, const QString& command)
                        .arg(message, command));
 }
 
-QString encodingProblem(const char* argument) {
+Result<void> checkEncoding(const char* argument) {
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString text = utf8(QByteArrayView(argument));
     if (!utf8.hasError())
         return {};
-    return QCoreApplication::translate(
-               "kestrova-cli",
-               "the argument \"%1\" is not UTF-8 text, so the file it names cannot be "
-               "told apart from others. Rename the file with a UTF-8 name, or give "
-               "another.")
-        .arg(text);
+    return Failure{QCoreApplication::translate(
+                       "kestrova-cli",
+                       "the argument \"%1\" is not UTF-8 text, so the file it names cannot be "
+                       "told apart from others. Rename the file with a UTF-8 name, or give "
+                       "another.")
+                       .arg(text)};
 }
 
-QString plainNameProblem(const QString& name, const QString& what, const QString& folder) {
+Result<void> checkPlainName(const QString& name, const QString& what, const QString& folder) {
     if (name.trimmed().isEmpty())
-        return QCoreApplication::translate("kestrova-cli",
-                                           "the %1 name is empty. Give the name of a file in %2.")
-            .arg(what, folder);
+        return Failure{QCoreApplication::translate(
+                           "kestrova-cli", "the %1 name is empty. Give the name of a file in %2.")
+                           .arg(what, folder)};
     // A backslash is refused too: it separates folders where the program also runs.
     if (name.contains(u'/') || name.contains(u'\\') || name == u".." || name.startsWith(u':'))
-        return QStringLiteral("the %1 name \"%2\" must be a plain name inside %3, without \"/\", "
-                              "\"..\" or a leading \":\".")
-            .arg(what, name, folder);
+        return Failure{
+            QStringLiteral("the %1 name \"%2\" must be a plain name inside %3, without \"/\", "
+                           "\"..\" or a leading \":\".")
+                .arg(what, name, folder)};
     return {};
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "storage/result.h"
+
 #include <QString>
 
 class QTextStream;
@@ -14,10 +16,10 @@ constexpr int kInterrupted = 130; // as a shell reports a command ended by Ctrl+
 int failure(QTextStream& err, const QString& message);
 // As failure, followed by a pointer to the command's help.
 int usageError(QTextStream& err, const QString& message, const QString& command);
-// Why an argument cannot be read as given (bytes that are not UTF-8 text), or the empty text.
-QString encodingProblem(const char* argument);
-// Why `name` is not a plain name inside `folder` ("/", a ".." component, or a leading ":" that
-// would name a file of the program folder), or the empty text.
-QString plainNameProblem(const QString& name, const QString& what, const QString& folder);
+// Fails, saying why, when an argument cannot be read as given (bytes that are not UTF-8 text).
+Result<void> checkEncoding(const char* argument);
+// Fails, saying why, when `name` is not a plain name inside `folder` ("/", a ".." component, or
+// a leading ":" that would name a file of the program folder).
+Result<void> checkPlainName(const QString& name, const QString& what, const QString& folder);
 
 } // namespace kestrova::cli

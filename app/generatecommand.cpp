@@ -5,8 +5,6 @@
 #include "generation/projectstore.h"
 #include "generation/salespageproject.h"
 #include "storage/datafolders.h"
-#include "storage/inidocument.h"
-#include "storage/inistore.h"
 #include "storage/passwordprotector.h"
 
 #include <QCommandLineParser>
@@ -71,14 +69,14 @@ int runGenerate(const QStringList& arguments, QTextStream& out, QTextStream& err
 
     const QString projectName = parser.value(project);
     const QString templateName = parser.value(templ);
-    if (const QString problem =
-            plainNameProblem(projectName, QStringLiteral("project"), QStringLiteral("sites"));
-        !problem.isEmpty())
-        return failure(err, problem);
-    if (const QString problem =
-            plainNameProblem(templateName, QStringLiteral("template"), QStringLiteral("templates"));
-        !problem.isEmpty())
-        return failure(err, problem);
+    if (const Result<void> plain =
+            checkPlainName(projectName, QStringLiteral("project"), QStringLiteral("sites"));
+        !plain)
+        return failure(err, plain.error());
+    if (const Result<void> plain =
+            checkPlainName(templateName, QStringLiteral("template"), QStringLiteral("templates"));
+        !plain)
+        return failure(err, plain.error());
 
     const DataFolders folders(parser.isSet(home) ? QFileInfo(parser.value(home)).absoluteFilePath()
                                                  : DataFolders::ofUser().programFolder());
@@ -106,23 +104,22 @@ int runGenerate(const QStringList& arguments, QTextStream& out, QTextStream& err
 
     SalesPageProject loaded;
     const ProjectStore store(folders, PasswordProtector(PasswordProtector::defaultKeyFile()));
-    if (const QString problem = store.load(projectName + QStringLiteral(".ini"), loaded);
-        !problem.isEmpty()) {
-        // A file that is no project at all would make an empty page.
-        if (!IniDocument::unreadableReason(ReadTextFile(projectFile)).isEmpty())
-            return failure(err, problem);
-        err << "kestrova-cli: warning: " << problem << '\n';
-    }
-    const GenerationResult result =
+    // A file that is no project at all would make an empty page.
+    const Result<Done> read = store.load(projectName + QStringLiteral(".ini"), loaded);
+    if (!read)
+        return failure(err, read.error());
+    if (!read->notice.isEmpty())
+        err << "kestrova-cli: warning: " << read->notice << '\n';
+    const Result<GeneratedPage> result =
         GenerateTemplateBasedPage(folders, loaded, templateName, pagePath);
-    if (!result.written())
-        return failure(err, result.message);
-    if (!result.warning.isEmpty())
-        err << "kestrova-cli: warning: " << result.warning << '\n';
+    if (!result)
+        return failure(err, result.error());
+    if (!result->warning.isEmpty())
+        err << "kestrova-cli: warning: " << result->warning << '\n';
     out << QCoreApplication::translate("kestrova-cli",
                                        "Wrote %1 and its dependency list %2 (%3 files listed).\n")
-               .arg(QDir::toNativeSeparators(pagePath), QDir::toNativeSeparators(result.listPath))
-               .arg(result.fileCount);
+               .arg(QDir::toNativeSeparators(pagePath), QDir::toNativeSeparators(result->listPath))
+               .arg(result->fileCount);
     return kSuccess;
 }
 

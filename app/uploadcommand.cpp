@@ -268,16 +268,16 @@ int runUpload(const QStringList& arguments, QTextStream& out, QTextStream& err) 
                      .arg(parser.value(hostKey)));
     const QString keyFile =
         parser.isSet(identity) ? QFileInfo(parser.value(identity)).absoluteFilePath() : QString();
-    const SshKeyFile key = keyFile.isEmpty() ? SshKeyFile{} : ReadSshKeyFile(keyFile);
-    if (!key.problem.isEmpty())
+    const Result<SshKeyFile> key = keyFile.isEmpty() ? SshKeyFile{} : ReadSshKeyFile(keyFile);
+    if (!key)
         return failure(err,
                        QCoreApplication::translate(
                            "kestrova-cli", "the key file %1 cannot be used: %2. Check --identity.")
-                           .arg(QDir::toNativeSeparators(keyFile), key.problem));
+                           .arg(QDir::toNativeSeparators(keyFile), key.error()));
 
     keepSecretsOutOfCoreDumps();
     UploadServer target;
-    if (key.locked) {
+    if (key->locked) {
         const std::optional<QString> passphrase = secretFrom(
             kPassphraseVariable, QCoreApplication::translate("kestrova-cli", "Passphrase for %1: ")
                                      .arg(QDir::toNativeSeparators(keyFile)));

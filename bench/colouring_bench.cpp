@@ -79,7 +79,8 @@ void BM_LoadPage(benchmark::State& state) {
     view.resize(1200, 800);
     view.show();
     for (auto _ : state) {
-        view.loadFile(page.path());
+        if (!view.loadFile(page.path()))
+            return state.SkipWithError("the page cannot be read");
         finish(state, view);
     }
     state.SetComplexityN(state.range(0));
@@ -93,7 +94,8 @@ void BM_ColorHTMLSource(benchmark::State& state) {
     view.show();
     for (auto _ : state) {
         state.PauseTiming();
-        view.loadFile(page.path());
+        if (!view.loadFile(page.path()))
+            return state.SkipWithError("the page cannot be read");
         benchmark::DoNotOptimize(view.document()->documentLayout()->documentSize());
         benchmark::DoNotOptimize(view.viewport()->grab());
         state.ResumeTiming();

@@ -108,7 +108,8 @@ void BM_FillAndWriteRealisticPage(benchmark::State& state) {
     const QString page = dir.filePath("index.htm");
     for (auto _ : state) {
         const QByteArray filled = FillTemplateText(templ, project);
-        WriteTextFile(filled, page);
+        if (!WriteTextFile(filled, page))
+            return state.SkipWithError("the page cannot be written");
         benchmark::DoNotOptimize(filled.data());
     }
 }
@@ -118,12 +119,14 @@ BENCHMARK(BM_FillAndWriteRealisticPage)->Unit(benchmark::kMicrosecond);
 void BM_GenerateRealisticPage(benchmark::State& state) {
     QTemporaryDir program, web;
     QDir(program.path()).mkpath("templates");
-    WriteTextFile(realisticTemplate(40 * 1024), program.filePath("templates/Bench.htm"));
-    WriteTextFile(QByteArray(8 * 1024, 'c'), program.filePath("templates/Bench_style.css"));
+    if (!WriteTextFile(realisticTemplate(40 * 1024), program.filePath("templates/Bench.htm")) ||
+        !WriteTextFile(QByteArray(8 * 1024, 'c'), program.filePath("templates/Bench_style.css")))
+        return state.SkipWithError("the templates cannot be written");
     const DataFolders folders(program.path());
     const SalesPageProject project = realisticProject(20, 20, 10);
     for (auto _ : state)
-        GenerateTemplateBasedPage(folders, project, "Bench", web.filePath("index.htm"));
+        if (!GenerateTemplateBasedPage(folders, project, "Bench", web.filePath("index.htm")))
+            return state.SkipWithError("the page cannot be generated");
 }
 BENCHMARK(BM_GenerateRealisticPage)->Unit(benchmark::kMicrosecond);
 
@@ -154,10 +157,11 @@ void BM_SaveAndLoadProject(benchmark::State& state) {
     SalesPageProject project = realisticProject(400, 400, 200);
     for (auto _ : state) {
         ProjectForm form(project);
-        SaveFormState(folders, "Acme Notes.ini", form, protector);
         SalesPageProject loaded;
         ProjectForm into(loaded);
-        LoadFormState(folders, "Acme Notes.ini", into, protector);
+        if (!SaveFormState(folders, "Acme Notes.ini", form, protector) ||
+            !LoadFormState(folders, "Acme Notes.ini", into, protector))
+            return state.SkipWithError("the project cannot be saved and loaded");
         benchmark::DoNotOptimize(loaded.lvwFAQ.size());
     }
 }

@@ -157,10 +157,9 @@ void frmMain::updateRecoveryCopy() {
 }
 
 void frmMain::keepRecoveryCopy(const QString& name, const QByteArray& bytes) {
-    QString reason;
-    if (!m_pageRecovery.keep(name, bytes, &reason))
+    if (const Result<void> kept = m_pageRecovery.keep(name, bytes); !kept)
         statusBar()->showMessage(
-            tr("The recovery copy of the edits could not be written: %1").arg(reason), 10000);
+            tr("The recovery copy of the edits could not be written: %1").arg(kept.error()), 10000);
 }
 
 QString frmMain::GetStartHTML() {
@@ -380,9 +379,8 @@ bool frmMain::saveSourceAsText() {
         m_dialogs->showNotice(tr(kSaveFirst));
         return false;
     }
-    QString reason;
-    if (!m_source->saveFile(m_currentFile, &reason)) {
-        reportWriteFailure(reason);
+    if (const Result<void> saved = m_source->saveFile(m_currentFile); !saved) {
+        reportWriteFailure(saved.error());
         return false;
     }
     m_writtenSource = m_source->text();
@@ -414,12 +412,11 @@ void frmMain::OpenGeneratedPage(const QString& path, std::function<void(bool ope
 }
 
 void frmMain::loadSourceView(const QString& path) {
-    QString reason;
-    if (!m_source->loadFile(path, &reason))
+    if (const Result<void> loaded = m_source->loadFile(path); !loaded)
         m_dialogs->showNotice(
             tr("The page %1 could not be read.\n\n%2\n\nCheck that the file exists "
                "and that you may read it.")
-                .arg(QDir::toNativeSeparators(path), reason));
+                .arg(QDir::toNativeSeparators(path), loaded.error()));
     m_source->setSelStart(0);
     ColorHTMLSource(*m_source);
     m_source->setSelStart(0);
@@ -641,19 +638,20 @@ void frmMain::openProjectFile(const QString& path) {
     const QString kept = m_folders.dataFilePath(name + QStringLiteral(".ini"));
     if (QFileInfo(kept) != QFileInfo(path)) {
         const QByteArray bytes = ReadTextFile(path);
-        QString reason;
         if (QFileInfo::exists(kept) && ReadTextFile(kept) != bytes)
             return m_dialogs->showNotice(
                 tr("Another project named %1 is already in %2. Rename %3 and open it "
                    "again, or open that project with Open.")
                     .arg(name, QDir::toNativeSeparators(m_folders.sitesFolder()),
                          QDir::toNativeSeparators(path)));
-        if (!QFileInfo::exists(kept) && !WriteFileAtomically(kept, bytes, &reason))
+        if (const Result<void> copied =
+                QFileInfo::exists(kept) ? Result<void>() : WriteFileAtomically(kept, bytes);
+            !copied)
             return m_dialogs->showNotice(
                 tr("The project %1 could not be copied into %2: %3. Check that you "
                    "may write there and open it again.")
                     .arg(QDir::toNativeSeparators(path),
-                         QDir::toNativeSeparators(m_folders.sitesFolder()), reason));
+                         QDir::toNativeSeparators(m_folders.sitesFolder()), copied.error()));
     }
     showWizardProject(name);
 }
@@ -681,13 +679,12 @@ void frmMain::savePage() {
 void frmMain::refreshDependencyList() {
     if (m_currentFile.isEmpty() || isTemporaryPage(m_currentFile))
         return;
-    QString reason;
-    if (!UpdateDependencyList(m_currentFile, &reason))
+    if (const Result<void> listed = UpdateDependencyList(m_currentFile); !listed)
         m_dialogs->showNotice(
             tr("The page was saved, but its dependency list %1.files could not be "
                "written: %2. Upload would leave out files the page uses; free some "
                "space or check the folder, then save again.")
-                .arg(QDir::toNativeSeparators(m_currentFile), reason));
+                .arg(QDir::toNativeSeparators(m_currentFile), listed.error()));
 }
 
 void frmMain::writeEditingView(int tab, Written done) {

@@ -292,14 +292,15 @@ void HtmlEditView::writeDocument(const QString& path,
     evaluate(QString::fromLatin1(kDocumentHtmlScript).arg(QStringLiteral("true")),
              [this, path, done = std::move(done)](const QVariant& result) {
                  const QString html = result.toString();
-                 QString error = tr(kUnreadable);
-                 if (!html.isEmpty() && WriteTextFile(html.toUtf8(), path, &error)) {
+                 const Result<void> written =
+                     html.isEmpty() ? Failure{tr(kUnreadable)} : WriteTextFile(html.toUtf8(), path);
+                 if (written) {
                      m_heldBy = FileStamp::of(path);
                      return done({});
                  }
                  // Not written: the edits still count.
                  run(QStringLiteral("window.kestrovaEdited = true;"));
-                 done(error);
+                 done(written.error());
              });
 }
 
@@ -515,12 +516,14 @@ std::optional<QString> HtmlEditView::copyIntoPageFolder(const QString& file, con
                                "%3 you chose?")
                                 .arg(name, QDir::toNativeSeparators(folder.absolutePath()), kind)))
         return std::nullopt;
-    QString reason = tr("the folder cannot be made");
-    if (!QDir().mkpath(folder.absolutePath()) || !WriteFileAtomically(target, bytes, &reason)) {
+    const Result<void> copied = QDir().mkpath(folder.absolutePath())
+                                    ? WriteFileAtomically(target, bytes)
+                                    : Failure{tr("the folder cannot be made")};
+    if (!copied) {
         m_dialogs.showNotice(tr("The %1 could not be copied for the page, to %2: %3. "
                                 "Free some space or check the folder, then insert it "
                                 "again.")
-                                 .arg(kind, QDir::toNativeSeparators(target), reason));
+                                 .arg(kind, QDir::toNativeSeparators(target), copied.error()));
         return std::nullopt;
     }
     return target;

@@ -319,13 +319,10 @@ int SourceView::endOffset() const {
     return document()->characterCount() - 1;
 }
 
-bool SourceView::loadFile(const QString& path, QString* error) {
+Result<void> SourceView::loadFile(const QString& path) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
+    if (!file.open(QIODevice::ReadOnly))
+        return Failure{file.errorString()};
     const QByteArray bytes = file.readAll();
 
     FileSpelling spelling;
@@ -342,10 +339,10 @@ bool SourceView::loadFile(const QString& path, QString* error) {
 
     setText(content);
     m_spelling = spelling;
-    return true;
+    return {};
 }
 
-bool SourceView::saveFile(const QString& path, QString* error) const {
+Result<void> SourceView::saveFile(const QString& path) const {
     QString content = text();
     if (m_spelling.crlf)
         content.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
@@ -360,7 +357,7 @@ bool SourceView::saveFile(const QString& path, QString* error) const {
             bytes.prepend(kByteOrderMark);
     }
 
-    return WriteFileAtomically(path, bytes, error);
+    return WriteFileAtomically(path, bytes);
 }
 
 void SourceView::insertFromMimeData(const QMimeData* source) {

@@ -2,6 +2,7 @@
 
 #include "editing/htmlcolouring.h"
 #include "editing/richtextbox.h"
+#include "storage/result.h"
 
 #include <climits>
 #include <optional>
@@ -44,12 +45,12 @@ public:
     // leaves the document's modified flag as it was.
     void setRedrawSuspended(bool suspended) override;
 
-    // Replaces the text with the file's contents. Returns false with the reason in *error when
-    // the file cannot be read; the text is then left as it was.
-    bool loadFile(const QString& path, QString* error = nullptr);
+    // Replaces the text with the file's contents. Fails with the reason when the file cannot be
+    // read; the text is then left as it was.
+    Result<void> loadFile(const QString& path);
     // Writes the text as plain text with the encoding, byte-order mark and line ends of the file
-    // last loaded (UTF-8 and LF for a new text). Returns false with the reason in *error.
-    bool saveFile(const QString& path, QString* error = nullptr) const;
+    // last loaded (UTF-8 and LF for a new text). Fails with the reason when it cannot.
+    Result<void> saveFile(const QString& path) const;
 
     const HtmlTypingState& typingState() const { return m_typing; }
 

@@ -206,18 +206,16 @@ struct PageReading {
     QList<PageFinding> findings;               // broken references
 };
 
-std::optional<PageReading> ReadPage(const QString& pagePath, QString* whyNot) {
+Result<PageReading> ReadPage(const QString& pagePath) {
     QFile file(pagePath);
-    if (!QFileInfo(pagePath).isFile() || !file.open(QIODevice::ReadOnly)) {
-        *whyNot =
+    if (!QFileInfo(pagePath).isFile() || !file.open(QIODevice::ReadOnly))
+        return Failure{
             QCoreApplication::translate("kestrova::Generation",
                                         "%1 cannot be read: %2. Check the page's name.")
                 .arg(QDir::toNativeSeparators(pagePath),
                      QFileInfo::exists(pagePath)
                          ? file.errorString()
-                         : QCoreApplication::translate("kestrova::Generation", "no such file"));
-        return std::nullopt;
-    }
+                         : QCoreApplication::translate("kestrova::Generation", "no such file"))};
     PageReading reading;
     reading.bytes = file.readAll();
     const Document document(htmlReadMemory(reading.bytes.constData(), int(reading.bytes.size()),
@@ -280,10 +278,10 @@ QString PageFinding::line() const {
            text;
 }
 
-std::optional<QList<PageFinding>> CheckPage(const QString& pagePath, QString* whyNot) {
-    std::optional<PageReading> reading = ReadPage(pagePath, whyNot);
+Result<QList<PageFinding>> CheckPage(const QString& pagePath) {
+    Result<PageReading> reading = ReadPage(pagePath);
     if (!reading)
-        return std::nullopt;
+        return Failure{reading.error()};
     const PageFacts& facts = reading->facts;
     const QByteArray& bytes = reading->bytes;
     const auto& used = reading->used;
@@ -377,8 +375,11 @@ QStringList CheckQueuedPages(const QStringList& queue, bool* errors) {
         const QString suffix = QFileInfo(path).suffix().toLower();
         if (suffix != u"htm" && suffix != u"html")
             continue;
-        QString whyNot;
-        for (const PageFinding& finding : CheckPage(path, &whyNot).value_or(QList<PageFinding>())) {
+        // A page that cannot be read has nothing to show here: sending it fails with the reason.
+        const Result<QList<PageFinding>> findings = CheckPage(path);
+        if (!findings)
+            continue;
+        for (const PageFinding& finding : *findings) {
             lines.append(QDir::toNativeSeparators(path) + QStringLiteral(": ") + finding.line());
             *errors = *errors || finding.severity == PageFinding::Severity::Error;
         }
@@ -387,8 +388,7 @@ QStringList CheckQueuedPages(const QStringList& queue, bool* errors) {
 }
 
 QStringList LocalFilesOfPage(const QString& pagePath) {
-    QString whyNot;
-    const std::optional<PageReading> reading = ReadPage(pagePath, &whyNot);
+    const Result<PageReading> reading = ReadPage(pagePath);
     QStringList files;
     if (reading)
         for (const auto& [reference, path] : reading->used)
@@ -397,13 +397,13 @@ QStringList LocalFilesOfPage(const QString& pagePath) {
     return files;
 }
 
-bool UpdateDependencyList(const QString& pagePath, QString* error) {
+Result<void> UpdateDependencyList(const QString& pagePath) {
     const QString page = QFileInfo(pagePath).absoluteFilePath();
     DependencyList list(page);
     list.addFile(page);
     for (const QString& file : LocalFilesOfPage(page))
         list.addFile(file);
-    return WriteFileAtomically(page + QStringLiteral(".files"), list.finish(), error);
+    return WriteFileAtomically(page + QStringLiteral(".files"), list.finish());
 }
 
 } // namespace kestrova

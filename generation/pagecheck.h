@@ -1,6 +1,7 @@
 #pragma once
 
-#include <optional>
+#include "storage/result.h"
+
 #include <QList>
 #include <QString>
 
@@ -21,8 +22,8 @@ struct PageFinding {
 // computer, nothing outside the page's folder), pictures have alt texts, the page has a title;
 // and it warns of what makes a page weak online (a link to a missing #fragment, no description,
 // heavy or huge pictures, a heavy page, a relative og:image, a used file its dependency list
-// lacks). Nothing, with the reason, when the page cannot be read.
-std::optional<QList<PageFinding>> CheckPage(const QString& pagePath, QString* whyNot);
+// lacks). A failure, with the reason, when the page cannot be read.
+Result<QList<PageFinding>> CheckPage(const QString& pagePath);
 
 // The check of every page (a file ending in .htm or .html) in an upload's queue: one line per
 // finding, "<page>: error: ..." or "<page>: warning: ...". `*errors` tells whether one is an error.
@@ -33,7 +34,7 @@ QStringList CheckQueuedPages(const QStringList& queue, bool* errors);
 QStringList LocalFilesOfPage(const QString& pagePath);
 
 // Writes the page's dependency list (PAGE.files) anew: the page, then every file of
-// LocalFilesOfPage. False, with the reason, when it cannot be written.
-bool UpdateDependencyList(const QString& pagePath, QString* error);
+// LocalFilesOfPage. The failure says why it cannot be written.
+Result<void> UpdateDependencyList(const QString& pagePath);
 
 } // namespace kestrova

@@ -22,64 +22,62 @@ namespace kestrova {
 namespace {
 
 // What the user is told when a file of the page cannot be written.
-QString notWritten(const QString& what, const QString& path, const QString& reason) {
-    return QCoreApplication::translate(
-               "kestrova::Generation",
-               "Cannot write %1 %2: %3. Free some space, or choose a folder that exists "
-               "and that you may write to.")
-        .arg(what, QDir::toNativeSeparators(path), reason);
+Failure notWritten(const QString& what, const QString& path, const QString& reason) {
+    return {QCoreApplication::translate(
+                "kestrova::Generation",
+                "Cannot write %1 %2: %3. Free some space, or choose a folder that exists "
+                "and that you may write to.")
+                .arg(what, QDir::toNativeSeparators(path), reason)};
 }
 
 // The files of one page, each made whole beside its target before any is put in place, so a full
 // disk or a refused write leaves every old file as it was.
 class PageFiles final {
 public:
-    bool add(const QString& path, QByteArrayView bytes, const QString& what) {
+    Result<void> add(const QString& path, QByteArrayView bytes, const QString& what) {
         auto file = std::make_unique<AtomicFile>(path);
         if (!file->open() || !file->write(bytes) || !file->finish())
-            return failed(what, path, file->errorString());
+            return notWritten(what, path, file->errorString());
         m_files.push_back({std::move(file), path, what});
-        return true;
+        return {};
     }
 
     // A copy of `source` at `target`, never more readable than the source. A copy onto itself (a
     // preview in the program folder with the picture already there) leaves the file alone, and a
     // source that cannot be read is passed over: the page still lists the file, as the template
     // or picture it names is the page's own.
-    bool addCopy(const QString& source, const QString& target) {
+    Result<void> addCopy(const QString& source, const QString& target) {
         const QFileInfo from(source);
         const QFileInfo to(target);
         if (to.exists() && from.canonicalFilePath() == to.canonicalFilePath())
-            return true;
+            return {};
         QFile in(source);
         if (!in.open(QIODevice::ReadOnly))
-            return true;
+            return {};
         const QString what = QCoreApplication::translate("kestrova::Generation", "the copy");
         auto file = std::make_unique<AtomicFile>(target);
         file->limitPermissions(in.permissions());
         if (!file->open())
-            return failed(what, target, file->errorString());
+            return notWritten(what, target, file->errorString());
         char buffer[64 * 1024];
         for (qint64 n; (n = in.read(buffer, sizeof buffer)) > 0;)
             if (!file->write(QByteArrayView(buffer, n)))
-                return failed(what, target, file->errorString());
+                return notWritten(what, target, file->errorString());
         if (in.error() != QFileDevice::NoError)
-            return failed(what, target, in.errorString());
+            return notWritten(what, target, in.errorString());
         if (!file->finish())
-            return failed(what, target, file->errorString());
+            return notWritten(what, target, file->errorString());
         m_files.push_back({std::move(file), target, what});
-        return true;
+        return {};
     }
 
     // Puts every file in place, in the order added.
-    bool commit() {
+    Result<void> commit() {
         for (Staged& staged : m_files)
             if (!staged.file->commit())
-                return failed(staged.what, staged.path, staged.file->errorString());
-        return true;
+                return notWritten(staged.what, staged.path, staged.file->errorString());
+        return {};
     }
-
-    QString message() const { return m_message; }
 
 private:
     struct Staged {
@@ -88,13 +86,7 @@ private:
         QString what;
     };
 
-    bool failed(const QString& what, const QString& path, const QString& reason) {
-        m_message = notWritten(what, path, reason);
-        return false;
-    }
-
     std::vector<Staged> m_files;
-    QString m_message;
 };
 
 // Anyone who may write to the page's folder can plant files and links beside the page.
@@ -118,17 +110,13 @@ bool isPicture(const QString& path) {
 
 } // namespace
 
-GenerationResult GenerateTemplateBasedPage(const DataFolders& folders,
-                                           const SalesPageProject& project,
-                                           const QString& sTemplateName,
-                                           const QString& sDestinationPath) {
-    GenerationResult result;
-    if (sTemplateName.isEmpty()) {
-        result.status = GenerationResult::Status::NoTemplate;
-        result.message =
-            QCoreApplication::translate("kestrova::Generation", "Please select a template");
-        return result;
-    }
+Result<GeneratedPage> GenerateTemplateBasedPage(const DataFolders& folders,
+                                                const SalesPageProject& project,
+                                                const QString& sTemplateName,
+                                                const QString& sDestinationPath) {
+    if (sTemplateName.isEmpty())
+        return Failure{
+            QCoreApplication::translate("kestrova::Generation", "Please select a template")};
     const QString productImage = folders.userFilePath(project.txtProductImage);
     SalesPageProject resolved = project;
     resolved.txtProductImage = productImage;
@@ -136,40 +124,34 @@ GenerationResult GenerateTemplateBasedPage(const DataFolders& folders,
     const QByteArray page = FillTemplate(folders.templateFile(sTemplateName), resolved,
                                          QFileInfo(sDestinationPath).fileName(), &tooLarge);
 
-    if (tooLarge) {
-        result.status = GenerationResult::Status::PageTooLarge;
-        result.message =
+    if (tooLarge)
+        return Failure{
             QCoreApplication::translate("kestrova::Generation",
                                         "The page would be larger than %1 MB, so it was not "
                                         "written. Shorten the lists or the template's repeated "
                                         "blocks.")
-                .arg(kPageSizeLimit / (1024 * 1024));
-        return result;
-    }
-    if (!productImage.isEmpty() && QFileInfo(productImage).isFile() && !isPicture(productImage)) {
-        result.status = GenerationResult::Status::PictureRefused;
-        result.message =
+                .arg(kPageSizeLimit / (1024 * 1024))};
+    if (!productImage.isEmpty() && QFileInfo(productImage).isFile() && !isPicture(productImage))
+        return Failure{
             QCoreApplication::translate("kestrova::Generation",
                                         "The product picture %1 is not a picture (PNG, JPEG, GIF, "
                                         "WebP or SVG), so the page was not written. Choose a "
                                         "picture file for the product.")
-                .arg(QDir::toNativeSeparators(productImage));
-        return result;
-    }
+                .arg(QDir::toNativeSeparators(productImage))};
 
-    result.listPath = sDestinationPath + QStringLiteral(".files");
+    GeneratedPage generated;
+    generated.listPath = sDestinationPath + QStringLiteral(".files");
     PageFiles files;
-    if (!files.add(sDestinationPath, page,
-                   QCoreApplication::translate("kestrova::Generation", "the page"))) {
-        result.status = GenerationResult::Status::PageNotWritable;
-        result.message = files.message();
-        return result;
-    }
+    if (Result<void> added =
+            files.add(sDestinationPath, page,
+                      QCoreApplication::translate("kestrova::Generation", "the page"));
+        !added)
+        return Failure{added.error()};
 
     DependencyList lines(sDestinationPath);
     lines.addFile(sDestinationPath);
     const QString folder = QFileInfo(sDestinationPath).absolutePath();
-    bool copied = true;
+    Result<void> copied;
     if (!productImage.isEmpty()) {
         const QString name = GetFileName(productImage);
         if (!name.isEmpty()) {
@@ -187,26 +169,22 @@ GenerationResult GenerateTemplateBasedPage(const DataFolders& folders,
         copied = files.addCopy(templates.filePath(file), folder + u'/' + file);
         lines.addFile(folder + u'/' + file);
     }
-    if (!copied) {
-        result.status = GenerationResult::Status::PageNotWritable;
-        result.message = files.message();
-        return result;
-    }
+    if (!copied)
+        return Failure{copied.error()};
     // The list goes in place last: it names only files that are there.
-    if (!files.add(result.listPath, lines.finish(),
-                   QCoreApplication::translate("kestrova::Generation", "the dependency list")) ||
-        !files.commit()) {
-        result.status = GenerationResult::Status::ListNotWritable;
-        result.message = files.message();
-        return result;
-    }
-    QString siteProblem;
-    ReadSiteAddress(project.txtSiteAddress, &siteProblem);
-    QStringList warnings{siteProblem, sharedFolderWarning(folder)};
+    Result<void> listed =
+        files.add(generated.listPath, lines.finish(),
+                  QCoreApplication::translate("kestrova::Generation", "the dependency list"));
+    if (listed)
+        listed = files.commit();
+    if (!listed)
+        return Failure{listed.error()};
+    QStringList warnings{ReadSiteAddress(project.txtSiteAddress).error(),
+                         sharedFolderWarning(folder)};
     warnings.removeAll(QString());
-    result.warning = warnings.join(QStringLiteral("\n\n"));
-    result.fileCount = lines.count();
-    return result;
+    generated.warning = warnings.join(QStringLiteral("\n\n"));
+    generated.fileCount = lines.count();
+    return generated;
 }
 
 } // namespace kestrova

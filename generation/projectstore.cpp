@@ -8,13 +8,12 @@ namespace kestrova {
 ProjectStore::ProjectStore(DataFolders folders, PasswordProtector protector)
     : m_folders(std::move(folders)), m_protector(std::move(protector)) {}
 
-bool ProjectStore::save(const QString& fileName, const SalesPageProject& project,
-                        QString* notice) const {
+Result<Done> ProjectStore::save(const QString& fileName, const SalesPageProject& project) const {
     SalesPageProject copy = project;
-    return SaveFormState(m_folders, fileName, ProjectForm(copy), m_protector, notice);
+    return SaveFormState(m_folders, fileName, ProjectForm(copy), m_protector);
 }
 
-QString ProjectStore::load(const QString& fileName, SalesPageProject& project) const {
+Result<Done> ProjectStore::load(const QString& fileName, SalesPageProject& project) const {
     ProjectForm form(project);
     return LoadFormState(m_folders, fileName, form, m_protector);
 }

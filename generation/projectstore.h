@@ -2,6 +2,7 @@
 
 #include "storage/datafolders.h"
 #include "storage/passwordprotector.h"
+#include "storage/result.h"
 
 #include <QString>
 
@@ -17,13 +18,11 @@ class ProjectStore final {
 public:
     ProjectStore(DataFolders folders, PasswordProtector protector);
 
-    // False when the file could not be written; *notice then says why.
-    bool save(const QString& fileName, const SalesPageProject& project,
-              QString* notice = nullptr) const;
-    // Fills `project` with what the file holds and returns, for the user, what could not be
-    // loaded; the empty text when everything was. A file that is no project text at all changes
-    // nothing.
-    QString load(const QString& fileName, SalesPageProject& project) const;
+    // Fails, saying why, when the file could not be written.
+    Result<Done> save(const QString& fileName, const SalesPageProject& project) const;
+    // Fills `project` with what the file holds; the notice tells the user what could not be
+    // loaded. A file that is no project text at all changes nothing and is a failure.
+    Result<Done> load(const QString& fileName, SalesPageProject& project) const;
 
 private:
     DataFolders m_folders;

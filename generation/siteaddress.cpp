@@ -18,24 +18,21 @@ QString unusable(const QString& typed) {
 
 } // namespace
 
-std::optional<QUrl> ReadSiteAddress(const QString& typed, QString* problem) {
+Result<std::optional<QUrl>> ReadSiteAddress(const QString& typed) {
     const QString text = typed.trimmed();
     if (text.isEmpty())
-        return std::nullopt;
+        return std::optional<QUrl>();
     // An address typed without its scheme is a secure one: social networks load no other.
     QUrl site(text.contains(QLatin1String("://")) ? text : QStringLiteral("https://") + text,
               QUrl::TolerantMode);
     const bool web =
         site.scheme() == QLatin1String("http") || site.scheme() == QLatin1String("https");
     if (!site.isValid() || !web || site.host().isEmpty() || !site.userInfo().isEmpty() ||
-        site.hasQuery() || site.hasFragment()) {
-        if (problem)
-            *problem = unusable(typed);
-        return std::nullopt;
-    }
+        site.hasQuery() || site.hasFragment())
+        return Failure{unusable(typed)};
     if (!site.path().endsWith(u'/'))
         site.setPath(site.path(QUrl::FullyEncoded) + u'/', QUrl::TolerantMode);
-    return site;
+    return std::optional<QUrl>(site);
 }
 
 QString AddressInSite(const QUrl& site, const QString& fileName) {

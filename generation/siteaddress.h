@@ -1,5 +1,7 @@
 #pragma once
 
+#include "storage/result.h"
+
 #include <optional>
 #include <QString>
 #include <QUrl>
@@ -8,10 +10,10 @@ namespace kestrova {
 
 // The web address of the site a page goes to, as typed on the wizard's first step, made into the
 // address of a folder: "thimbleclock.example" becomes "https://thimbleclock.example/". Nothing
-// when the text is blank, or when it is no http or https address of a folder (no host; a user
-// name; a query or a fragment, which would stand between the folder and the page's name);
-// *problem then says so, for the user, unless the text was blank.
-std::optional<QUrl> ReadSiteAddress(const QString& typed, QString* problem = nullptr);
+// when the text is blank; a failure, for the user, when it is no http or https address of a
+// folder (no host; a user name; a query or a fragment, which would stand between the folder and
+// the page's name).
+Result<std::optional<QUrl>> ReadSiteAddress(const QString& typed);
 
 // The full address of a file of that name in the site's folder, its name percent-encoded.
 QString AddressInSite(const QUrl& site, const QString& fileName);

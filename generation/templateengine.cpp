@@ -182,7 +182,9 @@ struct Addresses {
 };
 
 Addresses addressesOf(const SalesPageProject& project, const QString& pageFileName) {
-    Addresses addresses{ReadSiteAddress(project.txtSiteAddress), {}, {}};
+    // An address that cannot be used is left out of the page; generation tells the user why.
+    const Result<std::optional<QUrl>> site = ReadSiteAddress(project.txtSiteAddress);
+    Addresses addresses{site ? *site : std::nullopt, {}, {}};
     const QString picture = GetFileName(project.txtProductImage);
     if (!addresses.site) {
         addresses.picture = picture;

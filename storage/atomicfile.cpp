@@ -43,8 +43,8 @@ bool AtomicFile::finish() {
     // The buffered tail is written only now: a full disk shows here, not in write().
     if (!m_temporary->flush())
         return fail(m_temporary->errorString());
-    if (const QString reason = SyncToDisk(int(m_temporary->handle())); !reason.isEmpty())
-        return fail(reason);
+    if (const Result<void> synced = SyncToDisk(int(m_temporary->handle())); !synced)
+        return fail(synced.error());
     m_temporary->close();
     if (m_temporary->error() != QFileDevice::NoError)
         return fail(m_temporary->errorString());
@@ -84,14 +84,13 @@ bool AtomicFile::fail(const QString& reason) {
     return false;
 }
 
-bool WriteFileAtomically(const QString& path, QByteArrayView bytes, QString* error,
-                         QFileDevice::Permissions most) {
+Result<void> WriteFileAtomically(const QString& path, QByteArrayView bytes,
+                                 QFileDevice::Permissions most) {
     AtomicFile file(path);
     file.limitPermissions(most);
-    const bool written = file.open() && file.write(bytes) && file.commit();
-    if (!written && error)
-        *error = file.errorString();
-    return written;
+    if (!(file.open() && file.write(bytes) && file.commit()))
+        return Failure{file.errorString()};
+    return {};
 }
 
 } // namespace kestrova

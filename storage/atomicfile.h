@@ -1,5 +1,7 @@
 #pragma once
 
+#include "storage/result.h"
+
 #include <memory>
 #include <QByteArrayView>
 #include <QFileDevice>
@@ -47,8 +49,8 @@ private:
     QString m_error;
 };
 
-// Writes a whole file through AtomicFile; false with the reason in *error.
-bool WriteFileAtomically(const QString& path, QByteArrayView bytes, QString* error = nullptr,
-                         QFileDevice::Permissions most = AtomicFile::kAnyPermissions);
+// Writes a whole file through AtomicFile; the failure's message is the system's reason.
+Result<void> WriteFileAtomically(const QString& path, QByteArrayView bytes,
+                                 QFileDevice::Permissions most = AtomicFile::kAnyPermissions);
 
 } // namespace kestrova

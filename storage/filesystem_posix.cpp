@@ -7,8 +7,10 @@
 
 namespace kestrova {
 
-QString SyncToDisk(int handle) {
-    return fsync(handle) == 0 ? QString() : QString::fromLocal8Bit(std::strerror(errno));
+Result<void> SyncToDisk(int handle) {
+    if (fsync(handle) != 0)
+        return Failure{QString::fromLocal8Bit(std::strerror(errno))};
+    return {};
 }
 
 QFileDevice::Permissions NewFilePermissions() {

@@ -100,11 +100,11 @@ QString UnescapeLineBreaks(const QString& text) {
     return QString(text).replace(kEscapedNewLine, kLineBreak);
 }
 
-bool SaveFormState(const DataFolders& folders, QString fileName, const FormWindow& window,
-                   const PasswordProtector& protector, QString* notice) {
+Result<Done> SaveFormState(const DataFolders& folders, QString fileName, const FormWindow& window,
+                           const PasswordProtector& protector) {
     const QString path = folders.dataFilePath(std::move(fileName));
     IniDocument doc = IniDocument::load(path);
-    bool complete = true;
+    std::optional<Failure> unsealed;
     QString keyNotice;
     for (const FormWindow::Control& control : window.controls()) {
         switch (control.kind) {
@@ -113,11 +113,14 @@ bool SaveFormState(const DataFolders& folders, QString fileName, const FormWindo
             break;
         case FormWindow::Kind::MaskedBox: {
             // Without a usable key the old value stays: never an empty or plain password.
-            const QString sealed = protector.protect(window.text(control.name), &keyNotice);
-            if (sealed.isEmpty())
-                complete = false;
-            else
-                doc.setValue(kTextSection, control.name, sealed);
+            const Result<PasswordProtector::Sealed> sealed =
+                protector.protect(window.text(control.name));
+            if (!sealed) {
+                unsealed = Failure{sealed.error()};
+                break;
+            }
+            doc.setValue(kTextSection, control.name, sealed->stored);
+            keyNotice = sealed->notice;
             break;
         }
         case FormWindow::Kind::ListView: {
@@ -137,33 +140,30 @@ bool SaveFormState(const DataFolders& folders, QString fileName, const FormWindo
         }
         }
     }
-    QString error;
-    const bool saved = doc.save(path, &error);
-    if (notice) {
-        QStringList parts;
-        if (!saved)
-            parts << QCoreApplication::translate(
-                         "kestrova::Storage",
-                         "%1 could not be saved: %2. Free some space or check that "
-                         "the folder can be written, then save again.")
-                         .arg(QDir::toNativeSeparators(path), error);
-        if (!keyNotice.isEmpty())
-            parts << keyNotice;
-        *notice = parts.join(u'\n');
-    }
-    return saved && complete;
+    const Result<void> saved = doc.save(path);
+    if (saved && !unsealed)
+        return Done{keyNotice};
+    QStringList parts;
+    if (!saved)
+        parts << QCoreApplication::translate("kestrova::Storage",
+                                             "%1 could not be saved: %2. Free some space or check "
+                                             "that the folder can be written, then save again.")
+                     .arg(QDir::toNativeSeparators(path), saved.error());
+    parts << (unsealed ? unsealed->message : keyNotice);
+    parts.removeAll(QString());
+    return Failure{parts.join(u'\n')};
 }
 
-QString LoadFormState(const DataFolders& folders, QString fileName, FormWindow& window,
-                      const PasswordProtector& protector) {
+Result<Done> LoadFormState(const DataFolders& folders, QString fileName, FormWindow& window,
+                           const PasswordProtector& protector) {
     const QString path = folders.dataFilePath(std::move(fileName));
     const QByteArray bytes = ReadTextFile(path);
-    if (const QString reason = IniDocument::unreadableReason(bytes); !reason.isEmpty())
-        return QCoreApplication::translate(
-                   "kestrova::Storage",
-                   "%1 cannot be read: %2. Open it in a text editor and save it as "
-                   "UTF-8 text with ordinary line ends.")
-            .arg(QDir::toNativeSeparators(path), reason);
+    if (const Result<void> readable = IniDocument::checkReadable(bytes); !readable)
+        return Failure{QCoreApplication::translate(
+                           "kestrova::Storage",
+                           "%1 cannot be read: %2. Open it in a text editor and save it as "
+                           "UTF-8 text with ordinary line ends.")
+                           .arg(QDir::toNativeSeparators(path), readable.error())};
     const IniDocument doc = IniDocument::fromBytes(bytes);
     QStringList leftOut;
     QString keyNotice;
@@ -176,9 +176,13 @@ QString LoadFormState(const DataFolders& folders, QString fileName, FormWindow& 
         case FormWindow::Kind::MaskedBox: {
             window.setText(control.name, QString());
             const QString stored = doc.value(kTextSection, control.name);
-            window.setText(control.name, PasswordProtector::isProtected(stored)
-                                             ? protector.unprotect(stored, &keyNotice)
-                                             : UnescapeLineBreaks(stored));
+            if (!PasswordProtector::isProtected(stored)) {
+                window.setText(control.name, UnescapeLineBreaks(stored));
+                break;
+            }
+            const Result<QString> plain = protector.unprotect(stored);
+            window.setText(control.name, plain.ok() ? *plain : QString());
+            keyNotice = plain.error();
             break;
         }
         case FormWindow::Kind::ListView:
@@ -197,7 +201,7 @@ QString LoadFormState(const DataFolders& folders, QString fileName, FormWindow& 
                      .arg(QDir::toNativeSeparators(path), leftOut.join(QStringLiteral("; ")));
     if (!keyNotice.isEmpty())
         parts << keyNotice;
-    return parts.join(u'\n');
+    return Done{parts.join(u'\n')};
 }
 
 } // namespace kestrova

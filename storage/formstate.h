@@ -1,5 +1,7 @@
 #pragma once
 
+#include "storage/result.h"
+
 #include <QString>
 
 namespace kestrova {
@@ -17,16 +19,16 @@ class PasswordProtector;
 // The whole window is read or written through one IniDocument, which gives the same file and the
 // same values as writing or reading each value on its own.
 //
-// Saving returns false when the file, or the masked box's value, could not be written; *notice
-// then says why, and may also hold what the user must know after a save that worked.
-bool SaveFormState(const DataFolders& folders, QString fileName, const FormWindow& window,
-                   const PasswordProtector& protector, QString* notice = nullptr);
-// Loads what can be loaded and returns, for the user, what could not be (a list whose "SIZE"
-// cannot be read, cells beyond the list's columns, a password that cannot be opened); the
-// empty text when everything was. A file that is no INI text at all (binary, UTF-16, lines
-// ended by CR alone) changes no control and is reported.
-QString LoadFormState(const DataFolders& folders, QString fileName, FormWindow& window,
-                      const PasswordProtector& protector);
+// Saving fails when the file, or the masked box's value, could not be written, and says why; a
+// save that worked may still have a notice for the user (a new password key was made).
+Result<Done> SaveFormState(const DataFolders& folders, QString fileName, const FormWindow& window,
+                           const PasswordProtector& protector);
+// Loads what can be loaded; the notice tells the user what could not be (a list whose "SIZE"
+// cannot be read, cells beyond the list's columns, a password that cannot be opened). A file
+// that is no INI text at all (binary, UTF-16, lines ended by CR alone) changes no control and
+// is a failure.
+Result<Done> LoadFormState(const DataFolders& folders, QString fileName, FormWindow& window,
+                           const PasswordProtector& protector);
 
 // The escape of line breaks inside one stored value.
 QString EscapeLineBreaks(const QString& text);

@@ -71,13 +71,13 @@ QString decodeLine(QByteArrayView bytes) {
 
 } // namespace
 
-QString IniDocument::unreadableReason(const QByteArray& bytes) {
+Result<void> IniDocument::checkReadable(const QByteArray& bytes) {
     if (bytes.contains('\0'))
-        return QCoreApplication::translate("kestrova::Storage",
-                                           "it is not a text file, or its text is in UTF-16");
+        return Failure{QCoreApplication::translate(
+            "kestrova::Storage", "it is not a text file, or its text is in UTF-16")};
     if (bytes.contains('\r') && !bytes.contains('\n'))
-        return QCoreApplication::translate("kestrova::Storage",
-                                           "its lines end with a carriage return alone");
+        return Failure{QCoreApplication::translate("kestrova::Storage",
+                                                   "its lines end with a carriage return alone")};
     return {};
 }
 
@@ -188,8 +188,8 @@ QByteArray IniDocument::toBytes() const {
     return bytes;
 }
 
-bool IniDocument::save(const QString& path, QString* error) const {
-    return WriteTextFile(toBytes(), path, error);
+Result<void> IniDocument::save(const QString& path) const {
+    return WriteTextFile(toBytes(), path);
 }
 
 } // namespace kestrova

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "storage/result.h"
+
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -21,9 +23,9 @@ public:
     static constexpr int kReadLimit = 4999;
 
     static IniDocument fromBytes(const QByteArray& bytes);
-    // Why the bytes are no INI text at all (binary, UTF-16, lines ended by CR alone), or the
-    // empty text when they are.
-    static QString unreadableReason(const QByteArray& bytes);
+    // Whether the bytes are INI text at all; a failure says why not (binary, UTF-16, lines ended
+    // by CR alone).
+    static Result<void> checkReadable(const QByteArray& bytes);
     // A missing or unreadable file gives an empty document.
     static IniDocument load(const QString& path);
 
@@ -33,8 +35,8 @@ public:
     // CR LF line ends; written lines in UTF-8 without a byte-order mark, the others as read.
     QByteArray toBytes() const;
     // Replaces the file atomically; a missing folder or a refused write leaves the old file as it
-    // was and returns false with the reason in *error.
-    bool save(const QString& path, QString* error = nullptr) const;
+    // was; the failure's message is the reason.
+    Result<void> save(const QString& path) const;
 
 private:
     struct Line {

@@ -11,8 +11,8 @@ QString ReadIniValue(const QString& section, const QString& key, const QString& 
     return IniDocument::load(file).value(section, key);
 }
 
-bool WriteIniValue(const QString& section, const QString& key, const QString& value,
-                   const QString& file) {
+Result<void> WriteIniValue(const QString& section, const QString& key, const QString& value,
+                           const QString& file) {
     IniDocument doc = IniDocument::load(file);
     doc.setValue(section, key, value);
     return doc.save(file);
@@ -25,8 +25,8 @@ QByteArray ReadTextFile(const QString& path) {
     return in.readAll();
 }
 
-bool WriteTextFile(const QByteArray& text, const QString& path, QString* error) {
-    return WriteFileAtomically(path, text, error);
+Result<void> WriteTextFile(const QByteArray& text, const QString& path) {
+    return WriteFileAtomically(path, text);
 }
 
 } // namespace kestrova

@@ -81,7 +81,7 @@ PasswordProtector::Key PasswordProtector::readKey() const {
     return {KeyState::Usable, bytes, {}};
 }
 
-PasswordProtector::Key PasswordProtector::makeKey(QString* failure) const {
+Result<QByteArray> PasswordProtector::makeKey() const {
     const QString folder = QFileInfo(m_keyFile).absolutePath();
     QString reason;
     if (QFileInfo(m_keyFile).isDir() && !QDir().rmdir(m_keyFile))
@@ -96,41 +96,40 @@ PasswordProtector::Key PasswordProtector::makeKey(QString* failure) const {
     QByteArray fresh(crypto_secretbox_KEYBYTES, Qt::Uninitialized);
     if (reason.isEmpty()) {
         crypto_secretbox_keygen(reinterpret_cast<unsigned char*>(fresh.data()));
-        WriteFileAtomically(m_keyFile, fresh, &reason,
-                            QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                QFileDevice::ReadUser | QFileDevice::WriteUser);
+        const Result<void> written =
+            WriteFileAtomically(m_keyFile, fresh,
+                                QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                    QFileDevice::ReadUser | QFileDevice::WriteUser);
+        if (written)
+            return fresh;
+        sodium_memzero(fresh.data(), fresh.size());
+        reason = written.error();
     }
-    if (!reason.isEmpty()) {
-        *failure = QCoreApplication::translate(
+    return Failure{QCoreApplication::translate(
                        "kestrova::Storage",
                        "The password key %1 could not be made: %2. The password was not "
                        "saved; free some space or check the folder, then save again.")
-                       .arg(native(m_keyFile), reason);
-        return {KeyState::Unusable, {}, reason};
-    }
-    return {KeyState::Usable, fresh, {}};
+                       .arg(native(m_keyFile), reason)};
 }
 
-QString PasswordProtector::protect(const QString& plain, QString* notice) const {
-    QString message;
+Result<PasswordProtector::Sealed> PasswordProtector::protect(const QString& plain) const {
     Key key = readKey();
-    if (key.state == KeyState::Refused) {
-        message = key.problem;
-    } else if (key.state != KeyState::Usable) {
-        const Key fresh = makeKey(&message);
-        if (fresh.state == KeyState::Usable && key.state == KeyState::Unusable)
-            message = QCoreApplication::translate(
-                          "kestrova::Storage",
-                          "The password key %1 could not be used (%2), so a new key "
-                          "was made. Passwords saved with the old key cannot be read "
-                          "any more: enter them again where they are asked for.")
-                          .arg(native(m_keyFile), key.problem);
-        key = fresh;
+    if (key.state == KeyState::Refused)
+        return Failure{key.problem};
+    QString notice;
+    if (key.state != KeyState::Usable) {
+        Result<QByteArray> fresh = makeKey();
+        if (!fresh)
+            return Failure{fresh.error()};
+        if (key.state == KeyState::Unusable)
+            notice = QCoreApplication::translate(
+                         "kestrova::Storage",
+                         "The password key %1 could not be used (%2), so a new key "
+                         "was made. Passwords saved with the old key cannot be read "
+                         "any more: enter them again where they are asked for.")
+                         .arg(native(m_keyFile), key.problem);
+        key = {KeyState::Usable, std::move(*fresh), {}};
     }
-    if (notice)
-        *notice = message;
-    if (key.state != KeyState::Usable)
-        return {};
     const QByteArray text = plain.toUtf8();
     QByteArray sealed(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES + text.size(),
                       Qt::Uninitialized);
@@ -142,36 +141,32 @@ QString PasswordProtector::protect(const QString& plain, QString* notice) const 
     sodium_memzero(key.bytes.data(), key.bytes.size());
     const QString stored = kPrefix + QString::fromLatin1(sealed.toBase64());
     // A value longer than a read gives back could never be opened again.
-    if (stored.size() > IniDocument::kReadLimit) {
-        if (notice)
-            *notice = QCoreApplication::translate(
-                          "kestrova::Storage",
-                          "The password is too long to be kept (at most %1 characters); "
-                          "it was not saved.")
-                          .arg(kLongestPassword);
-        return {};
-    }
-    return stored;
+    if (stored.size() > IniDocument::kReadLimit)
+        return Failure{QCoreApplication::translate(
+                           "kestrova::Storage",
+                           "The password is too long to be kept (at most %1 characters); "
+                           "it was not saved.")
+                           .arg(kLongestPassword)};
+    return Sealed{stored, notice};
 }
 
-QString PasswordProtector::unprotect(const QString& stored, QString* notice) const {
+Result<QString> PasswordProtector::unprotect(const QString& stored) const {
     if (!isProtected(stored))
         return stored;
     const QByteArray sealed = QByteArray::fromBase64(stored.sliced(kPrefix.size()).toLatin1());
     Key key = readKey();
-    const qsizetype overhead = crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES;
-    QString message;
-    QByteArray text;
-    bool opened = false;
-    if (key.state == KeyState::Refused) {
-        message = key.problem;
-    } else if (key.state != KeyState::Usable) {
-        message =
+    if (key.state == KeyState::Refused)
+        return Failure{key.problem};
+    if (key.state != KeyState::Usable)
+        return Failure{
             QCoreApplication::translate("kestrova::Storage",
                                         "The saved password cannot be read: the password key %1 is "
                                         "missing or cannot be used. Enter the password again.")
-                .arg(native(m_keyFile));
-    } else if (sealed.size() >= overhead && sodiumReady()) {
+                .arg(native(m_keyFile))};
+    const qsizetype overhead = crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES;
+    QByteArray text;
+    bool opened = false;
+    if (sealed.size() >= overhead && sodiumReady()) {
         text.resize(sealed.size() - overhead);
         const auto* nonce = reinterpret_cast<const unsigned char*>(sealed.constData());
         opened =
@@ -180,15 +175,12 @@ QString PasswordProtector::unprotect(const QString& stored, QString* notice) con
                 sealed.size() - crypto_secretbox_NONCEBYTES, nonce,
                 reinterpret_cast<const unsigned char*>(key.bytes.constData())) == 0;
     }
-    if (key.state == KeyState::Usable && !opened)
-        message = QCoreApplication::translate(
+    sodium_memzero(key.bytes.data(), key.bytes.size());
+    if (!opened)
+        return Failure{QCoreApplication::translate(
             "kestrova::Storage", "The saved password was sealed with another password key and "
-                                 "cannot be read. Enter the password again.");
-    if (!key.bytes.isEmpty())
-        sodium_memzero(key.bytes.data(), key.bytes.size());
-    if (notice)
-        *notice = message;
-    const QString plain = opened ? QString::fromUtf8(text) : QString();
+                                 "cannot be read. Enter the password again.")};
+    const QString plain = QString::fromUtf8(text);
     if (!text.isEmpty())
         sodium_memzero(text.data(), text.size());
     return plain;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "storage/result.h"
+
 #include <QString>
 
 namespace kestrova {
@@ -18,13 +20,16 @@ public:
     // The key file in the user's configuration folder.
     static QString defaultKeyFile();
 
-    // The protected form, or the empty text when the key can neither be used nor made (nothing
-    // must be stored then). *notice gets what the user must know: why it failed, or that a new
-    // key replaced an unusable one.
-    QString protect(const QString& plain, QString* notice = nullptr) const;
+    // The protected form with what the user must know after it (a new key replaced an unusable
+    // one); a failure when the key can neither be used nor made (nothing must be stored then).
+    struct Sealed {
+        QString stored;
+        QString notice;
+    };
+    Result<Sealed> protect(const QString& plain) const;
     // A protected value comes back as the text; a plain older value as it stands. A protected
-    // value that cannot be opened reads as the empty text, with the reason in *notice.
-    QString unprotect(const QString& stored, QString* notice = nullptr) const;
+    // value that cannot be opened is a failure that says why.
+    Result<QString> unprotect(const QString& stored) const;
 
     static bool isProtected(const QString& stored);
 
@@ -36,8 +41,8 @@ private:
         QString problem; // for Unusable and Refused
     };
     Key readKey() const;
-    // A fresh key in place of a missing or unusable one.
-    Key makeKey(QString* failure) const;
+    // A fresh key in place of a missing or unusable one, written to the key file.
+    Result<QByteArray> makeKey() const;
 
     QString m_keyFile;
 };

@@ -57,13 +57,10 @@ std::optional<RecoveryCopy::Left> RecoveryCopy::left() const {
     return Left{note.value(kSection, QStringLiteral("Name")), taken, content};
 }
 
-bool RecoveryCopy::keep(const QString& name, const QByteArray& bytes, QString* error) {
-    if (!claimed()) {
-        if (error)
-            *error = QCoreApplication::translate("kestrova::Storage",
-                                                 "another Kestrova keeps the recovery copies");
-        return false;
-    }
+Result<void> RecoveryCopy::keep(const QString& name, const QByteArray& bytes) {
+    if (!claimed())
+        return Failure{QCoreApplication::translate("kestrova::Storage",
+                                                   "another Kestrova keeps the recovery copies")};
     IniDocument note;
     note.setValue(kSection, QStringLiteral("Name"), name);
     note.setValue(kSection, QStringLiteral("Taken"),
@@ -72,8 +69,9 @@ bool RecoveryCopy::keep(const QString& name, const QByteArray& bytes, QString* e
     // Private to the user: the work may hold what is not public yet.
     const auto ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                            QFileDevice::ReadUser | QFileDevice::WriteUser;
-    return WriteFileAtomically(m_bytesFile, bytes, error, ownerOnly) &&
-           WriteFileAtomically(m_noteFile, note.toBytes(), error, ownerOnly);
+    if (Result<void> kept = WriteFileAtomically(m_bytesFile, bytes, ownerOnly); !kept)
+        return kept;
+    return WriteFileAtomically(m_noteFile, note.toBytes(), ownerOnly);
 }
 
 void RecoveryCopy::remove() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "storage/datafolders.h"
+#include "storage/result.h"
 
 #include <memory>
 #include <optional>
@@ -36,8 +37,8 @@ public:
     bool claimed() const;
     // The copy on disk, whole, or nothing.
     std::optional<Left> left() const;
-    // Replaces the copy with these bytes, atomically; false with the reason when it cannot.
-    bool keep(const QString& name, const QByteArray& bytes, QString* error = nullptr);
+    // Replaces the copy with these bytes, atomically; the failure says why it cannot.
+    Result<void> keep(const QString& name, const QByteArray& bytes);
     void remove();
 
 private:

@@ -113,7 +113,7 @@ KnownHosts::Check KnownHosts::check(const HostKey& key) const {
     return result;
 }
 
-bool KnownHosts::trust(const HostKey& key, QString* error) const {
+Result<void> KnownHosts::trust(const HostKey& key) const {
     // OpenSSH's form: the bare name on the standard port, "[name]:port" on another.
     const QString name =
         key.port == 22 ? key.host : QStringLiteral("[%1]:%2").arg(key.host).arg(key.port);
@@ -126,11 +126,9 @@ bool KnownHosts::trust(const HostKey& key, QString* error) const {
         if (file.size() > 0 && file.seek(file.size() - 1) && file.read(1) != "\n")
             line.prepend('\n');
         if (file.write(line) == line.size() && file.flush())
-            return true;
+            return {};
     }
-    if (error)
-        *error = file.errorString();
-    return false;
+    return Failure{file.errorString()};
 }
 
 } // namespace kestrova

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "storage/result.h"
+
 #include <QByteArray>
 #include <QMetaType>
 #include <QString>
@@ -40,8 +42,8 @@ public:
     // Known when a file holds this key for the server; Changed when one holds another key of
     // the same type for it and none this one.
     Check check(const HostKey& key) const;
-    // Adds the key to Kestrova's file; false with the reason in *error when it cannot be written.
-    bool trust(const HostKey& key, QString* error) const;
+    // Adds the key to Kestrova's file; the failure says why it cannot be written.
+    Result<void> trust(const HostKey& key) const;
 
 private:
     QString m_userFile;

@@ -79,7 +79,7 @@ PublishRecord PublishRecord::load(const QString& recordFolder, const PublishTarg
     return record;
 }
 
-bool PublishRecord::save(QString* error) const {
+Result<void> PublishRecord::save() const {
     QJsonObject files;
     for (auto it = m_entries.cbegin(); it != m_entries.cend(); ++it)
         files.insert(it.key(), QJsonObject{{QStringLiteral("sha256"),
@@ -88,13 +88,11 @@ bool PublishRecord::save(QString* error) const {
                                            {QStringLiteral("stamp"), it->stamp}});
     const QJsonObject stored{{QStringLiteral("target"), targetObject(m_target)},
                              {QStringLiteral("files"), files}};
-    if (!QDir().mkpath(QFileInfo(m_file).absolutePath())) {
-        if (error)
-            *error = QCoreApplication::translate("kestrova::Upload", "the folder %1 cannot be made")
-                         .arg(QDir::toNativeSeparators(QFileInfo(m_file).absolutePath()));
-        return false;
-    }
-    return WriteFileAtomically(m_file, QJsonDocument(stored).toJson(QJsonDocument::Compact), error);
+    if (!QDir().mkpath(QFileInfo(m_file).absolutePath()))
+        return Failure{
+            QCoreApplication::translate("kestrova::Upload", "the folder %1 cannot be made")
+                .arg(QDir::toNativeSeparators(QFileInfo(m_file).absolutePath()))};
+    return WriteFileAtomically(m_file, QJsonDocument(stored).toJson(QJsonDocument::Compact));
 }
 
 const PublishRecord::Entry* PublishRecord::find(const QString& path) const {

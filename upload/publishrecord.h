@@ -1,5 +1,6 @@
 #pragma once
 
+#include "storage/result.h"
 #include "upload/ftplisting.h"
 
 #include <QByteArray>
@@ -34,8 +35,8 @@ public:
     // (cut short, edited, holding a name that leads out of the folder) or written for another
     // target reads as empty: it can only cost files sent again, never a file left out.
     static PublishRecord load(const QString& recordFolder, const PublishTarget& target);
-    // Written atomically; false with the reason in *error.
-    bool save(QString* error) const;
+    // Written atomically; the failure says why it could not be.
+    Result<void> save() const;
     QString filePath() const { return m_file; }
 
     const Entry* find(const QString& path) const;

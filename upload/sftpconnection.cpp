@@ -238,7 +238,8 @@ QString SftpConnection::loginRefusalMessage() const {
                           .arg(m_settings.user, m_settings.keyFile);
     // libssh2 as Debian builds it signs with RSA keys the SHA-1 way, which OpenSSH 8.8 and later
     // refuse unless told otherwise.
-    if (ReadSshKeyFile(m_settings.keyFile).type == QLatin1String("ssh-rsa"))
+    if (const Result<SshKeyFile> key = ReadSshKeyFile(m_settings.keyFile);
+        key && key->type == QLatin1String("ssh-rsa"))
         message += QCoreApplication::translate(
             "kestrova::Upload", " RSA keys are signed here with SHA-1, which newer servers "
                                 "refuse: an ed25519 key (ssh-keygen -t ed25519) works with "
@@ -297,14 +298,15 @@ FtpOutcome SftpConnection::logIn() {
         return stoppedOutcome();
     if (!trusted)
         return outcome;
-    QString error;
-    if (!KnownHosts(m_settings.userKnownHosts, m_settings.ownKnownHosts).trust(key, &error))
+    if (const Result<void> added =
+            KnownHosts(m_settings.userKnownHosts, m_settings.ownKnownHosts).trust(key);
+        !added)
         return {FtpOutcome::kLocalFailure,
                 QCoreApplication::translate(
                     "kestrova::Upload",
                     "The server's key could not be added to %1: %2. Check that the "
                     "folder can be written.")
-                    .arg(m_settings.ownKnownHosts, error),
+                    .arg(m_settings.ownKnownHosts, added.error()),
                 true};
     return run(request);
 }

@@ -35,13 +35,11 @@ private:
     qsizetype m_at = 0;
 };
 
-SshKeyFile unusable(const QString& why) {
-    SshKeyFile file;
-    file.problem = why;
-    return file;
+Failure unusable(const QString& why) {
+    return {why};
 }
 
-SshKeyFile readOpenSshKey(const QByteArray& body) {
+Result<SshKeyFile> readOpenSshKey(const QByteArray& body) {
     static const QByteArray magic("openssh-key-v1", 15); // with its closing zero
     const QByteArray bytes = QByteArray::fromBase64(body);
     if (!bytes.startsWith(magic))
@@ -51,12 +49,12 @@ SshKeyFile readOpenSshKey(const QByteArray& body) {
     if (!reader.take(cipher) || !reader.take(kdf) || !reader.take(kdfOptions) || !reader.skip(4) ||
         !reader.take(publicKey) || !WireReader(publicKey).take(type))
         return unusable(QCoreApplication::translate("kestrova::Upload", "it is damaged"));
-    return {{}, cipher != "none", QString::fromLatin1(type)};
+    return SshKeyFile{cipher != "none", QString::fromLatin1(type)};
 }
 
 } // namespace
 
-SshKeyFile ReadSshKeyFile(const QString& path) {
+Result<SshKeyFile> ReadSshKeyFile(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return unusable(QCoreApplication::translate("kestrova::Upload", "it cannot be read: %1")
@@ -79,7 +77,7 @@ SshKeyFile ReadSshKeyFile(const QString& path) {
     const QString type = label == "RSA PRIVATE KEY"  ? QStringLiteral("ssh-rsa")
                          : label == "EC PRIVATE KEY" ? QStringLiteral("ecdsa")
                                                      : QString();
-    return {{}, locked, type};
+    return SshKeyFile{locked, type};
 }
 
 } // namespace kestrova

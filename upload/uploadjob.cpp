@@ -1,5 +1,6 @@
 #include "upload/uploadjob.h"
 
+#include "storage/result.h"
 #include "upload/ftp.h"
 #include "upload/ftpconnection.h"
 #include "upload/ftplisting.h"
@@ -51,9 +52,8 @@ ConnectionMaker connectionsOf(typename Connection::Settings settings) {
     };
 }
 
-std::optional<ConnectionMaker> connectionsTo(const UploadServer& server,
-                                             std::function<bool(const HostKey&)> trust,
-                                             QString& error) {
+Result<ConnectionMaker> connectionsTo(const UploadServer& server,
+                                      std::function<bool(const HostKey&)> trust) {
     if (const std::optional<QString> host = SftpHostOf(server.address)) {
         SftpConnection::Settings settings;
         settings.host = *host;
@@ -66,21 +66,21 @@ std::optional<ConnectionMaker> connectionsTo(const UploadServer& server,
         settings.userKnownHosts = KnownHosts::userFile();
         settings.ownKnownHosts = server.knownHostsFile;
         settings.trust = std::move(trust);
-        if (!SftpConnection(settings).isUsable()) {
-            error = ErrorReport(QCoreApplication::translate("kestrova::Upload",
-                                                            "Error initializing SFTP connection."),
-                                QStringLiteral("FTPInitError"),
-                                QStringLiteral("\"%1\" is not a server address. Enter it as "
-                                               "sftp://host, such as sftp://example.com.")
-                                    .arg(server.address));
-            return std::nullopt;
-        }
+        if (!SftpConnection(settings).isUsable())
+            return Failure{
+                ErrorReport(QCoreApplication::translate("kestrova::Upload",
+                                                        "Error initializing SFTP connection."),
+                            QStringLiteral("FTPInitError"),
+                            QStringLiteral("\"%1\" is not a server address. Enter it as "
+                                           "sftp://host, such as sftp://example.com.")
+                                .arg(server.address))};
         return connectionsOf<SftpConnection>(std::move(settings));
     }
+    QString error;
     std::optional<FtpConnection::Settings> settings = FTP::connectionSettings(
         server.address, server.user, server.password, 0, server.port, {}, error);
     if (!settings)
-        return std::nullopt;
+        return Failure{error};
     settings->certificateAuthorityFile = server.certificateAuthorityFile;
     return connectionsOf<FtpConnection>(std::move(*settings));
 }
@@ -137,11 +137,9 @@ QString UploadJob::run(const QStringList& paths, const UploadChoices& choices) {
         if (m_reporter.progress)
             m_reporter.progress(m_progress);
     }
-    QString error;
-    const std::optional<ConnectionMaker> connect =
-        connectionsTo(m_server, m_reporter.trustHostKey, error);
+    const Result<ConnectionMaker> connect = connectionsTo(m_server, m_reporter.trustHostKey);
     if (!connect) {
-        fail(error);
+        fail(connect.error());
         return m_lastError;
     }
     readLocalFiles();
@@ -427,13 +425,12 @@ void UploadJob::saveRecord() {
     }
     for (const QString& path : std::as_const(m_deleted))
         m_record->forget(path);
-    QString error;
-    if (!m_record->save(&error))
+    if (const Result<void> saved = m_record->save(); !saved)
         status(QCoreApplication::translate(
                    "kestrova::Upload",
                    "The record of what was published could not be saved (%1): the next "
                    "upload of changed files sends them all again.")
-                   .arg(error));
+                   .arg(saved.error()));
 }
 
 std::optional<UploadJob::Transfer> UploadJob::nextTransfer() {

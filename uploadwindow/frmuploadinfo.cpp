@@ -112,7 +112,7 @@ FrmUploadInfo::FrmUploadInfo(DataFolders folders, PasswordProtector protector, Q
     connect(m_worker, &UploadWorker::finished, this, &FrmUploadInfo::onUploadFinished);
 
     WidgetFormWindow form(this);
-    const QString loadProblem = LoadFormState(m_folders, kSettingsFile, form, m_protector);
+    const Result<Done> loaded = LoadFormState(m_folders, kSettingsFile, form, m_protector);
     // The file keeps names and paths only: restored rows come back unticked.
     for (int i = 0; i < m_ui->lstFiles->topLevelItemCount(); ++i) {
         QTreeWidgetItem* item = m_ui->lstFiles->topLevelItem(i);
@@ -122,7 +122,7 @@ FrmUploadInfo::FrmUploadInfo(DataFolders folders, PasswordProtector protector, Q
     // Ticked unless the user unticked it: a first start has no setting.
     m_ui->chkChangedOnly->setChecked(m_changedOnlyKept->text() != QLatin1String("0"));
     // What could not be loaded (a password to enter again, say) waits in the status box.
-    m_ui->txtStatus->setPlainText(loadProblem);
+    m_ui->txtStatus->setPlainText(loaded ? loaded->notice : loaded.error());
 
     adjustSize();
     if (const QScreen* screen = parent ? parent->screen() : this->screen())
@@ -142,13 +142,15 @@ void FrmUploadInfo::done(int result) {
         m_worker->stop();
         return;
     }
-    QString notice;
-    if (!SaveFormState(m_folders, kSettingsFile, WidgetFormWindow(this), m_protector, &notice))
+    const Result<Done> saved =
+        SaveFormState(m_folders, kSettingsFile, WidgetFormWindow(this), m_protector);
+    if (!saved)
         message(QMessageBox::Warning,
                 tr("The upload settings could not all be saved in %1.\n%2")
-                    .arg(QDir::toNativeSeparators(m_folders.dataFilePath(kSettingsFile)), notice));
-    else if (!notice.isEmpty())
-        message(QMessageBox::Information, notice);
+                    .arg(QDir::toNativeSeparators(m_folders.dataFilePath(kSettingsFile)),
+                         saved.error()));
+    else if (!saved->notice.isEmpty())
+        message(QMessageBox::Information, saved->notice);
     QDialog::done(result);
 }
 
@@ -298,18 +300,18 @@ bool FrmUploadInfo::upload(Run run) {
         startUpload(std::move(server), run);
         return true;
     }
-    const SshKeyFile key = ReadSshKeyFile(server.keyFile);
-    if (!key.problem.isEmpty()) {
+    const Result<SshKeyFile> key = ReadSshKeyFile(server.keyFile);
+    if (!key) {
         message(QMessageBox::Warning,
                 tr("The key file %1 cannot be used: %2. Enter the path of your private "
                    "key, such as ~/.ssh/id_ed25519, or leave the box empty to log in "
                    "with the password.")
-                    .arg(QDir::toNativeSeparators(server.keyFile), key.problem));
+                    .arg(QDir::toNativeSeparators(server.keyFile), key.error()));
         m_ui->txtKeyFile->setFocus();
         return false;
     }
-    if (!key.locked || !m_rememberedPassphrase->text().isEmpty()) {
-        server.keyPassphrase = key.locked ? m_rememberedPassphrase->text() : QString();
+    if (!key->locked || !m_rememberedPassphrase->text().isEmpty()) {
+        server.keyPassphrase = key->locked ? m_rememberedPassphrase->text() : QString();
         startUpload(std::move(server), run);
         return true;
     }

@@ -39,6 +39,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QWebEngineView>
+#include <tuple>
 
 // The wizard's pictures live in a static library; their resources are registered by hand. This
 // must stand outside any namespace.
@@ -306,17 +307,20 @@ void frmWizard::offerRecovery() {
                                                          : tr("the project %1").arg(left->name);
     if (!m_dialogs->askRestore(RestoreQuestion(named, left->taken)))
         return m_recovery.remove();
-    QString problem;
-    if (!WriteFileAtomically(m_folders.dataFilePath(kRecoveryForm), left->bytes, &problem))
+    if (const Result<void> written =
+            WriteFileAtomically(m_folders.dataFilePath(kRecoveryForm), left->bytes);
+        !written)
         return m_dialogs->showNotice(
             tr("The edits could not be restored: %1. Free some space and open the "
                "wizard again.")
-                .arg(problem));
+                .arg(written.error()));
     SalesPageProject restored = project();
-    problem = m_store.load(kRecoveryForm, restored);
+    const Result<Done> loaded = m_store.load(kRecoveryForm, restored);
+    if (!loaded)
+        return m_dialogs->showNotice(loaded.error());
     setProject(restored);
-    if (!problem.isEmpty())
-        m_dialogs->showNotice(problem);
+    if (!loaded->notice.isEmpty())
+        m_dialogs->showNotice(loaded->notice);
     m_unsaved = true;
     showStepCaption();
 }
@@ -324,11 +328,11 @@ void frmWizard::offerRecovery() {
 void frmWizard::updateRecoveryCopy() {
     if (!m_unsaved)
         return m_recovery.remove();
-    // The form is written as a project file is, then kept as the copy's bytes.
-    QString notice;
+    // The form is written as a project file is, then kept as the copy's bytes. A copy that
+    // cannot be kept is only a safety net missing: saving the project reports its own failure.
     const QString form = m_folders.dataFilePath(kRecoveryForm);
-    if (m_store.save(kRecoveryForm, project(), &notice))
-        m_recovery.keep(softwareName(), ReadTextFile(form), &notice);
+    if (m_store.save(kRecoveryForm, project()))
+        std::ignore = m_recovery.keep(softwareName(), ReadTextFile(form));
 }
 
 void frmWizard::buildWindow() {
@@ -929,8 +933,7 @@ bool frmWizard::saveProject() {
         return false;
     }
     const QString fileName = txtSoftwareName->text() + QStringLiteral(".ini");
-    QString notice;
-    const bool saved = m_store.save(fileName, project(), &notice);
+    const Result<Done> saved = m_store.save(fileName, project());
     // A missing "sites" folder is reported by the refresh below; any other failure here.
     if (!saved && QFileInfo(m_folders.sitesFolder()).isDir())
         m_dialogs->showNotice(
@@ -938,12 +941,12 @@ bool frmWizard::saveProject() {
                "be a file name (without \"/\"), free some space, and check that you "
                "may write to %2.")
                 .arg(QDir::toNativeSeparators(m_folders.dataFilePath(fileName)),
-                     QDir::toNativeSeparators(m_folders.sitesFolder()), notice));
+                     QDir::toNativeSeparators(m_folders.sitesFolder()), saved.error()));
     FillListFromFolder(m_folders, QStringLiteral("sites"), QStringLiteral(".ini"),
                        cmbExistingSoftware, *m_dialogs);
     if (saved)
         m_unsaved = false;
-    return saved;
+    return saved.ok();
 }
 
 void frmWizard::xpcmdSave_Click() {
@@ -980,12 +983,16 @@ bool frmWizard::loadProject(const QString& name) {
         return false;
     }
     SalesPageProject loaded = project();
-    const QString problem = m_store.load(fileName, loaded);
+    const Result<Done> read = m_store.load(fileName, loaded);
+    if (!read) {
+        m_dialogs->showNotice(read.error());
+        return false;
+    }
     setProject(loaded);
     m_unsaved = false;
     FrameLoadSoftware->hide();
-    if (!problem.isEmpty())
-        m_dialogs->showNotice(problem);
+    if (!read->notice.isEmpty())
+        m_dialogs->showNotice(read->notice);
     setWindowTitle(tr("Wizard :: Step 1 of %1 for %2").arg(StepCount).arg(txtSoftwareName->text()));
     UserSettings().addRecent({UserSettings::Recent::Kind::Project, name});
     return true;
@@ -1016,13 +1023,13 @@ void frmWizard::txtProductImage_Change(const QString& path) {
 }
 
 bool frmWizard::GenerateTemplateBasedPage(const QString& destination) {
-    const GenerationResult result = kestrova::GenerateTemplateBasedPage(
+    const Result<GeneratedPage> result = kestrova::GenerateTemplateBasedPage(
         m_folders, project(), cmbTemplates->currentText(), destination);
-    if (!result.written())
-        m_dialogs->showNotice(result.message);
-    else if (!result.warning.isEmpty() && destination != m_folders.temporaryPage())
-        m_dialogs->showNotice(result.warning);
-    return result.written();
+    if (!result)
+        m_dialogs->showNotice(result.error());
+    else if (!result->warning.isEmpty() && destination != m_folders.temporaryPage())
+        m_dialogs->showNotice(result->warning);
+    return result.ok();
 }
 
 void frmWizard::previewTemplate() {

@@ -280,8 +280,8 @@ TEST_F(SourceViewTest, SavesTheBytesItLoadedAfterColouring) {
         const QString copy = folder.file(QStringLiteral("copy.htm"));
         ASSERT_TRUE(view.loadFile(source)) << c.name;
         ColorHTMLSource(view);
-        QString error;
-        ASSERT_TRUE(view.saveFile(copy, &error)) << c.name << ": " << error.toStdString();
+        const Result<void> saved = view.saveFile(copy);
+        ASSERT_TRUE(saved) << c.name << ": " << saved.error().toStdString();
         EXPECT_EQ(TestFolder::read(copy), c.bytes) << c.name;
     }
 }
@@ -303,15 +303,16 @@ TEST_F(SourceViewTest, SavesTypedTextWithTheFilesLineEnds) {
 TEST_F(SourceViewTest, ReportsFilesItCannotReadOrWrite) {
     view.setText(QStringLiteral("kept"));
     TestFolder folder;
-    QString error;
 
-    EXPECT_FALSE(view.loadFile(folder.file(QStringLiteral("missing.htm")), &error));
-    EXPECT_FALSE(error.isEmpty());
+    const Result<void> loaded = view.loadFile(folder.file(QStringLiteral("missing.htm")));
+    EXPECT_FALSE(loaded);
+    EXPECT_FALSE(loaded.error().isEmpty());
     EXPECT_EQ(view.text(), QStringLiteral("kept"));
 
-    error.clear();
-    EXPECT_FALSE(view.saveFile(folder.file(QStringLiteral("no/such/folder/page.htm")), &error));
-    EXPECT_FALSE(error.isEmpty());
+    const Result<void> saved =
+        view.saveFile(folder.file(QStringLiteral("no/such/folder/page.htm")));
+    EXPECT_FALSE(saved);
+    EXPECT_FALSE(saved.error().isEmpty());
 }
 
 } // namespace

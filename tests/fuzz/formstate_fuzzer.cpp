@@ -58,7 +58,7 @@ bool keptItsValue(const FakeFormWindow& w, const FormWindow::Control& control) {
 }
 
 // A file is loaded whole or, when it is no INI text at all, not at all and the user is told.
-void checkLoaded(const FakeFormWindow& w, const QString& problem) {
+void checkLoaded(const FakeFormWindow& w, const Result<Done>& result) {
     const QList<FormWindow::Control> controls = w.controls();
     const bool loaded = touched(w, controls.first());
     for (const FormWindow::Control& control : controls) {
@@ -86,7 +86,8 @@ void checkLoaded(const FakeFormWindow& w, const QString& problem) {
                 checkValue(cell);
         }
     }
-    require(loaded || !problem.isEmpty(), "a file that is not loaded is reported");
+    require(loaded == result.ok(), "a load succeeds exactly when it reads the file");
+    require(loaded || !result.error().isEmpty(), "a file that is not loaded is reported");
 }
 
 // A text box value that the file keeps as it is: line breaks only as CR LF, and an escaped form
@@ -105,9 +106,10 @@ bool realisticPassword(const QString& text) {
 // A loaded window saved and loaded again comes back whole: every control is read, and every
 // value the file can keep as it is comes back unchanged.
 void checkRoundTrip(const FakeFormWindow& loaded, const FakeFormWindow& back,
-                    const QString& problem) {
+                    const Result<Done>& result) {
+    require(result.ok(), "a saved window can be loaded");
     if (realisticPassword(loaded.text(QStringLiteral("txtPassword"))))
-        require(problem.isEmpty(), "a saved window loads back without a problem");
+        require(result->notice.isEmpty(), "a saved window loads back without a problem");
     for (const FormWindow::Control& control : loaded.controls()) {
         require(touched(back, control), "the load of a saved window reads every control");
         switch (control.kind) {
@@ -146,7 +148,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     QFile::remove(scratch.folders().dataFilePath(QStringLiteral("back.ini")));
     require(
-        SaveFormState(scratch.folders(), QStringLiteral("back.ini"), loaded, scratch.protector()),
+        SaveFormState(scratch.folders(), QStringLiteral("back.ini"), loaded, scratch.protector())
+            .ok(),
         "a loaded window can be saved");
     FakeFormWindow back = window();
     checkRoundTrip(

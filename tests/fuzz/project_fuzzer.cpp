@@ -11,6 +11,7 @@
 #include <array>
 #include <QDir>
 #include <QJsonDocument>
+#include <tuple>
 
 using namespace kestrova;
 using fuzz::require;
@@ -73,7 +74,8 @@ void checkPage(const QByteArray& templateText, const QByteArray& page,
     requireEntriesShown(page, project.lvwFAQ, {0, 1}, "every question and answer shows");
     requireEntriesShown(page, project.lvwFeatures, {0, 1}, "every feature shows");
     requireEntriesShown(page, project.lvwTestimonial, {2}, "every testimonial shows");
-    if (ReadSiteAddress(project.txtSiteAddress))
+    if (const Result<std::optional<QUrl>> site = ReadSiteAddress(project.txtSiteAddress);
+        site && *site)
         require(QJsonDocument::fromJson(jsonLdOf(page)).isObject(),
                 "a page named in its site tells search engines of the product in valid JSON");
 }
@@ -87,7 +89,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     SalesPageProject project;
     ProjectForm form(project);
-    LoadFormState(scratch.folders(), QStringLiteral("fuzz.ini"), form, scratch.protector());
+    // Whatever the load makes of the input is filled in; what it could not load is no matter here.
+    std::ignore =
+        LoadFormState(scratch.folders(), QStringLiteral("fuzz.ini"), form, scratch.protector());
     for (const QByteArray& templateText : templates) {
         bool tooLarge = false;
         const QByteArray page = FillTemplateText(templateText, project, QString(), &tooLarge);

@@ -13,9 +13,10 @@ namespace {
 SalesPageProject sampleProject() {
     SalesPageProject project;
     ProjectForm form(project);
-    LoadFormState(DataFolders(fuzz::checkoutFolder()), QStringLiteral("Thimbleclock.ini"), form,
-                  PasswordProtector(QString()));
-    require(!project.lvwFAQ.isEmpty(), "the sample project loads");
+    const Result<Done> loaded =
+        LoadFormState(DataFolders(fuzz::checkoutFolder()), QStringLiteral("Thimbleclock.ini"), form,
+                      PasswordProtector(QString()));
+    require(loaded.ok() && !project.lvwFAQ.isEmpty(), "the sample project loads");
     return project;
 }
 

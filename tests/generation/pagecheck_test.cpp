@@ -141,9 +141,8 @@ class PageCheck : public testing::TestWithParam<CheckCase> {};
 TEST_P(PageCheck, FindsTheOneDefectSeededInThePage) {
     TestFolder folder;
     const QString page = GetParam().layOut(folder);
-    QString whyNot;
-    const std::optional<QList<PageFinding>> findings = CheckPage(page, &whyNot);
-    ASSERT_TRUE(findings) << whyNot.toStdString();
+    const Result<QList<PageFinding>> findings = CheckPage(page);
+    ASSERT_TRUE(findings) << findings.error().toStdString();
     ASSERT_EQ(findings->size(), 1) << [&] {
         std::string all;
         for (const PageFinding& finding : *findings)
@@ -164,13 +163,13 @@ TEST(PageCheckOf, AGoodPageFindsNothingAndAMissingPageCannotBeChecked) {
                               "<img src=a.png alt=\"\"><a href=\"https://example.org/\">x</a>"
                               "<a href=#top>top</a><a href=other.htm>next</a>");
     folder.write(QStringLiteral("site/s s.css"), "p{color:red}");
-    QString whyNot;
-    const std::optional<QList<PageFinding>> findings = CheckPage(page, &whyNot);
+    const Result<QList<PageFinding>> findings = CheckPage(page);
     ASSERT_TRUE(findings);
     EXPECT_TRUE(findings->isEmpty()) << findings->first().line().toStdString();
 
-    EXPECT_FALSE(CheckPage(folder.file(QStringLiteral("site/gone.htm")), &whyNot));
-    EXPECT_TRUE(whyNot.contains(QStringLiteral("gone.htm cannot be read")));
+    const Result<QList<PageFinding>> gone = CheckPage(folder.file(QStringLiteral("site/gone.htm")));
+    EXPECT_FALSE(gone);
+    EXPECT_TRUE(gone.error().contains(QStringLiteral("gone.htm cannot be read")));
 }
 
 } // namespace

@@ -30,8 +30,8 @@ protected:
         project.txtSoftwareName = "Acme";
     }
 
-    GenerationResult generate(const QString& templ, const QString& page,
-                              const QString& image = {}) {
+    Result<GeneratedPage> generate(const QString& templ, const QString& page,
+                                   const QString& image = {}) {
         project.txtProductImage = image;
         return GenerateTemplateBasedPage(folders, project, templ, page);
     }
@@ -55,10 +55,10 @@ TEST_F(PageGeneration, WritesThePageCopiesAndTheirList) {
     const QString picture = web.write("in/shot.png", TinyPng());
     const QString page = web.file("out/index.htm");
     web.makeFolder("out");
-    const GenerationResult result = generate("Blue", page, picture);
-    ASSERT_TRUE(result.written()) << result.message.toStdString();
-    EXPECT_EQ(result.fileCount, 5);
-    EXPECT_EQ(result.listPath, page + ".files");
+    const Result<GeneratedPage> result = generate("Blue", page, picture);
+    ASSERT_TRUE(result) << result.error().toStdString();
+    EXPECT_EQ(result->fileCount, 5);
+    EXPECT_EQ(result->listPath, page + ".files");
 
     const QString f = web.file("out");
     EXPECT_EQ(TestFolder::read(page), "<h1>Acme</h1><VELLORAN_DATA_IMAGE><img src=\"shot.png\">"
@@ -78,7 +78,7 @@ TEST_F(PageGeneration, WritesThePageCopiesAndTheirList) {
 
 TEST_F(PageGeneration, PageAloneWhenThereIsNothingToCopy) {
     const QString page = web.file("index.htm");
-    ASSERT_TRUE(generate("Plain", page, web.file("missing.png")).written());
+    ASSERT_TRUE(generate("Plain", page, web.file("missing.png")));
     EXPECT_EQ(TestFolder::read(page + ".files"),
               header(page) + page.toUtf8() + "\r\n\r\n\r\n:: Total files to upload : 1\r\n");
 }
@@ -87,9 +87,9 @@ TEST_F(PageGeneration, GeneratingAgainOverwritesEverything) {
     const QString page = web.file("index.htm");
     web.write("index.htm.files", "old list that is much longer than the new one will be ......");
     web.write("Blue_logo.gif", "old copy");
-    ASSERT_TRUE(generate("Blue", page).written());
+    ASSERT_TRUE(generate("Blue", page));
     project.txtSoftwareName = "Second";
-    ASSERT_TRUE(generate("Blue", page).written());
+    ASSERT_TRUE(generate("Blue", page));
     EXPECT_TRUE(TestFolder::read(page).startsWith("<h1>Second</h1>"));
     EXPECT_EQ(TestFolder::read(web.file("Blue_logo.gif")), "Blue_logo.gif");
     EXPECT_TRUE(TestFolder::read(page + ".files").endsWith(":: Total files to upload : 4\r\n"));
@@ -98,47 +98,49 @@ TEST_F(PageGeneration, GeneratingAgainOverwritesEverything) {
 TEST_F(PageGeneration, RelativePicturePathLiesInTheProgramFolder) {
     program.write("sites/shot.png", TinyPng());
     const QString page = web.file("index.htm");
-    ASSERT_TRUE(generate("Blue", page, "sites/shot.png").written());
+    ASSERT_TRUE(generate("Blue", page, "sites/shot.png"));
     EXPECT_TRUE(TestFolder::read(page).contains("src=\"shot.png\""));
     EXPECT_EQ(TestFolder::read(web.file("shot.png")), TinyPng());
 }
 
 TEST_F(PageGeneration, PreviewIntoTheProgramFolderLeavesAPictureThereIntact) {
     const QString picture = program.write("shot.png", TinyPng());
-    ASSERT_TRUE(generate("Blue", folders.temporaryPage(), picture).written());
+    ASSERT_TRUE(generate("Blue", folders.temporaryPage(), picture));
     EXPECT_EQ(TestFolder::read(picture), TinyPng());
     EXPECT_TRUE(QFileInfo::exists(program.file("~temp.htm.files")));
     EXPECT_EQ(TestFolder::read(program.file("Blue_logo.gif")), "Blue_logo.gif");
 }
 
 TEST_F(PageGeneration, NoTemplateWritesNothing) {
-    const GenerationResult result = generate("", web.file("index.htm"));
-    EXPECT_EQ(result.status, GenerationResult::Status::NoTemplate);
-    EXPECT_EQ(result.message, "Please select a template");
+    const Result<GeneratedPage> result = generate("", web.file("index.htm"));
+    EXPECT_FALSE(result);
+    EXPECT_EQ(result.error(), "Please select a template");
     EXPECT_FALSE(QFileInfo::exists(web.file("index.htm")));
     EXPECT_FALSE(QFileInfo::exists(web.file("index.htm.files")));
 }
 
 TEST_F(PageGeneration, MissingFolderWritesNothingAndSaysWhy) {
-    const GenerationResult result = generate("Blue", web.file("nowhere/index.htm"));
-    EXPECT_EQ(result.status, GenerationResult::Status::PageNotWritable);
-    EXPECT_TRUE(result.message.contains(web.file("nowhere/index.htm")));
+    const Result<GeneratedPage> result = generate("Blue", web.file("nowhere/index.htm"));
+    EXPECT_FALSE(result);
+    EXPECT_TRUE(result.error().startsWith("Cannot write the page " + web.file("nowhere/index.htm")))
+        << result.error().toStdString();
     EXPECT_FALSE(QFileInfo::exists(web.file("nowhere")));
 }
 
 TEST_F(PageGeneration, UnwritablePageKeepsTheOldListAndSaysWhy) {
     const QString page = web.makeFolder("index.htm"); // a folder stands where the page should
     web.write("index.htm.files", "old");
-    const GenerationResult result = generate("Blue", page);
-    EXPECT_EQ(result.status, GenerationResult::Status::PageNotWritable);
-    EXPECT_TRUE(result.message.contains(page));
+    const Result<GeneratedPage> result = generate("Blue", page);
+    EXPECT_FALSE(result);
+    EXPECT_TRUE(result.error().startsWith("Cannot write the page " + page))
+        << result.error().toStdString();
     EXPECT_EQ(TestFolder::read(page + ".files"), "old");
     EXPECT_FALSE(QFileInfo::exists(web.file("Blue_logo.gif")));
 }
 
 TEST_F(PageGeneration, MissingTemplateFileWritesAnEmptyPage) {
     const QString page = web.file("index.htm");
-    ASSERT_TRUE(generate("Gone", page).written());
+    ASSERT_TRUE(generate("Gone", page));
     EXPECT_EQ(TestFolder::read(page), QByteArray());
     EXPECT_TRUE(QFileInfo::exists(page + ".files"));
 }
@@ -157,14 +159,14 @@ TEST_F(PageGeneration, FullDiskKeepsEveryOldFileAndSaysWhy) {
     if (!disk.mounted())
         GTEST_SKIP() << disk.reason().toStdString();
     const QString page = disk.file("index.htm");
-    ASSERT_TRUE(generate("Blue", page).written());
+    ASSERT_TRUE(generate("Blue", page));
     const QMap<QString, QByteArray> before = contentsOf(disk.path());
     disk.fill();
 
     project.txtSoftwareName = "Second";
-    const GenerationResult result = generate("Blue", page);
-    EXPECT_FALSE(result.written());
-    EXPECT_TRUE(result.message.contains("No space left on device")) << result.message.toStdString();
+    const Result<GeneratedPage> result = generate("Blue", page);
+    EXPECT_FALSE(result);
+    EXPECT_TRUE(result.error().contains("No space left on device")) << result.error().toStdString();
     EXPECT_EQ(contentsOf(disk.path()), before);
 }
 
@@ -172,7 +174,7 @@ TEST_F(PageGeneration, PlantedLinksAreReplacedNotWrittenThrough) {
     const QString victim = program.write("victim.txt", "keep me");
     for (const char* name : {"index.htm", "index.htm.files", "Blue_logo.gif"})
         ASSERT_TRUE(QFile::link(victim, web.file(name)));
-    ASSERT_TRUE(generate("Blue", web.file("index.htm")).written());
+    ASSERT_TRUE(generate("Blue", web.file("index.htm")));
     EXPECT_EQ(TestFolder::read(victim), "keep me");
     for (const char* name : {"index.htm", "index.htm.files", "Blue_logo.gif"})
         EXPECT_FALSE(QFileInfo(web.file(name)).isSymLink()) << name;
@@ -182,14 +184,15 @@ TEST_F(PageGeneration, PlantedLinksAreReplacedNotWrittenThrough) {
 TEST_F(PageGeneration, PrivatePictureStaysPrivateAndAFileThatIsNoPictureIsRefused) {
     const QString picture = program.write("shot.png", TinyPng());
     ASSERT_TRUE(QFile::setPermissions(picture, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
-    ASSERT_TRUE(generate("Blue", web.file("index.htm"), picture).written());
+    ASSERT_TRUE(generate("Blue", web.file("index.htm"), picture));
     EXPECT_EQ(QFile::permissions(web.file("shot.png")) & 0x0077, 0);
 
     TestFolder other;
     const QString key = program.write("id_rsa", "-----BEGIN OPENSSH PRIVATE KEY-----\n");
-    const GenerationResult refused = generate("Blue", other.file("index.htm"), key);
-    EXPECT_EQ(refused.status, GenerationResult::Status::PictureRefused);
-    EXPECT_TRUE(refused.message.contains(key)) << refused.message.toStdString();
+    const Result<GeneratedPage> refused = generate("Blue", other.file("index.htm"), key);
+    EXPECT_FALSE(refused);
+    EXPECT_TRUE(refused.error().startsWith("The product picture " + key + " is not a picture"))
+        << refused.error().toStdString();
     EXPECT_TRUE(QDir(other.path()).isEmpty());
 }
 
@@ -198,19 +201,21 @@ TEST_F(PageGeneration, PageThatWouldGrowWithoutBoundIsNotWritten) {
                   "<VELLORAN_DATA_FAQ>" + QByteArray(1024 * 1024, 'x') + "</VELLORAN_DATA_FAQ>");
     for (int i = 0; i < 100; ++i)
         project.lvwFAQ.append(QStringList{"q", "a"});
-    const GenerationResult result = generate("Huge", web.file("index.htm"));
-    EXPECT_EQ(result.status, GenerationResult::Status::PageTooLarge);
+    const Result<GeneratedPage> result = generate("Huge", web.file("index.htm"));
+    EXPECT_FALSE(result);
+    EXPECT_TRUE(result.error().startsWith("The page would be larger than"))
+        << result.error().toStdString();
     EXPECT_TRUE(QDir(web.path()).isEmpty());
 }
 
 TEST_F(PageGeneration, FolderOthersMayWriteToIsNamedInAWarning) {
     const QString shared = web.makeFolder("shared");
-    ASSERT_TRUE(generate("Blue", web.file("index.htm")).written());
-    EXPECT_EQ(generate("Blue", web.file("index.htm")).warning, "");
+    ASSERT_TRUE(generate("Blue", web.file("index.htm")));
+    EXPECT_EQ(generate("Blue", web.file("index.htm"))->warning, "");
     QFile::setPermissions(shared, QFile::permissions(shared) | QFileDevice::WriteOther);
-    const GenerationResult result = generate("Blue", shared + "/index.htm");
-    ASSERT_TRUE(result.written());
-    EXPECT_TRUE(result.warning.contains(shared)) << result.warning.toStdString();
+    const Result<GeneratedPage> result = generate("Blue", shared + "/index.htm");
+    ASSERT_TRUE(result);
+    EXPECT_TRUE(result->warning.contains(shared)) << result->warning.toStdString();
 }
 
 // The page takes the name it is written under into its own address; an address that is no site's
@@ -219,17 +224,17 @@ TEST_F(PageGeneration, ThePageIsNamedInTheSiteUnderItsFileName) {
     program.write("templates/Site.htm",
                   "<VELLORAN_DATA_SITE><VELLORAN_DATA_PAGEURL></VELLORAN_DATA_SITE>");
     project.txtSiteAddress = "https://acme.example/notes";
-    GenerationResult result = generate("Site", web.file("notes.htm"));
-    ASSERT_TRUE(result.written());
-    EXPECT_EQ(result.warning, "");
+    Result<GeneratedPage> result = generate("Site", web.file("notes.htm"));
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->warning, "");
     EXPECT_EQ(TestFolder::read(web.file("notes.htm")),
               "<VELLORAN_DATA_SITE>https://acme.example/notes/notes.htm</VELLORAN_DATA_SITE>");
 
     project.txtSiteAddress = "https://acme.example/?page=notes";
     result = generate("Site", web.file("notes.htm"));
-    ASSERT_TRUE(result.written());
-    EXPECT_TRUE(result.warning.contains("\"https://acme.example/?page=notes\""))
-        << result.warning.toStdString();
+    ASSERT_TRUE(result);
+    EXPECT_TRUE(result->warning.contains("\"https://acme.example/?page=notes\""))
+        << result->warning.toStdString();
     EXPECT_EQ(TestFolder::read(web.file("notes.htm")), "<VELLORAN_DATA_SITE></VELLORAN_DATA_SITE>");
 }
 

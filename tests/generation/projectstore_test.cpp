@@ -40,7 +40,9 @@ TEST(ProjectStore, LoadsAndSavesProjectFilesByteForByte) {
         const ProjectStore store(DataFolders(program.path()),
                                  PasswordProtector(program.file(QStringLiteral("key"))));
         SalesPageProject project;
-        ASSERT_EQ(store.load(QStringLiteral("Thimbleclock.ini"), project), QString());
+        const Result<Done> loaded = store.load(QStringLiteral("Thimbleclock.ini"), project);
+        ASSERT_TRUE(loaded) << loaded.error().toStdString();
+        ASSERT_EQ(loaded->notice, QString());
         EXPECT_EQ(project.txtSoftwareName, QStringLiteral("Thimbleclock"));
         EXPECT_TRUE(project.txtProlemSolution.contains(QStringLiteral("\r\n")));
         EXPECT_FALSE(project.lvwFAQ.isEmpty());
@@ -63,7 +65,10 @@ TEST(ProjectStore, AnUnreadableFileIsReportedAndChangesNothing) {
                              PasswordProtector(program.file(QStringLiteral("key"))));
     SalesPageProject project;
     project.txtSoftwareName = QStringLiteral("Acme Notes");
-    EXPECT_FALSE(store.load(QStringLiteral("Binary.ini"), project).isEmpty());
+    const Result<Done> loaded = store.load(QStringLiteral("Binary.ini"), project);
+    EXPECT_FALSE(loaded);
+    EXPECT_TRUE(loaded.error().contains(QStringLiteral("Binary.ini cannot be read")))
+        << loaded.error().toStdString();
     EXPECT_EQ(project.txtSoftwareName, QStringLiteral("Acme Notes"));
 }
 

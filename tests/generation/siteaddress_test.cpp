@@ -57,11 +57,11 @@ TEST(SiteAddressTest, IsReadAsTheAddressOfAFolder) {
         {"mailto:sales@thimbleclock.example", "", true},
     };
     for (const Case& c : cases) {
-        QString problem;
-        const std::optional<QUrl> site = ReadSiteAddress(c.typed, &problem);
-        EXPECT_EQ(site ? site->toString(QUrl::FullyEncoded) : QString(), c.site)
+        const Result<std::optional<QUrl>> site = ReadSiteAddress(c.typed);
+        EXPECT_EQ(site && *site ? (*site)->toString(QUrl::FullyEncoded) : QString(), c.site)
             << c.typed.toStdString();
-        EXPECT_EQ(!problem.isEmpty(), c.problem) << c.typed.toStdString();
+        EXPECT_EQ(!site, c.problem) << c.typed.toStdString();
+        EXPECT_EQ(!site.error().isEmpty(), c.problem) << c.typed.toStdString();
     }
     EXPECT_EQ(AddressInSite(QUrl("https://x.example/a/"), "my page#1.htm"),
               "https://x.example/a/my%20page%231.htm");

@@ -34,18 +34,12 @@ struct Writer {
 
 const Writer kWriters[] = {
     {"whole text file",
-     [](const QString& path) {
-         QString error;
-         WriteTextFile(QByteArray(200 * 1024, 'n'), path, &error);
-         return error;
-     }},
+     [](const QString& path) { return WriteTextFile(QByteArray(200 * 1024, 'n'), path).error(); }},
     {"INI value",
      [](const QString& path) {
          IniDocument doc = IniDocument::load(path);
          doc.setValue("TEXT", "txtProblem", QString(200 * 1024, u'p'));
-         QString error;
-         doc.save(path, &error);
-         return error;
+         return doc.save(path).error();
      }},
 };
 
@@ -72,12 +66,12 @@ TEST(AtomicFile, FullDiskKeepsTheOldFileAndSaysWhy) {
 TEST(AtomicFile, WriteCutShortByTheSystemKeepsTheOldFile) {
     TestFolder dir;
     const QString path = dir.write("page.htm", "old page");
-    QString error;
     {
         const FileSizeLimit limit(1000);
-        EXPECT_FALSE(WriteFileAtomically(path, QByteArray(5000, 'x'), &error));
+        const Result<void> written = WriteFileAtomically(path, QByteArray(5000, 'x'));
+        EXPECT_FALSE(written);
+        EXPECT_FALSE(written.error().isEmpty());
     }
-    EXPECT_FALSE(error.isEmpty());
     EXPECT_EQ(TestFolder::read(path), "old page");
     EXPECT_EQ(filesIn(dir.path()), QStringList{"page.htm"});
 }
@@ -103,7 +97,7 @@ TEST(AtomicFile, PermissionsAreKeptOrLimitedNeverWidened) {
     EXPECT_TRUE(QFile::permissions(kept) & QFileDevice::WriteOwner);
 
     const QString limited = dir.file("copy.png");
-    ASSERT_TRUE(WriteFileAtomically(limited, "png", nullptr, ownerOnly));
+    ASSERT_TRUE(WriteFileAtomically(limited, "png", ownerOnly));
     EXPECT_EQ(QFile::permissions(limited) & 0x0077, 0);
 }
 
@@ -152,12 +146,14 @@ TEST(PasswordKey, UnusableKeysAreReplacedUnsafeOnesRefused) {
         c.plant(key);
         const QByteArray before = TestFolder::read(key);
         const PasswordProtector protector(key);
-        QString notice;
-        const QString sealed = protector.protect("s3cret", &notice);
-        EXPECT_EQ(!sealed.isEmpty(), c.sealed) << c.name;
+        const Result<PasswordProtector::Sealed> sealed = protector.protect("s3cret");
+        EXPECT_EQ(sealed.ok(), c.sealed) << c.name;
+        const QString notice = sealed ? sealed->notice : sealed.error();
         EXPECT_TRUE(notice.contains(c.notice)) << c.name << ": " << notice.toStdString();
         if (c.sealed) {
-            EXPECT_EQ(protector.unprotect(sealed), "s3cret") << c.name;
+            EXPECT_FALSE(sealed->stored.isEmpty()) << c.name;
+            const Result<QString> opened = protector.unprotect(sealed->stored);
+            EXPECT_TRUE(opened && *opened == "s3cret") << c.name;
             EXPECT_EQ(TestFolder::read(key).size(), 32) << c.name;
             EXPECT_EQ(QFile::permissions(key) & 0x0077, 0) << c.name;
         }
@@ -173,9 +169,9 @@ TEST(PasswordKey, FullDiskSavesNoPasswordAndLeavesNoEmptyKey) {
         GTEST_SKIP() << disk.reason().toStdString();
     disk.fill();
     const QString key = disk.file("password.key");
-    QString notice;
-    EXPECT_EQ(PasswordProtector(key).protect("s3cret", &notice), "");
-    EXPECT_TRUE(notice.contains("No space left on device")) << notice.toStdString();
+    const Result<PasswordProtector::Sealed> sealed = PasswordProtector(key).protect("s3cret");
+    EXPECT_FALSE(sealed);
+    EXPECT_TRUE(sealed.error().contains("No space left on device")) << sealed.error().toStdString();
     EXPECT_FALSE(QFileInfo::exists(key));
     EXPECT_EQ(filesIn(disk.path()), QStringList());
 }

@@ -62,8 +62,10 @@ protected:
     void save(const QString& name, const FormWindow& window) {
         ASSERT_TRUE(SaveFormState(folders, name, window, protector));
     }
+    // What the user is told after a load: why it failed, or what could not be loaded.
     QString load(const QString& name, FormWindow& window) {
-        return LoadFormState(folders, name, window, protector);
+        const Result<Done> loaded = LoadFormState(folders, name, window, protector);
+        return loaded ? loaded->notice : loaded.error();
     }
 
     TestFolder dir;
@@ -192,8 +194,9 @@ TEST_F(FormState, FileThatIsNoTextChangesNothingAndIsReported) {
         dir.write("sites/p.ini", file.bytes);
         FakeWindow window;
         window.box("after", "kept").list("L", {"Q"}, {{"row"}});
-        const QString problem = load("p.ini", window);
-        EXPECT_TRUE(problem.contains("cannot be read")) << file.name;
+        const Result<Done> loaded = LoadFormState(folders, "p.ini", window, protector);
+        EXPECT_FALSE(loaded) << file.name;
+        EXPECT_TRUE(loaded.error().contains("cannot be read")) << file.name;
         EXPECT_EQ(window.text("after"), "kept") << file.name;
         EXPECT_EQ(window.rows("L").size(), 1) << file.name;
     }
@@ -243,10 +246,12 @@ TEST_F(FormState, MaskedBoxIsStoredOnlyInProtectedForm) {
 
     // Another user's key cannot open it: the box comes back empty rather than garbled, and the
     // user is asked for the password again.
-    const QString problem =
+    const Result<Done> loaded =
         LoadFormState(folders, ":ftpinfo.ini", back, PasswordProtector(dir.file("other.key")));
+    ASSERT_TRUE(loaded);
     EXPECT_EQ(back.text("txtPassword"), "");
-    EXPECT_TRUE(problem.contains("Enter the password again")) << problem.toStdString();
+    EXPECT_TRUE(loaded->notice.contains("Enter the password again"))
+        << loaded->notice.toStdString();
 }
 
 TEST_F(FormState, PlainPasswordOfAnOlderFileIsReadThenProtected) {
@@ -268,10 +273,10 @@ TEST_F(FormState, PasswordTooLongToReadOnceSealedIsRefused) {
     for (const int length : {3000, 3800}) {
         FakeWindow window;
         window.box("txtPassword", QString(length, u'p'), FormWindow::Kind::MaskedBox);
-        QString notice;
-        const bool saved = SaveFormState(folders, ":ftpinfo.ini", window, protector, &notice);
-        EXPECT_EQ(saved, length == 3000) << length;
-        EXPECT_EQ(notice.contains("too long"), length == 3800) << notice.toStdString();
+        const Result<Done> saved = SaveFormState(folders, ":ftpinfo.ini", window, protector);
+        EXPECT_EQ(saved.ok(), length == 3000) << length;
+        EXPECT_EQ(saved.error().contains("too long"), length == 3800)
+            << saved.error().toStdString();
         FakeWindow back;
         back.box("txtPassword", {}, FormWindow::Kind::MaskedBox);
         EXPECT_EQ(load(":ftpinfo.ini", back), "") << length;

@@ -91,7 +91,7 @@ TEST(IniDocumentTest, WholeDocumentGivesTheSameBytesAsValueByValueWrites) {
         {"TEXT", "a", "1"}, {"L", "SIZE", "1x2"}, {"TEXT", "B", "new"}, {"M", "k", "v"}};
     IniDocument doc = IniDocument::load(whole);
     for (const auto& [section, key, value] : writes) {
-        WriteIniValue(section, key, value, oneByOne);
+        ASSERT_TRUE(WriteIniValue(section, key, value, oneByOne));
         doc.setValue(section, key, value);
     }
     ASSERT_TRUE(doc.save(whole));
@@ -129,13 +129,15 @@ TEST(TextFile, ReadsAndWritesBytesUnchanged) {
 
 TEST(TextFile, FailedWriteNamesTheReasonAndLeavesTheOldFile) {
     TestFolder folder;
-    QString error;
-    EXPECT_FALSE(WriteTextFile("x", folder.file("missing/t.htm"), &error));
-    EXPECT_FALSE(error.isEmpty());
+    const Result<void> missing = WriteTextFile("x", folder.file("missing/t.htm"));
+    EXPECT_FALSE(missing);
+    EXPECT_FALSE(missing.error().isEmpty());
 
     // A folder standing where the file should be is left as it is.
     const QString occupied = folder.makeFolder("page.htm");
-    EXPECT_FALSE(WriteTextFile("x", occupied, &error));
+    const Result<void> refused = WriteTextFile("x", occupied);
+    EXPECT_FALSE(refused);
+    EXPECT_EQ(refused.error(), "a folder of that name is in the way");
     EXPECT_TRUE(QFileInfo(occupied).isDir());
 }
 

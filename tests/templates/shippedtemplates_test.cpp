@@ -99,17 +99,18 @@ protected:
     SalesPageProject sampleProject() const {
         SalesPageProject project;
         ProjectForm form(project);
-        LoadFormState(m_folders, kSampleProject + ".ini", form,
-                      PasswordProtector(m_home.file("test.key")));
+        const Result<Done> loaded = LoadFormState(m_folders, kSampleProject + ".ini", form,
+                                                  PasswordProtector(m_home.file("test.key")));
+        EXPECT_TRUE(loaded) << loaded.error().toStdString();
         return project;
     }
 
     QString generate(const QString& templateName, const SalesPageProject& project,
                      const QString& pageName) const {
         const QString page = m_home.makeFolder(templateName + "-" + pageName) + "/index.htm";
-        const GenerationResult result =
+        const Result<GeneratedPage> result =
             GenerateTemplateBasedPage(m_folders, project, templateName, page);
-        EXPECT_TRUE(result.written()) << result.message.toStdString();
+        EXPECT_TRUE(result) << result.error().toStdString();
         return page;
     }
 
@@ -257,9 +258,8 @@ void expectTheSiteAddressParts(const QByteArray& text, const PageCase& pageCase,
 // The check before publishing finds nothing that breaks the page online; a page named in its site
 // gives social networks a picture they load.
 void expectTheCheckFindsNoError(const QString& page, bool named) {
-    QString whyNot;
-    const std::optional<QList<PageFinding>> findings = CheckPage(page, &whyNot);
-    ASSERT_TRUE(findings) << whyNot.toStdString();
+    const Result<QList<PageFinding>> findings = CheckPage(page);
+    ASSERT_TRUE(findings) << findings.error().toStdString();
     for (const PageFinding& finding : *findings) {
         EXPECT_EQ(finding.severity, PageFinding::Severity::Warning) << finding.line().toStdString();
         EXPECT_FALSE(named && finding.text.contains("og:image")) << finding.line().toStdString();

@@ -45,8 +45,8 @@ TEST(TemplateLayout, ContentAddedToThePageShowsWhereItStandsInTheSource) {
     const DataFolders folders(home.path());
     SalesPageProject project;
     ProjectForm form(project);
-    LoadFormState(folders, QStringLiteral("Thimbleclock.ini"), form,
-                  PasswordProtector(home.file("test.key")));
+    ASSERT_TRUE(LoadFormState(folders, QStringLiteral("Thimbleclock.ini"), form,
+                              PasswordProtector(home.file("test.key"))));
     project.txtProductImage = test::sourceFolder() + QStringLiteral("/sites/Thimbleclock.png");
 
     // Where the added paragraphs stand among the page's own parts, top to bottom as shown.
@@ -69,7 +69,7 @@ TEST(TemplateLayout, ContentAddedToThePageShowsWhereItStandsInTheSource) {
     for (const QString& name :
          {QStringLiteral("Clarity"), QStringLiteral("Nocturne"), QStringLiteral("Folio")}) {
         const QString page = home.makeFolder(name) + QStringLiteral("/index.htm");
-        ASSERT_TRUE(GenerateTemplateBasedPage(folders, project, name, page).written());
+        ASSERT_TRUE(GenerateTemplateBasedPage(folders, project, name, page));
         for (const int width : {800, 1400}) {
             SCOPED_TRACE((name + QStringLiteral(" at ") + QString::number(width)).toStdString());
             QWebEngineView view;

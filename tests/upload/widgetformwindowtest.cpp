@@ -124,7 +124,7 @@ TEST(WidgetFormWindow, SavesAndRestoresAWindowThroughTheFormStateFile) {
 
     SampleWindow reopened;
     WidgetFormWindow form(&reopened.window);
-    LoadFormState(folders, QStringLiteral(":state.ini"), form, protector);
+    ASSERT_TRUE(LoadFormState(folders, QStringLiteral(":state.ini"), form, protector));
     EXPECT_EQ(reopened.name->text(), QStringLiteral("Acme"));
     EXPECT_EQ(reopened.password->text(), QStringLiteral("s3cret-word"));
     EXPECT_EQ(reopened.notes->toPlainText(), QStringLiteral("line 1\nline 2"));

@@ -429,6 +429,15 @@ TEST_F(WizardTest, KnowsWhenItHoldsUnsavedChanges) {
     type("txtSoftwareName", QStringLiteral("   "));
     EXPECT_FALSE(wizard().saveProject());
     EXPECT_TRUE(wizard().hasUnsavedChanges());
+
+    // A file that is no project loads nothing, so the edits stay unsaved.
+    m_folder.write(QStringLiteral("sites/Binary.ini"), QByteArray("\xff\xfe\0\0[TEXT]", 10));
+    dialogs().notices.clear();
+    EXPECT_FALSE(wizard().loadProject(QStringLiteral("Binary")));
+    EXPECT_TRUE(wizard().hasUnsavedChanges());
+    ASSERT_EQ(dialogs().notices.size(), 1);
+    EXPECT_TRUE(dialogs().notices.first().contains(QStringLiteral("Binary.ini cannot be read")))
+        << dialogs().notices.first().toStdString();
 }
 
 // A save that stores nothing never passes for a successful one.
@@ -535,8 +544,9 @@ TEST_F(WizardTest, SavesTheSameBytesAsTheProjectRecordAndLoadsThemBack) {
                                QStringLiteral("Great") + kCrLf + QStringLiteral("tool")}};
     TestFolder other;
     other.makeFolder(QStringLiteral("sites"));
-    ProjectStore(DataFolders(other.path()), PasswordProtector(other.file(QStringLiteral("key"))))
-        .save(QStringLiteral("Acme Notes.ini"), project);
+    ASSERT_TRUE(ProjectStore(DataFolders(other.path()),
+                             PasswordProtector(other.file(QStringLiteral("key"))))
+                    .save(QStringLiteral("Acme Notes.ini"), project));
 
     type("txtSoftwareName", QStringLiteral("Acme Notes"));
     type("txtKeywords", QStringLiteral("notes\njournal"));
@@ -592,7 +602,9 @@ TEST_F(WizardTest, RoundTripsEveryFieldOfAProjectAndTheSampleByteForByte) {
     m_folder.write(QStringLiteral("sites/Sample.ini"), sample);
     const ProjectStore store(folders(), PasswordProtector(m_folder.file(QStringLiteral("key"))));
     SalesPageProject loaded;
-    ASSERT_EQ(store.load(QStringLiteral("Sample.ini"), loaded), QString());
+    const Result<Done> read = store.load(QStringLiteral("Sample.ini"), loaded);
+    ASSERT_TRUE(read) << read.error().toStdString();
+    ASSERT_EQ(read->notice, QString());
     wizard().setProject(loaded);
     ASSERT_TRUE(store.save(QStringLiteral("Saved.ini"), wizard().project()));
     EXPECT_EQ(TestFolder::read(m_folder.file(QStringLiteral("sites/Saved.ini"))), sample);
