@@ -349,13 +349,13 @@ void frmMain::SaveHTMLFile(Written done) {
         return done(false);
     }
     setWriting(true);
-    m_visual->saveDocument(m_currentFile, [this, done](const QString& failure) {
+    m_visual->saveDocument(m_currentFile, [this, done](const Result<void>& written) {
         setWriting(false);
-        if (failure.isEmpty())
+        if (written)
             markWritten();
         else
-            reportWriteFailure(failure);
-        done(failure.isEmpty());
+            reportWriteFailure(written.error());
+        done(written.ok());
         if (std::exchange(m_closeWhenWritten, false))
             QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
     });

@@ -270,8 +270,7 @@ std::optional<HtmlEditView::FileStamp> HtmlEditView::FileStamp::of(const QString
     return FileStamp{file.absoluteFilePath(), file.lastModified(), file.size()};
 }
 
-void HtmlEditView::saveDocument(const QString& path,
-                                std::function<void(const QString& failure)> done) {
+void HtmlEditView::saveDocument(const QString& path, Written done) {
     if (!m_heldBy || FileStamp::of(path) != m_heldBy)
         return writeDocument(path, std::move(done));
     // A page only looked at is in its file already, as its author wrote it: rewriting it would
@@ -285,8 +284,7 @@ void HtmlEditView::saveDocument(const QString& path,
     });
 }
 
-void HtmlEditView::writeDocument(const QString& path,
-                                 std::function<void(const QString& failure)> done) {
+void HtmlEditView::writeDocument(const QString& path, Written done) {
     // An edit made after the read sends its note again.
     m_mayHoldEdits = false;
     evaluate(QString::fromLatin1(kDocumentHtmlScript).arg(QStringLiteral("true")),
@@ -294,13 +292,11 @@ void HtmlEditView::writeDocument(const QString& path,
                  const QString html = result.toString();
                  const Result<void> written =
                      html.isEmpty() ? Failure{tr(kUnreadable)} : WriteTextFile(html.toUtf8(), path);
-                 if (written) {
+                 if (written)
                      m_heldBy = FileStamp::of(path);
-                     return done({});
-                 }
-                 // Not written: the edits still count.
-                 run(QStringLiteral("window.kestrovaEdited = true;"));
-                 done(written.error());
+                 else // not written: the edits still count
+                     run(QStringLiteral("window.kestrovaEdited = true;"));
+                 done(written);
              });
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editing/editcommands.h"
+#include "storage/result.h"
 
 #include <functional>
 #include <memory>
@@ -32,11 +33,11 @@ public:
     // first: a hidden view waits while the view the user looks at loads.
     void loadDocumentLater(const QString& path);
     void startPendingLoad();
-    // Writes the document as HTML text to the file; `done` gets the reason when it cannot (an
-    // empty one when it could), and the document counts as unedited only once it is written.
-    // A file the unedited document was loaded from or written to, unchanged since, is left as
-    // it is.
-    void saveDocument(const QString& path, std::function<void(const QString& failure)> done);
+    using Written = std::function<void(const Result<void>& written)>;
+    // Writes the document as HTML text to the file; `done` gets the failure with its reason
+    // when it cannot, and the document counts as unedited only once it is written. A file the
+    // unedited document was loaded from or written to, unchanged since, is left as it is.
+    void saveDocument(const QString& path, Written done);
     // The document as HTML text, with its doctype; nothing when the browser does not answer.
     void readDocument(std::function<void(const std::optional<QString>& html)> done);
     // Whether the document holds edits made since it was last loaded or saved; a browser that
@@ -75,7 +76,7 @@ private:
         bool operator==(const FileStamp&) const = default;
     };
 
-    void writeDocument(const QString& path, std::function<void(const QString& failure)> done);
+    void writeDocument(const QString& path, Written done);
     void takeNote(const QString& note);
     // Runs `then` once the document has loaded: at once when it has.
     void whenLoaded(std::function<void()> then);
