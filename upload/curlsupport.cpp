@@ -2,11 +2,14 @@
 
 #include "upload/ftpreply.h"
 #include "upload/remoteconnection.h"
+#include "upload/stopswitch.h"
 
 #include <curl/curl.h>
 #include <poll.h>
 #include <QCoreApplication>
 #include <QFile>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace kestrova {
 
@@ -38,14 +41,33 @@ size_t writeSink(char* data, size_t size, size_t count, void* self) {
 
 int progressed(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t sent) {
     auto* ends = static_cast<TransferEnds*>(self);
-    if (ends->stop && ends->stop->load())
+    if (ends->stop && ends->stop->pulled())
         return 1; // ends the transfer at once
     if (ends->progress && *ends->progress && ends->source)
         (*ends->progress)(sent, ends->sourceSize);
     return 0;
 }
 
+curl_socket_t openWatched(void* stop, curlsocktype, curl_sockaddr* address) {
+    const curl_socket_t socket = ::socket(address->family, address->socktype, address->protocol);
+    if (socket != CURL_SOCKET_BAD)
+        static_cast<StopSwitch*>(stop)->watch(socket);
+    return socket;
+}
+
+int closeWatched(void* stop, curl_socket_t socket) {
+    static_cast<StopSwitch*>(stop)->forget(socket);
+    return ::close(socket);
+}
+
 } // namespace
+
+void WatchSockets(CURL* easy, StopSwitch& stop) {
+    curl_easy_setopt(easy, CURLOPT_OPENSOCKETFUNCTION, &openWatched);
+    curl_easy_setopt(easy, CURLOPT_OPENSOCKETDATA, &stop);
+    curl_easy_setopt(easy, CURLOPT_CLOSESOCKETFUNCTION, &closeWatched);
+    curl_easy_setopt(easy, CURLOPT_CLOSESOCKETDATA, &stop);
+}
 
 FtpOutcome TransferEnds::sendFrom(QFile& file,
                                   const std::function<void(qint64, qint64)>& progressSink) {

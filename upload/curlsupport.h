@@ -41,7 +41,7 @@ struct TransferEnds {
     bool readFailed = false;
     std::function<bool(const char* data, qint64 size)> sink;
     const std::function<void(qint64 sent, qint64 total)>* progress = nullptr;
-    const std::atomic_bool* stop = nullptr;
+    const StopSwitch* stop = nullptr;
 
     // Opens `file` to be sent; the failure when it cannot be read.
     FtpOutcome sendFrom(QFile& file, const std::function<void(qint64, qint64)>& progressSink);
@@ -50,6 +50,9 @@ struct TransferEnds {
     // Points the handle's transfer callbacks at these ends; uploads when there is a source.
     void attachTo(CURL* easy);
 };
+
+// Lets the switch shut down every socket the handle opens from now on.
+void WatchSockets(CURL* easy, StopSwitch& stop);
 
 // libcurl's text of a failure (which can quote the server, so control characters are shown, not
 // obeyed), or the code's own description when the text is empty.

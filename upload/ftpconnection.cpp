@@ -3,6 +3,7 @@
 #include "storage/atomicfile.h"
 #include "upload/curlsupport.h"
 #include "upload/ftp.h"
+#include "upload/stopswitch.h"
 
 #include <curl/curl.h>
 #include <QCoreApplication>
@@ -166,8 +167,14 @@ QByteArray FtpConnection::urlOf(const QString& remotePath) const {
     return m_baseUrl + '/' + QUrl::toPercentEncoding(remotePath, "/");
 }
 
+void FtpConnection::setStopSwitch(StopSwitch* stop) {
+    m_stop = stop;
+    if (m_easy && stop)
+        WatchSockets(m_easy, *stop);
+}
+
 bool FtpConnection::stopRequested() const {
-    return m_stop && m_stop->load();
+    return m_stop && m_stop->pulled();
 }
 
 QString FtpConnection::loginFolder() const {
@@ -231,8 +238,9 @@ FtpOutcome FtpConnection::run(Request& request) {
     curl_easy_setopt(m_easy, CURLOPT_POSTQUOTE, nullptr);
     curl_easy_setopt(m_easy, CURLOPT_CUSTOMREQUEST, nullptr);
 
-    // A request ended half way leaves the connection in no known state: libcurl closes it.
-    if (stopped || (stopRequested() && result == CURLE_ABORTED_BY_CALLBACK)) {
+    // A request ended half way leaves the connection in no known state: libcurl closes it. One
+    // that fails once a stop is asked for failed for the stop (its sockets were shut down).
+    if (stopped || (stopRequested() && result != CURLE_OK)) {
         m_connected = false;
         return stoppedOutcome();
     }

@@ -44,9 +44,7 @@ public:
 
     // An extra certificate authority to trust besides the system's (a PEM file).
     void setCertificateAuthorityFile(const QString& path);
-    // Once `*stop` is true, the command under way ends with a stopped outcome, and so does every
-    // later one.
-    void setStopFlag(const std::atomic_bool* stop) override { m_stop = stop; }
+    void setStopSwitch(StopSwitch* stop) override;
     // The last complete reply of the last command, e.g. "213 1234".
     QString lastReply() const override;
     // Every path this connection's user sends is absolute: a new control connection after a
@@ -116,7 +114,7 @@ private:
     bool m_freshConnectionNext = false; // the connection's replies are in doubt
     // The replies of the request under way.
     FtpReplyReader m_replies;
-    const std::atomic_bool* m_stop = nullptr;
+    StopSwitch* m_stop = nullptr;
     bool m_noMachineListing = false; // the server has no MLSD
     bool m_noStatListing = false;    // the server's STAT lists no folder
 };

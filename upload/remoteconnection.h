@@ -1,12 +1,13 @@
 #pragma once
 
-#include <atomic>
 #include <functional>
 #include <memory>
 #include <QByteArray>
 #include <QString>
 
 namespace kestrova {
+
+class StopSwitch;
 
 // What a command came to: 0 when it succeeded, FTP::kServerErrorReply when the server refused it
 // with an error reply of its own, otherwise another non-zero code; `info` explains a failure.
@@ -34,9 +35,9 @@ public:
 
     virtual ~RemoteConnection() = default;
 
-    // Once `*stop` is true, the command under way ends with a stopped outcome, and so does every
-    // later one.
-    virtual void setStopFlag(const std::atomic_bool* stop) = 0;
+    // Once the switch is pulled, the command under way ends with a stopped outcome, and so does
+    // every later one.
+    virtual void setStopSwitch(StopSwitch* stop) = 0;
     virtual FtpOutcome logIn() = 0;
     // The folder the server put this login in, e.g. "/home/me"; empty before the login.
     virtual QString loginFolder() const = 0;

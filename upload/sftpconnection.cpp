@@ -4,6 +4,7 @@
 #include "upload/ftp.h"
 #include "upload/ftplisting.h"
 #include "upload/sshkeyfile.h"
+#include "upload/stopswitch.h"
 
 #include <curl/curl.h>
 #include <QCoreApplication>
@@ -117,8 +118,14 @@ SftpConnection::~SftpConnection() {
         curl_easy_cleanup(m_easy);
 }
 
+void SftpConnection::setStopSwitch(StopSwitch* stop) {
+    m_stop = stop;
+    if (m_easy && stop)
+        WatchSockets(m_easy, *stop);
+}
+
 bool SftpConnection::stopRequested() const {
-    return m_stop && m_stop->load();
+    return m_stop && m_stop->pulled();
 }
 
 QByteArray SftpConnection::urlOf(const QString& remotePath) const {
@@ -167,8 +174,9 @@ FtpOutcome SftpConnection::run(Request& request) {
     // Keep the handle from pointing at the request once it is gone.
     curl_easy_setopt(m_easy, CURLOPT_QUOTE, nullptr);
 
-    // A request ended half way leaves the connection in no known state: libcurl closes it.
-    if (ran.stopped || (stopRequested() && ran.code == CURLE_ABORTED_BY_CALLBACK)) {
+    // A request ended half way leaves the connection in no known state: libcurl closes it. One
+    // that fails once a stop is asked for failed for the stop (its sockets were shut down).
+    if (ran.stopped || (stopRequested() && ran.code != CURLE_OK)) {
         m_connected = false;
         return stoppedOutcome();
     }

@@ -49,7 +49,7 @@ public:
     // False when the settings cannot make a server address.
     bool isUsable() const { return !m_baseUrl.isEmpty(); }
 
-    void setStopFlag(const std::atomic_bool* stop) override { m_stop = stop; }
+    void setStopSwitch(StopSwitch* stop) override;
     FtpOutcome logIn() override;
     QString loginFolder() const override;
     QString lastReply() const override { return m_lastError; }
@@ -96,7 +96,7 @@ private:
     HostKey m_seenKey;
     KnownHosts::Check m_known;
     bool m_connected = false;
-    const std::atomic_bool* m_stop = nullptr;
+    StopSwitch* m_stop = nullptr;
 };
 
 } // namespace kestrova

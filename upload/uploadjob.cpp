@@ -144,7 +144,7 @@ QString UploadJob::run(const QStringList& paths, const UploadChoices& choices) {
     }
     readLocalFiles();
     const std::unique_ptr<RemoteConnection> link = (*connect)(false);
-    link->setStopFlag(&m_stop);
+    link->setStopSwitch(&m_stop);
     status(QCoreApplication::translate("kestrova::Upload", "Connecting to %1 as %2")
                .arg(m_server.address, m_server.user));
     const FtpOutcome loggedIn = link->logIn();
@@ -241,7 +241,7 @@ QString UploadJob::serverPath(const QString& folder, const QString& name) const 
 
 void UploadJob::makeFolders(RemoteConnection& link) {
     for (const UploadPlan::Step& step : m_plan.steps) {
-        if (m_stop)
+        if (m_stop.pulled())
             return;
         if (step.kind == UploadPlan::Step::Kind::ShowError) {
             fail(step.error);
@@ -301,7 +301,7 @@ void UploadJob::readLocalFiles() {
         return;
     status(QCoreApplication::translate("kestrova::Upload", "Reading the files to upload"));
     for (UploadPlan::File& file : m_plan.files) {
-        if (m_stop)
+        if (m_stop.pulled())
             return;
         file.sha256 = Sha256OfFile(file.localPath);
     }
@@ -317,7 +317,7 @@ void UploadJob::learnExistingFiles(RemoteConnection& link) {
             if (!folders.contains(folder))
                 folders.append(folder);
     for (const QString& folder : std::as_const(folders)) {
-        if (m_stop)
+        if (m_stop.pulled())
             return;
         if (!m_knownFolders.contains(folder))
             listInto(link, folder);
@@ -395,7 +395,7 @@ void UploadJob::decidePlan() {
 
 void UploadJob::removeGoneFiles(RemoteConnection& link) {
     for (const QString& path : std::as_const(m_toDelete)) {
-        if (m_stop)
+        if (m_stop.pulled())
             return;
         const FtpOutcome removed = link.remove(serverPath(path));
         if (removed.succeeded()) {
@@ -435,7 +435,7 @@ void UploadJob::saveRecord() {
 
 std::optional<UploadJob::Transfer> UploadJob::nextTransfer() {
     std::lock_guard lock(m_lock);
-    if (m_stop || m_nextFile >= m_toSend.size())
+    if (m_stop.pulled() || m_nextFile >= m_toSend.size())
         return std::nullopt;
     const int index = m_toSend[m_nextFile++];
     m_started.insert(index);
@@ -519,7 +519,7 @@ void UploadJob::sendOverAllConnections(RemoteConnection& link, const ConnectionM
         extras.emplace_back([this, &connect, &foldersReady, &allSent, &refused, slot] {
             const std::unique_ptr<RemoteConnection> link = connect(false);
             RemoteConnection& extra = *link;
-            extra.setStopFlag(&m_stop);
+            extra.setStopSwitch(&m_stop);
             const FtpOutcome entered = extra.logIn();
             if (!entered.succeeded()) {
                 if (extra.refusedAsExtra(entered))
@@ -568,7 +568,7 @@ void UploadJob::work(RemoteConnection& link, int slot, std::barrier<>& allSent) 
 
 std::optional<QString> UploadJob::nextFolderToCheck() {
     std::lock_guard lock(m_lock);
-    if (m_stop || m_unchecked.isEmpty())
+    if (m_stop.pulled() || m_unchecked.isEmpty())
         return std::nullopt;
     return m_unchecked.constBegin().key();
 }
@@ -595,7 +595,7 @@ void UploadJob::checkFolder(RemoteConnection& link, const QString& folder) {
         // A listing that could not be read, or a name it shows differently: ask for the size.
         if (!listedWhole || stored < 0) {
             stored = link.storedSize(path, file.size);
-            if (m_stop)
+            if (m_stop.pulled())
                 return;
         }
         if (stored == file.size) {

@@ -3,6 +3,7 @@
 #include "upload/ftplisting.h"
 #include "upload/publishrecord.h"
 #include "upload/remoteconnection.h"
+#include "upload/stopswitch.h"
 #include "upload/uploadplan.h"
 
 #include <atomic>
@@ -131,8 +132,8 @@ public:
 
     // Returns the error record: empty when every file arrived.
     QString run(const QStringList& paths, const UploadChoices& choices = {});
-    void requestStop() { m_stop = true; }
-    bool stopped() const { return m_stop; }
+    void requestStop() { m_stop.pull(); }
+    bool stopped() const { return m_stop.pulled(); }
     const UploadProgress& progress() const { return m_progress; }
 
 private:
@@ -171,7 +172,7 @@ private:
 
     UploadServer m_server;
     Reporter m_reporter;
-    std::atomic_bool m_stop = false;
+    StopSwitch m_stop;
     UploadChoices m_choices;
     UploadPlan m_plan;
     QString m_root; // the remote folder as an absolute server path

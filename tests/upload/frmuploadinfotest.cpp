@@ -433,7 +433,8 @@ TEST_F(UploadWindow, StopDuringALargeFileLeavesNothingHalfWritten) {
     clock.start();
     stop->click();
     ASSERT_TRUE(test::waitFor([&] { return !window->isUploading(); }));
-    EXPECT_LT(clock.elapsed(), 1000);
+    // libcurl waits for a server in steps of a second: the stop does not wait for the step.
+    EXPECT_LT(clock.elapsed(), 500);
     EXPECT_EQ(stop->text(), QStringLiteral("Cancel"));
     EXPECT_TRUE(status(*window).startsWith(QStringLiteral("Upload stopped: 0 of 2 files")))
         << status(*window).toStdString();
