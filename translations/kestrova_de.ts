@@ -1949,6 +1949,11 @@ Sie werden jetzt zur Website von %3 geleitet, wo Sie aktuelle Informationen und 
         <source>Small, careful tools for independent software vendors: release notes, licence keys and mailing lists without the busywork.</source>
         <translation>Kleine, sorgfältige Werkzeuge für unabhängige Softwareanbieter: Versionshinweise, Lizenzschlüssel und Mailinglisten ohne lästige Kleinarbeit.</translation>
     </message>
+    <message>
+        <source>qrc:/kestrova/editor/welcome.htm</source>
+        <comment>the welcome page of this language among the program&apos;s resources, e.g. welcome_de.htm</comment>
+        <translation>qrc:/kestrova/editor/welcome_de.htm</translation>
+    </message>
 </context>
 <context>
     <name>main</name>

@@ -9,9 +9,11 @@ namespace kestrova::maker {
 // shows the same values.
 
 // The page the preview shows at start-up: a welcome page bundled with the program, so the
-// program works offline.
+// program works offline, in the language the program is shown in.
 inline QString startPage() {
-    return QStringLiteral("qrc:/kestrova/editor/welcome.htm");
+    return QCoreApplication::translate("kestrova::maker", "qrc:/kestrova/editor/welcome.htm",
+                                       "the welcome page of this language among the program's "
+                                       "resources, e.g. welcome_de.htm");
 }
 
 inline QString siteName() {

@@ -3,6 +3,9 @@
 // runs this once under a German locale and once under LANG=C, naming the language it expects.
 
 #include "app/translations.h"
+#include "editor/frmmain.h"
+#include "editor/previewview.h"
+#include "tests/support/waitfor.h"
 #include "tests/wizard/wizardfixture.h"
 #include "uploadwindow/frmuploadinfo.h"
 
@@ -83,6 +86,16 @@ TEST(UploadWindowLanguage, TheQueueIsStoredUnderEnglishHeaders) {
     }
     EXPECT_TRUE(TestFolder::read(home.file(QStringLiteral("ftpinfo.ini")))
                     .contains("lstFiles_File or Folder Name_1=page.htm"));
+}
+
+TEST(EditorLanguage, TheWelcomePageSpeaksTheSystemLanguage) {
+    const TestFolder program;
+    frmMain editor(DataFolders(program.path()));
+    editor.show();
+    EXPECT_TRUE(waitFor([&] {
+        return editor.previewView()->title() ==
+               expected("Welcome to Kestrova", "Willkommen bei Kestrova");
+    })) << editor.previewView()->title().toStdString();
 }
 
 TEST(StandardDialogLanguage, QtButtonsSpeakTheSystemLanguage) {
