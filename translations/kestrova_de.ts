@@ -1922,6 +1922,10 @@ Sie werden jetzt zur Website von %3 geleitet, wo Sie aktuelle Informationen und 
         <source>The page %1 was changed in the editor since it was generated. Generating it again replaces those changes.</source>
         <translation>Die Seite %1 wurde seit dem Erzeugen im Editor geändert. Erneutes Erzeugen ersetzt diese Änderungen.</translation>
     </message>
+    <message>
+        <source>sales page wizard</source>
+        <translation>Verkaufsseiten-Assistent</translation>
+    </message>
 </context>
 <context>
     <name>kestrova::maker</name>

@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QEvent>
+#include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QGridLayout>
@@ -118,11 +119,10 @@ private:
     QSvgRenderer m_picture;
 };
 
-// The picture along the wizard's left side.
+// The picture along the wizard's left side, its tagline in the language the wizard speaks.
 class SidePicture final : public QWidget {
 public:
-    explicit SidePicture(QWidget* parent)
-        : QWidget(parent), m_picture(resource(QStringLiteral("side.svg"))) {
+    explicit SidePicture(QWidget* parent) : QWidget(parent), m_picture(picture()) {
         m_picture.setAspectRatioMode(Qt::KeepAspectRatioByExpanding);
     }
 
@@ -134,6 +134,13 @@ protected:
     }
 
 private:
+    static QByteArray picture() {
+        QFile file(resource(QStringLiteral("side.svg")));
+        QByteArray svg = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        return svg.replace(">sales page wizard<",
+                           '>' + frmWizard::tr("sales page wizard").toHtmlEscaped().toUtf8() + '<');
+    }
+
     QSvgRenderer m_picture;
 };
 
