@@ -275,8 +275,6 @@ void HtmlEditView::saveDocument(const QString& path, Written done) {
         return writeDocument(path, std::move(done));
     // A page only looked at is in its file already, as its author wrote it: rewriting it would
     // only put the browser's spelling of the same page in its place.
-    if (!m_mayHoldEdits)
-        return done({});
     readModified([this, path, done = std::move(done)](bool modified) mutable {
         if (modified || FileStamp::of(path) != m_heldBy)
             return writeDocument(path, std::move(done));

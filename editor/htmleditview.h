@@ -40,8 +40,9 @@ public:
     void saveDocument(const QString& path, Written done);
     // The document as HTML text, with its doctype; nothing when the browser does not answer.
     void readDocument(std::function<void(const std::optional<QString>& html)> done);
-    // Whether the document holds edits made since it was last loaded or saved; a browser that
-    // does not answer is taken to hold some, so nothing is let go unasked.
+    // Whether the document holds edits made since it was last loaded or saved: at once when
+    // nothing has reached the page since, else from the browser. A browser that does not answer
+    // is taken to hold some, so nothing is let go unasked.
     void readModified(std::function<void(bool modified)> done);
 
     // Applies one editing command to the selection; with PromptUser the command first asks its
