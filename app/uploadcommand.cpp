@@ -6,6 +6,7 @@
 #include "generation/pagecheck.h"
 #include "storage/datafolders.h"
 #include "upload/dependencylist.h"
+#include "upload/ftpreply.h"
 #include "upload/sftpconnection.h"
 #include "upload/sshkeyfile.h"
 #include "upload/uploadjob.h"
@@ -85,7 +86,10 @@ Each page in the queue (a file ending in .htm or .html) is checked first, as
 'kestrova-cli check' does; its findings are printed on standard error, and the upload
 goes on unless --strict is given and there is an error.
 
-Ctrl+C stops the upload within moments; a file cut short is removed from the server.
+A live file on the server keeps its old content until the whole new one stands in its
+place. Ctrl+C stops the upload within moments: a replacement under way is finished
+first, and a new file cut short is removed again. A server that allows no renaming gets
+files written over in place, and the output names them.
 
 Exit status: 0 when every file arrived, 130 when stopped by Ctrl+C, 2 otherwise.
 )");
@@ -130,6 +134,32 @@ QString actionLine(const PublishAction& action) {
     return (action.kind == PublishAction::Kind::Delete ? QStringLiteral("delete ")
                                                        : QStringLiteral("send ")) +
            action.path;
+}
+
+// What the user must know of files that did not go the usual way: written over in place, left
+// incomplete, or not checked.
+void printNotes(QTextStream& err, const UploadProgress& sent) {
+    const auto listed = [](const QStringList& paths) {
+        return WithControlsEscaped(paths.join(QStringLiteral(", ")));
+    };
+    if (!sent.replacedInPlace.isEmpty())
+        err << QCoreApplication::translate(
+                   "kestrova-cli", "note: the server does not allow renaming, so these files were "
+                                   "written over in place, and a visitor could load one half "
+                                   "written meanwhile: %1\n")
+                   .arg(listed(sent.replacedInPlace));
+    if (!sent.unverified.isEmpty())
+        err << QCoreApplication::translate(
+                   "kestrova-cli", "note: the server gives no way to check the size of these "
+                                   "files, so their arrival could not be checked: %1\n")
+                   .arg(listed(sent.unverified));
+    if (!sent.leftIncomplete.isEmpty())
+        err << QCoreApplication::translate(
+                   "kestrova-cli", "warning: these files are incomplete on the server (it does "
+                                   "not allow renaming, so they were being written in place): "
+                                   "%1. Run the upload again to complete them.\n")
+                   .arg(listed(sent.leftIncomplete));
+    err.flush();
 }
 
 // A dry run's plan: a line for each file to send or remove, then the totals.
@@ -350,12 +380,17 @@ int runUpload(const QStringList& arguments, QTextStream& out, QTextStream& err) 
     QObject::connect(
         &worker, &UploadWorker::finished,
         [&](const QString& error, const UploadProgress& sent, bool stopped) {
+            printNotes(err, sent);
             if (stopped) {
                 out << partlyArrived(
-                    QT_TRANSLATE_NOOP("kestrova-cli",
-                                      "Stopped: %1 of %2 %3 (%4 of %5) arrived; a file cut short "
-                                      "was removed from the server.\n"),
+                    QT_TRANSLATE_NOOP("kestrova-cli", "Stopped: %1 of %2 %3 (%4 of %5) arrived.\n"),
                     sent);
+                if (sent.cutShortRemoved > 0)
+                    out << QCoreApplication::translate(
+                        "kestrova-cli",
+                        "%n new file(s) cut short by the stop removed from the server "
+                        "again; every live file holds its old or its whole new content.\n",
+                        nullptr, sent.cutShortRemoved);
                 status = kInterrupted;
             } else if (!error.isEmpty()) {
                 out << partlyArrived(

@@ -407,9 +407,12 @@ FtpOutcome FtpConnection::store(const QString& localPath, const QString& remoteP
     const QString transferReply = replies.size() >= 2 ? replies[replies.size() - 2] : QString();
     const bool arrived = transferReply.startsWith(QLatin1String("226")) ||
                          transferReply.startsWith(QLatin1String("250"));
-    if (arrived &&
-        (sizeReply.startsWith(QLatin1String("500")) || sizeReply.startsWith(QLatin1String("502"))))
-        return {};
+    if (arrived && (sizeReply.startsWith(QLatin1String("500")) ||
+                    sizeReply.startsWith(QLatin1String("502")))) {
+        FtpOutcome unproven;
+        unproven.sizeUnproven = true;
+        return unproven;
+    }
     if (!outcome.succeeded())
         return outcome;
     bool isNumber = false;
@@ -474,10 +477,22 @@ FtpOutcome FtpConnection::listNames(QByteArray& listing) {
 }
 
 FtpOutcome FtpConnection::listFolder(const QString& folder, QByteArray& listing) {
-    // STAT lists a folder over the control connection, one round trip where a data connection
-    // takes three; only a listing reply (212 or 213) counts, anything else goes the long way.
+    // MLSD first: it shows every name (dot-files too), tells links from folders and stamps files
+    // to the second. STAT lists over the control connection, one round trip where a data
+    // connection takes three, but its stamps are whole minutes and some servers leave dot-files
+    // out of it: it serves where there is no MLSD (vsftpd). LIST comes last.
+    FtpOutcome outcome;
+    if (!m_noMachineListing) {
+        outcome = listOverData("MLSD", folder, listing);
+        // "500 Unknown command" or "502 Not implemented": this server has no MLSD.
+        if (outcome.code == FTP::kServerErrorReply &&
+            (m_replies.lastCode() == 500 || m_replies.lastCode() == 502))
+            m_noMachineListing = true;
+        else if (outcome.code != FTP::kServerErrorReply)
+            return outcome.succeeded() ? withLinksShown(folder, listing) : outcome;
+    }
     if (!m_noStatListing && !holdsLineBreak(folder)) {
-        const FtpOutcome outcome = command("STAT " + folder.toUtf8());
+        outcome = command("STAT " + folder.toUtf8());
         const QString reply = lastReply();
         if (outcome.succeeded() &&
             (reply.startsWith(QLatin1String("212")) || reply.startsWith(QLatin1String("213")))) {
@@ -494,30 +509,32 @@ FtpOutcome FtpConnection::listFolder(const QString& folder, QByteArray& listing)
             reply.startsWith(QLatin1String("211")))
             m_noStatListing = true;
     }
-    const QString path = folder.endsWith(u'/') ? folder : folder + u'/';
-    for (const QByteArray& command : {QByteArrayLiteral("MLSD"), QByteArrayLiteral("LIST")}) {
-        if (command == "MLSD" && m_noMachineListing)
-            continue;
-        Request request;
-        request.url = urlOf(path);
-        request.customCommand = command;
-        listing.clear();
-        request.sink = [&listing](const char* data, qint64 size) {
-            listing.append(data, size);
-            return true;
-        };
-        const FtpOutcome outcome = run(request);
-        // "500 Unknown command" or "502 Not implemented": this server lists only with LIST.
-        if (command == "MLSD" && outcome.code == FTP::kServerErrorReply &&
-            (m_replies.lastCode() == 500 || m_replies.lastCode() == 502)) {
-            m_noMachineListing = true;
-            continue;
-        }
-        return outcome;
-    }
-    return {kLocalFailure,
-            QCoreApplication::translate("kestrova::Upload", "The folder %1 could not be listed.")
-                .arg(folder)};
+    return listOverData("LIST", folder, listing);
+}
+
+FtpOutcome FtpConnection::withLinksShown(const QString& folder, QByteArray& listing) {
+    // A server that gives no Unix facts may describe a linked folder by what it leads to
+    // (pyftpdlib): its LIST shows the link, and a link must never be taken for a folder of the
+    // remote tree. Its lines go after the machine listing's, and the reader lets a link win.
+    if (!listing.contains("type=dir") || listing.toLower().contains("unix.mode="))
+        return {};
+    QByteArray links;
+    const FtpOutcome outcome = listOverData("LIST", folder, links);
+    listing += links;
+    return outcome;
+}
+
+FtpOutcome FtpConnection::listOverData(const QByteArray& command, const QString& folder,
+                                       QByteArray& listing) {
+    Request request;
+    request.url = urlOf(folder.endsWith(u'/') ? folder : folder + u'/');
+    request.customCommand = command;
+    listing.clear();
+    request.sink = [&listing](const char* data, qint64 size) {
+        listing.append(data, size);
+        return true;
+    };
+    return run(request);
 }
 
 bool FtpConnection::refusedAsExtra(const FtpOutcome& outcome) const {
@@ -526,32 +543,16 @@ bool FtpConnection::refusedAsExtra(const FtpOutcome& outcome) const {
             outcome.code != FTP::kServerErrorReply);
 }
 
-FtpOutcome FtpConnection::replace(const QString& temporary, const QString& target,
-                                  const QString& localPath) {
-    FtpOutcome outcome = rename(temporary, target);
-    if (!outcome.succeeded() && (lastReply().startsWith(QLatin1String("500")) ||
-                                 lastReply().startsWith(QLatin1String("502")))) {
-        remove(temporary);
-        return store(localPath, target, {}, true);
-    }
-    if (!outcome.succeeded() && outcome.code == FTP::kServerErrorReply &&
-        remove(target).succeeded())
-        outcome = rename(temporary, target);
-    if (!outcome.succeeded())
-        remove(temporary);
-    return outcome;
-}
-
 FtpOutcome FtpConnection::rename(const QString& from, const QString& to) {
     const FtpOutcome outcome = command("RNFR " + from.toUtf8());
     return outcome.succeeded() ? command("RNTO " + to.toUtf8()) : outcome;
 }
 
-qint64 FtpConnection::storedSize(const QString& path, qint64 expected) {
+std::optional<qint64> FtpConnection::storedSize(const QString& path) {
     qint64 stored = -1;
     const FtpOutcome size = sizeOf(path, stored);
     if (!size.stopped() && lastReply().startsWith(QLatin1String("50")))
-        return expected; // a server without SIZE: its 226 is all there is
+        return std::nullopt; // a server without SIZE
     return stored;
 }
 

@@ -80,19 +80,20 @@ public:
     bool refusedAsExtra(const FtpOutcome& outcome) const override;
     FtpOutcome makeFolder(const QString& path) override { return command("MKD " + path.toUtf8()); }
     FtpOutcome remove(const QString& path) override { return command("DELE " + path.toUtf8()); }
-    // Renames the whole new file over the old one; a server that does not rename over an existing
-    // file has the old one removed first, and one that cannot rename at all gets the file under its
-    // own name.
-    FtpOutcome replace(const QString& temporary, const QString& target,
-                       const QString& localPath) override;
+    // RNFR and RNTO.
+    FtpOutcome rename(const QString& from, const QString& to) override;
+    bool renameReplacesFiles() const override { return true; }
     // SIZE; a server without it ("50x") cannot tell.
-    qint64 storedSize(const QString& path, qint64 expected) override;
+    std::optional<qint64> storedSize(const QString& path) override;
 
 private:
     struct Request;
     FtpOutcome run(Request& request);
     FtpOutcome outcomeOf(int curlCode) const;
-    FtpOutcome rename(const QString& from, const QString& to);
+    // The machine listing `listing` of `folder` with the links a plain listing shows.
+    FtpOutcome withLinksShown(const QString& folder, QByteArray& listing);
+    // One listing command (MLSD, LIST) over a data connection.
+    FtpOutcome listOverData(const QByteArray& command, const QString& folder, QByteArray& listing);
     bool leavesRepliesInDoubt(int curlCode) const;
     void shutDownControlConnection();
     static FtpOutcome stoppedOutcome();

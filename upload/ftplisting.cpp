@@ -1,5 +1,6 @@
 #include "upload/ftplisting.h"
 
+#include <algorithm>
 #include <optional>
 #include <QRegularExpression>
 
@@ -18,10 +19,11 @@ QStringList FileNamesOfListing(const QByteArray& listing) {
 
 namespace {
 
-// One entry of a folder listing that is a plain file or a folder.
+// One entry of a folder listing that is a plain file, a folder or a link.
 struct Entry {
+    enum class Kind { File, Folder, Link };
     QString name;
-    bool isFolder = false;
+    Kind kind = Kind::File;
     ListedFile file; // a plain file's
 };
 
@@ -51,8 +53,14 @@ std::optional<Entry> readMachineLine(const QByteArray& line) {
             entry.file.stamp = QString::fromLatin1(value);
     }
     entry.name = QString::fromUtf8(line.mid(end + 2));
-    entry.isFolder = type == "dir";
-    if (entry.name.isEmpty() || !(entry.isFolder || (type == "file" && hasSize)))
+    // "OS.unix=symlink" (ProFTPD), "OS.unix=slink:target" (Pure-FTPd).
+    if (type.startsWith("os.unix=slink") || type.startsWith("os.unix=symlink"))
+        entry.kind = Entry::Kind::Link;
+    else if (type == "dir" || type == "cdir" || type == "pdir")
+        entry.kind = Entry::Kind::Folder;
+    else if (type != "file" || !hasSize)
+        return std::nullopt;
+    if (entry.name.isEmpty())
         return std::nullopt;
     return entry;
 }
@@ -75,10 +83,10 @@ std::optional<QList<QByteArray>> leadingFields(const QByteArray& line, int count
     return fields;
 }
 
-// "-rw-r--r--   1 owner group   1234 Dec 16 09:51 name" ("d" first for a folder): eight fields,
-// a blank, then the name.
+// "-rw-r--r--   1 owner group   1234 Dec 16 09:51 name" ("d" first for a folder, "l" for a link
+// shown as "name -> target"): eight fields, a blank, then the name.
 std::optional<Entry> readUnixLine(const QByteArray& line) {
-    if (!line.startsWith('-') && !line.startsWith('d'))
+    if (!line.startsWith('-') && !line.startsWith('d') && !line.startsWith('l'))
         return std::nullopt;
     qsizetype end = 0;
     const std::optional<QList<QByteArray>> fields = leadingFields(line, 8, end);
@@ -86,9 +94,13 @@ std::optional<Entry> readUnixLine(const QByteArray& line) {
         return std::nullopt;
     bool isNumber = false;
     Entry entry{QString::fromUtf8(line.mid(end + 1)),
-                line.startsWith('d'),
+                line.startsWith('d')   ? Entry::Kind::Folder
+                : line.startsWith('l') ? Entry::Kind::Link
+                                       : Entry::Kind::File,
                 {fields->at(4).toLongLong(&isNumber),
                  QString::fromLatin1(fields->at(5) + ' ' + fields->at(6) + ' ' + fields->at(7))}};
+    if (entry.kind == Entry::Kind::Link)
+        entry.name = entry.name.section(QStringLiteral(" -> "), 0, 0);
     if (!isNumber || entry.file.size < 0)
         return std::nullopt;
     return entry;
@@ -108,10 +120,11 @@ std::optional<Entry> readWindowsLine(const QByteArray& line) {
         ++end;
     bool isNumber = false;
     Entry entry{QString::fromUtf8(line.mid(end)),
-                fields->at(2) == "<DIR>",
+                fields->at(2) == "<DIR>" ? Entry::Kind::Folder : Entry::Kind::File,
                 {fields->at(2).toLongLong(&isNumber),
                  QString::fromLatin1(fields->at(0) + ' ' + fields->at(1))}};
-    if (entry.name.isEmpty() || !(entry.isFolder || (isNumber && entry.file.size >= 0)))
+    if (entry.name.isEmpty() ||
+        !(entry.kind == Entry::Kind::Folder || (isNumber && entry.file.size >= 0)))
         return std::nullopt;
     return entry;
 }
@@ -123,6 +136,15 @@ bool isNameInFolder(const QString& name) {
 
 } // namespace
 
+bool FolderListing::holdsAnyCase(const QString& name) const {
+    const auto same = [&name](const QString& listed) {
+        return listed.compare(name, Qt::CaseInsensitive) == 0;
+    };
+    return std::any_of(files.keyBegin(), files.keyEnd(), same) ||
+           std::any_of(folders.cbegin(), folders.cend(), same) ||
+           std::any_of(links.cbegin(), links.cend(), same);
+}
+
 FolderListing ReadFolderListing(const QByteArray& listing) {
     FolderListing read;
     for (QByteArray line : listing.split('\n')) {
@@ -133,12 +155,21 @@ FolderListing ReadFolderListing(const QByteArray& listing) {
             entry = readUnixLine(line);
         if (!entry)
             entry = readWindowsLine(line);
-        if (!entry || !isNameInFolder(entry->name))
+        if (!entry)
             continue;
-        if (entry->isFolder)
+        if (!isNameInFolder(entry->name))
+            continue;
+        if (entry->kind == Entry::Kind::Folder)
             read.folders.insert(entry->name);
+        else if (entry->kind == Entry::Kind::Link)
+            read.links.insert(entry->name);
         else
             read.files.insert(entry->name, entry->file);
+    }
+    // A name that one line of the listing shows as a link is one, whatever another line says.
+    for (const QString& link : std::as_const(read.links)) {
+        read.folders.remove(link);
+        read.files.remove(link);
     }
     return read;
 }

@@ -21,15 +21,19 @@ struct ListedFile {
     bool operator==(const ListedFile&) const = default;
 };
 
-// What a folder listing shows of its plain files and folders. Reads MLSD lines
-// ("type=file;size=1234;modify=...; name"), Unix LIST lines ("-rw-r--r-- 1 owner group 1234 Dec 16
-// 09:51 name") and Windows (IIS) LIST lines ("12-16-26  09:51AM  1234 name", "<DIR>" for a
-// folder); links and lines of none of these forms are left out, and so are names that could not
-// be an entry directly in the folder ("..", or holding a "/" or "\"), so that no name read from a
-// server leads out of the folder it lists.
+// What a folder listing shows of its plain files, folders and symbolic links. Reads MLSD lines
+// ("type=file;size=1234;modify=...; name", "type=OS.unix=slink:...; name" for a link), Unix LIST
+// lines ("-rw-r--r-- 1 owner group 1234 Dec 16 09:51 name", "d" for a folder, "l" for a link) and
+// Windows (IIS) LIST lines ("12-16-26  09:51AM  1234 name", "<DIR>" for a folder); lines of none
+// of these forms are left out, and so are names that could not be an entry directly in the folder
+// ("..", or holding a "/" or "\"), so that no name read from a server leads out of the folder it
+// lists.
 struct FolderListing {
     QHash<QString, ListedFile> files;
     QSet<QString> folders;
+    QSet<QString> links; // whatever they lead to
+    // A name or a name of another case: whether anything of that name may be there.
+    bool holdsAnyCase(const QString& name) const;
 };
 FolderListing ReadFolderListing(const QByteArray& listing);
 

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <QByteArray>
 #include <QString>
 
@@ -21,6 +22,9 @@ struct FtpOutcome {
     QString info;
     // A failure on our side (a local file, a name), not the server's or the network's.
     bool localFailure = false;
+    // A store whose size was to be checked went through, but the server has no way of telling
+    // the stored file's size: its word on the transfer is all there is.
+    bool sizeUnproven = false;
     bool succeeded() const { return code == 0; }
     bool stopped() const { return code == kStopped; }
     bool loginRefused() const;
@@ -51,17 +55,20 @@ public:
     // A folder that exists already is refused by the server, not an error of the connection.
     virtual FtpOutcome makeFolder(const QString& path) = 0;
     virtual FtpOutcome remove(const QString& path) = 0;
-    // Stores `localPath` as `remotePath`. With `checkSize` the size the server reports for the
-    // stored file must match the bytes sent.
+    // Stores `localPath` as `remotePath`, writing over a file of that name. With `checkSize` the
+    // size the server reports for the stored file must match the bytes sent (or, on a server that
+    // cannot tell, the outcome says it is unproven).
     virtual FtpOutcome store(const QString& localPath, const QString& remotePath,
                              const ProgressSink& progress, bool checkSize) = 0;
-    // Puts the whole file `temporary`, stored from `localPath`, in the place of the live file
-    // `target`, so that a visitor never loads half a file.
-    virtual FtpOutcome replace(const QString& temporary, const QString& target,
-                               const QString& localPath) = 0;
-    // The size of the stored file `path`: -1 when it is not there, `expected` when the server
-    // cannot tell sizes (its word on the transfer is then all there is).
-    virtual qint64 storedSize(const QString& path, qint64 expected) = 0;
+    // Renames `from` to `to`. Whether a file named `to` is replaced, or the rename refused, is the
+    // server's choice; a server may refuse renaming altogether.
+    virtual FtpOutcome rename(const QString& from, const QString& to) = 0;
+    // Whether a rename is expected to replace a file of the new name at once, as FTP servers on
+    // Unix do; where it is not, a live file is moved aside first.
+    virtual bool renameReplacesFiles() const = 0;
+    // The size of the stored file `path`: -1 when it is not there, nothing when the server cannot
+    // tell sizes.
+    virtual std::optional<qint64> storedSize(const QString& path) = 0;
     // The entries of the server folder `folder` ("." for the login folder) as lines that
     // ReadFolderListing reads.
     virtual FtpOutcome listFolder(const QString& folder, QByteArray& listing) = 0;

@@ -354,14 +354,8 @@ FtpOutcome SftpConnection::remove(const QString& path) {
     return quote({"rm " + quoted(path)});
 }
 
-FtpOutcome SftpConnection::replace(const QString& temporary, const QString& target,
-                                   const QString&) {
-    // "*": the old file may be gone already; the rename then decides.
-    const FtpOutcome outcome =
-        quote({"*rm " + quoted(target), "rename " + quoted(temporary) + ' ' + quoted(target)});
-    if (!outcome.succeeded() && !outcome.stopped())
-        remove(temporary);
-    return outcome;
+FtpOutcome SftpConnection::rename(const QString& from, const QString& to) {
+    return quote({"rename " + quoted(from) + ' ' + quoted(to)});
 }
 
 FtpOutcome SftpConnection::store(const QString& localPath, const QString& remotePath,
@@ -374,7 +368,7 @@ FtpOutcome SftpConnection::store(const QString& localPath, const QString& remote
     const FtpOutcome outcome = run(request);
     if (!outcome.succeeded() || !checkSize)
         return outcome;
-    const qint64 stored = storedSize(remotePath, request.bytesRead);
+    const qint64 stored = storedSize(remotePath).value_or(-1);
     if (stopRequested())
         return stoppedOutcome();
     if (stored != request.bytesRead)
@@ -389,7 +383,7 @@ FtpOutcome SftpConnection::store(const QString& localPath, const QString& remote
     return outcome;
 }
 
-qint64 SftpConnection::storedSize(const QString& path, qint64) {
+std::optional<qint64> SftpConnection::storedSize(const QString& path) {
     Request request;
     request.url = urlOf(path);
     request.noBody = true;

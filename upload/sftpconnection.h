@@ -62,11 +62,10 @@ public:
     FtpOutcome store(const QString& localPath, const QString& remotePath,
                      const ProgressSink& progress, bool checkSize) override;
     // SFTP's rename does not replace an existing file on OpenSSH's server (and libcurl has no
-    // rename that does): the old file is removed and the new one renamed in its place in one
-    // request, so the page is missing for a single round trip.
-    FtpOutcome replace(const QString& temporary, const QString& target,
-                       const QString& localPath) override;
-    qint64 storedSize(const QString& path, qint64 expected) override;
+    // rename that does): a live file is moved aside first (see UploadJob).
+    FtpOutcome rename(const QString& from, const QString& to) override;
+    bool renameReplacesFiles() const override { return false; }
+    std::optional<qint64> storedSize(const QString& path) override;
     FtpOutcome listFolder(const QString& folder, QByteArray& listing) override;
     void quit() override;
 

@@ -6,8 +6,28 @@
 namespace kestrova {
 
 void StopSwitch::pull() {
-    m_pulled = true;
     const std::lock_guard lock(m_lock);
+    m_requested = true;
+    if (m_holds == 0)
+        carryOut();
+}
+
+bool StopSwitch::hold() {
+    const std::lock_guard lock(m_lock);
+    if (m_requested)
+        return false;
+    ++m_holds;
+    return true;
+}
+
+void StopSwitch::release() {
+    const std::lock_guard lock(m_lock);
+    if (--m_holds == 0 && m_requested)
+        carryOut();
+}
+
+void StopSwitch::carryOut() {
+    m_pulled = true;
     for (const int socket : m_sockets)
         ::shutdown(socket, SHUT_RDWR);
 }

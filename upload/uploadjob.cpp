@@ -4,6 +4,7 @@
 #include "upload/ftp.h"
 #include "upload/ftpconnection.h"
 #include "upload/ftplisting.h"
+#include "upload/ftpreply.h"
 #include "upload/sftpconnection.h"
 
 #include <barrier>
@@ -31,8 +32,33 @@ QString limitKey(const UploadServer& server) {
            server.user;
 }
 
+// The names beside a live file under which its new bytes arrive and its old ones wait while the
+// new ones are renamed in. Dot-names: a web server shows no folder index of them.
+const QString kPartSuffix = QStringLiteral(".kestrova-part");
+const QString kOldSuffix = QStringLiteral(".kestrova-old");
+
 QString temporaryName(const QString& name) {
-    return u'.' + name + QStringLiteral(".kestrova-part");
+    return u'.' + name + kPartSuffix;
+}
+
+QString asideName(const QString& name) {
+    return u'.' + name + kOldSuffix;
+}
+
+// A name this program gives a file for a moment, left behind by an upload that was killed.
+bool isLeftOver(const QString& name) {
+    return name.startsWith(u'.') && (name.endsWith(kPartSuffix) || name.endsWith(kOldSuffix));
+}
+
+// A name that a listing may leave out: servers hide dot-files from some listings or all (Pure-FTPd
+// from STAT, ProFTPD's HideFiles), so no listing proves that such a file is not there.
+bool isHidable(const QString& name) {
+    return name.startsWith(u'.');
+}
+
+// The folder of a server path.
+QString folderOf(const QString& path) {
+    return path.section(u'/', 0, -2);
 }
 
 // Connections beyond the first, and the one that removes what a stop cut short, wait only
@@ -90,7 +116,7 @@ Result<ConnectionMaker> connectionsTo(const UploadServer& server,
 struct UploadJob::Transfer {
     int index = 0; // in the plan's files
     QString serverPath;
-    bool replaces = false; // a file of that name is on the server
+    Method method = Method::Direct;
 };
 
 PlanTotals TotalsOf(const QList<PublishAction>& plan) {
@@ -133,7 +159,9 @@ QString UploadJob::run(const QStringList& paths, const UploadChoices& choices) {
     m_plan = PlanUpload(paths, choices.pageFolder);
     {
         std::lock_guard lock(m_lock);
-        m_progress = {0, int(m_plan.files.size()), 0, m_plan.byteCount, 0, 0};
+        m_progress = {};
+        m_progress.fileCount = int(m_plan.files.size());
+        m_progress.byteCount = m_plan.byteCount;
         if (m_reporter.progress)
             m_reporter.progress(m_progress);
     }
@@ -142,9 +170,9 @@ QString UploadJob::run(const QStringList& paths, const UploadChoices& choices) {
         fail(connect.error());
         return m_lastError;
     }
-    readLocalFiles();
     const std::unique_ptr<RemoteConnection> link = (*connect)(false);
     link->setStopSwitch(&m_stop);
+    m_renamesOverFiles = link->renameReplacesFiles();
     status(QCoreApplication::translate("kestrova::Upload", "Connecting to %1 as %2")
                .arg(m_server.address, m_server.user));
     const FtpOutcome loggedIn = link->logIn();
@@ -163,6 +191,20 @@ QString UploadJob::run(const QStringList& paths, const UploadChoices& choices) {
     if (m_reporter.progress)
         m_reporter.progress(m_progress);
     return m_lastError;
+}
+
+bool UploadJob::readServer(RemoteConnection& link) {
+    if (!openRemoteFolder(link))
+        return false;
+    for (const UploadPlan::Step& step : m_plan.steps) {
+        if (m_stop.requested())
+            return false;
+        if (step.kind == UploadPlan::Step::Kind::ShowError)
+            fail(step.error);
+        else if (!m_folders.contains(step.folder))
+            m_folders.insert(step.folder, classify(link, step.folder));
+    }
+    return !m_stop.requested();
 }
 
 bool UploadJob::openRemoteFolder(RemoteConnection& link) {
@@ -184,47 +226,67 @@ bool UploadJob::openRemoteFolder(RemoteConnection& link) {
     // empty one. The connection works in absolute paths, so where it stands does not matter.
     if (outcome.succeeded() && !folder.isEmpty())
         outcome = link.enterFolder(m_root);
-    // A dry run makes nothing: a remote folder that is not there yet would be made, empty.
-    if (outcome.code == FTP::kServerErrorReply && !folder.isEmpty() && m_root.startsWith(u'/') &&
-        m_choices.dryRun) {
-        status(QCoreApplication::translate(
-                   "kestrova::Upload",
-                   "The remote folder %1 is not there yet: the upload will make it.")
-                   .arg(folder));
-        m_knownFolders.insert(QString());
+    // A remote folder that is not there yet is made, empty, when the plan is carried out.
+    if (outcome.code == FTP::kServerErrorReply && !folder.isEmpty() && m_root.startsWith(u'/')) {
+        if (m_choices.dryRun)
+            status(QCoreApplication::translate(
+                       "kestrova::Upload",
+                       "The remote folder %1 is not there yet: the upload will make it.")
+                       .arg(folder));
+        m_rootMissing = true;
+        m_folders.insert(QString(), {ServerFolder::Kind::New, false});
         return true;
     }
-    // A remote folder that is not there yet is made, level by level, as users expect.
-    if (outcome.code == FTP::kServerErrorReply && !folder.isEmpty() && m_root.startsWith(u'/')) {
-        const QString top = folder.startsWith(u'/') ? QStringLiteral("/") : link.loginFolder();
-        QString made = top;
-        for (const QString& level : folder.split(u'/', Qt::SkipEmptyParts)) {
-            made += (made.endsWith(u'/') ? QString() : QStringLiteral("/")) + level;
-            status(QStringLiteral("Creating Remote Folder ") + made);
-            link.makeFolder(made);
-        }
-        outcome = link.enterFolder(m_root);
-        if (outcome.code == FTP::kServerErrorReply)
-            outcome.info =
-                QCoreApplication::translate("kestrova::Upload",
-                                            "The remote folder %1 does not exist and could not be "
-                                            "made: %2")
-                    .arg(folder, link.lastReply());
-    }
-    // Listing it names the files this upload replaces.
-    QByteArray listing;
-    if (outcome.succeeded())
-        outcome = link.listFolder(m_root, listing);
     if (outcome.succeeded()) {
-        m_knownFolders.insert(QString());
-        m_listings.insert(QString(), ReadFolderListing(listing));
+        m_folders.insert(QString(), readFolder(link, QString(), false));
+        return !m_stop.requested();
     }
-    if (!outcome.succeeded())
-        fail(FailureReport(
-            outcome,
-            QCoreApplication::translate("kestrova::Upload", "Error during FTP CD operation."),
-            QStringLiteral("FTPChangeRemoteFolder")));
-    return outcome.succeeded();
+    fail(FailureReport(
+        outcome, QCoreApplication::translate("kestrova::Upload", "Error during FTP CD operation."),
+        QStringLiteral("FTPChangeRemoteFolder")));
+    return false;
+}
+
+UploadJob::ServerFolder UploadJob::readFolder(RemoteConnection& link, const QString& folder,
+                                              bool keepAll) {
+    QByteArray listing;
+    const FtpOutcome outcome = link.listFolder(serverPath(folder), listing);
+    if (outcome.succeeded()) {
+        m_listings.insert(folder, ReadFolderListing(listing));
+        return {ServerFolder::Kind::Listed, keepAll};
+    }
+    // An upload-only login (a drop box) may write where it may not list: every file then goes,
+    // each checked on its own, and nothing is removed.
+    if (!outcome.stopped())
+        status(QCoreApplication::translate(
+                   "kestrova::Upload",
+                   "The server does not list the folder %1 (%2): every file goes there, and "
+                   "which files are unchanged cannot be proven.")
+                   .arg(serverPath(folder), WithControlsEscaped(outcome.info)));
+    return {ServerFolder::Kind::Unlisted, true};
+}
+
+UploadJob::ServerFolder UploadJob::classify(RemoteConnection& link, const QString& folder) {
+    const QString name = folder.section(u'/', -1);
+    const QString parentFolder = folder.section(u'/', 0, -2);
+    const ServerFolder parent = m_folders.value(parentFolder);
+    if (parent.kind != ServerFolder::Kind::Listed)
+        return {parent.kind, true};
+    const FolderListing& listing = m_listings[parentFolder];
+    // The walk's status lines, whatever the server is asked.
+    status(QStringLiteral("Creating Remote Folder ") + name);
+    status(QCoreApplication::translate("kestrova::Upload", "Changing remote directory to ") + name);
+    if (listing.folders.contains(name))
+        return readFolder(link, folder, parent.keepAll);
+    // A link may lead anywhere, even outside the remote folder; a name that differs only in
+    // letter case may be this folder on a server that does not tell them apart. Files are sent
+    // there, and nothing in it is ever removed.
+    if (listing.links.contains(name) || listing.holdsAnyCase(name) || isHidable(name)) {
+        if (!link.enterFolder(serverPath(folder)).succeeded())
+            return {ServerFolder::Kind::New, true};
+        return readFolder(link, folder, true);
+    }
+    return {ServerFolder::Kind::New, parent.keepAll};
 }
 
 QString UploadJob::serverPath(const QString& folder, const QString& name) const {
@@ -239,88 +301,58 @@ QString UploadJob::serverPath(const QString& folder, const QString& name) const 
     return path;
 }
 
+bool UploadJob::makeRemoteFolder(RemoteConnection& link) {
+    // Made level by level, as users expect.
+    const QString folder = m_server.remoteFolder;
+    const QString top = folder.startsWith(u'/') ? QStringLiteral("/") : link.loginFolder();
+    QString made = top;
+    FtpOutcome last;
+    for (const QString& level : folder.split(u'/', Qt::SkipEmptyParts)) {
+        made += (made.endsWith(u'/') ? QString() : QStringLiteral("/")) + level;
+        status(QStringLiteral("Creating Remote Folder ") + made);
+        last = link.makeFolder(made);
+    }
+    FtpOutcome outcome = link.enterFolder(m_root);
+    if (outcome.succeeded()) {
+        if (last.succeeded())
+            m_made.insert(QString());
+        return true;
+    }
+    if (outcome.code == FTP::kServerErrorReply)
+        outcome.info = QCoreApplication::translate("kestrova::Upload",
+                                                   "The remote folder %1 does not exist and could "
+                                                   "not be made: %2")
+                           .arg(folder, link.lastReply());
+    if (!outcome.stopped())
+        fail(FailureReport(
+            outcome,
+            QCoreApplication::translate("kestrova::Upload", "Error during FTP CD operation."),
+            QStringLiteral("FTPChangeRemoteFolder")));
+    return false;
+}
+
 void UploadJob::makeFolders(RemoteConnection& link) {
     for (const UploadPlan::Step& step : m_plan.steps) {
-        if (m_stop.pulled())
+        if (m_stop.requested())
             return;
-        if (step.kind == UploadPlan::Step::Kind::ShowError) {
-            fail(step.error);
+        if (step.kind != UploadPlan::Step::Kind::MakeFolder ||
+            m_folders.value(step.folder).kind == ServerFolder::Kind::Listed ||
+            m_made.contains(step.folder))
             continue;
-        }
-        const QString name = step.folder.section(u'/', -1);
-        const QString parent = step.folder.section(u'/', 0, -2);
-        // The walk's status lines, whatever the server is asked. A folder that its parent's
-        // listing shows is there: listing it takes the place of making it.
-        if (m_listings.value(parent).folders.contains(name)) {
-            status(QStringLiteral("Creating Remote Folder ") + name);
-            status(
-                QCoreApplication::translate("kestrova::Upload", "Changing remote directory to ") +
-                name);
-            listInto(link, step.folder);
-            continue;
-        }
-        // A dry run makes nothing. A folder that a whole parent does not hold would be made,
-        // empty.
-        if (m_choices.dryRun) {
-            if (m_knownFolders.contains(parent))
-                m_knownFolders.insert(step.folder);
-            continue;
-        }
-        status(QStringLiteral("Creating Remote Folder ") + name);
         // A refusal (above all a folder that exists already) is no error here; a folder that
         // is not there shows when its files fail.
         const FtpOutcome made = link.makeFolder(serverPath(step.folder));
         if (made.stopped())
             return;
-        if (made.succeeded())
-            m_knownFolders.insert(step.folder); // new, so empty: nothing there to replace
-        if (!made.succeeded() && made.code != FTP::kServerErrorReply)
+        if (made.succeeded()) {
+            std::lock_guard lock(m_lock);
+            m_made.insert(step.folder); // new, so empty: nothing there to replace
+        } else if (made.code != FTP::kServerErrorReply) {
             fail(FailureReport(
                 made,
                 QCoreApplication::translate("kestrova::Upload", "Error during FTP MKD operation."),
                 QStringLiteral("FTPCreateRemoteFolder")));
-        status(QCoreApplication::translate("kestrova::Upload", "Changing remote directory to ") +
-               name);
-    }
-}
-
-void UploadJob::listInto(RemoteConnection& link, const QString& folder) {
-    QByteArray listing;
-    // A folder that cannot be listed stays unknown, and is taken as empty: its files go under
-    // their own names.
-    if (!link.listFolder(serverPath(folder), listing).succeeded())
-        return;
-    m_listings.insert(folder, ReadFolderListing(listing));
-    m_knownFolders.insert(folder);
-}
-
-void UploadJob::readLocalFiles() {
-    // The hash is recorded for every file that arrives, so a later upload of changed files can
-    // leave it out.
-    if (m_server.publishRecordFolder.isEmpty())
-        return;
-    status(QCoreApplication::translate("kestrova::Upload", "Reading the files to upload"));
-    for (UploadPlan::File& file : m_plan.files) {
-        if (m_stop.pulled())
-            return;
-        file.sha256 = Sha256OfFile(file.localPath);
-    }
-}
-
-void UploadJob::learnExistingFiles(RemoteConnection& link) {
-    QStringList folders;
-    for (const UploadPlan::File& file : m_plan.files)
-        if (!folders.contains(file.folder))
-            folders.append(file.folder);
-    if (m_choices.deleteGone)
-        for (const QString& folder : m_plan.mirroredFolders)
-            if (!folders.contains(folder))
-                folders.append(folder);
-    for (const QString& folder : std::as_const(folders)) {
-        if (m_stop.pulled())
-            return;
-        if (!m_knownFolders.contains(folder))
-            listInto(link, folder);
+        }
     }
 }
 
@@ -330,6 +362,28 @@ const ListedFile* UploadJob::listed(const QString& folder, const QString& name) 
         return nullptr;
     const auto file = listing->files.constFind(name);
     return file == listing->files.cend() ? nullptr : &*file;
+}
+
+bool UploadJob::mayBeOnServer(const QString& folder, const QString& name) const {
+    if (m_made.contains(folder))
+        return false;
+    const auto listing = m_listings.constFind(folder);
+    if (listing == m_listings.cend())
+        return true; // a folder that was not listed, or that was there after all
+    return listing->holdsAnyCase(name) || isHidable(name);
+}
+
+bool UploadJob::provesUnchanged(UploadPlan::File& file) const {
+    const QString path = JoinedPath(file.folder, file.name);
+    const PublishRecord::Entry* recorded = m_record->find(path);
+    const ListedFile* onServer = listed(file.folder, file.name);
+    // The content is read only where the server's copy may still be the one recorded.
+    if (!recorded || !onServer || recorded->size != file.size || onServer->size != file.size ||
+        onServer->stamp != recorded->stamp)
+        return false;
+    if (file.sha256.isEmpty())
+        file.sha256 = Sha256OfFile(file.localPath);
+    return ProvesUnchanged(recorded, onServer, file.size, file.sha256);
 }
 
 void UploadJob::decidePlan() {
@@ -347,42 +401,60 @@ void UploadJob::decidePlan() {
         }
     }
     QList<PublishAction> plan;
-    // Folder -> names of its files, in lower case: on a server that does not tell "A.htm" from
-    // "a.htm" (Windows), removing the one would remove the other, just sent.
+    // Folder -> names of its files and folders, in lower case: on a server that does not tell
+    // "A.htm" from "a.htm" (Windows), removing the one would remove the other, just sent; and a
+    // name the server lists as a file where a folder is sent may be the link it goes through.
     QHash<QString, QSet<QString>> localNames;
+    for (const UploadPlan::Step& step : std::as_const(m_plan.steps))
+        if (step.kind == UploadPlan::Step::Kind::MakeFolder)
+            localNames[step.folder.section(u'/', 0, -2)].insert(
+                step.folder.section(u'/', -1).toLower());
+    QHash<QString, QSet<QString>> sentNames; // folder -> names of the files it is sent
     qint64 bytes = 0;
+    if (m_choices.changedOnly && m_record)
+        status(QCoreApplication::translate("kestrova::Upload", "Reading the files to upload"));
     for (int index = 0; index < m_plan.files.size(); ++index) {
-        const UploadPlan::File& file = m_plan.files[index];
+        if (m_stop.requested())
+            return;
+        UploadPlan::File& file = m_plan.files[index];
         const QString path = JoinedPath(file.folder, file.name);
         localNames[file.folder].insert(file.name.toLower());
         // A file the shown plan sends goes; one it leaves alone stays so only while that holds.
         const bool same = m_choices.changedOnly && m_record &&
                           (!m_choices.shownPlan || shownSame.contains(path)) &&
-                          ProvesUnchanged(m_record->find(path), listed(file.folder, file.name),
-                                          file.size, file.sha256);
+                          provesUnchanged(file);
         plan.append({same ? PublishAction::Kind::Same : PublishAction::Kind::Send, path,
                      file.localPath, file.size});
         if (!same) {
+            sentNames[file.folder].insert(file.name);
             m_toSend.append(index);
             bytes += file.size;
         }
     }
-    // Only the files of folders that this upload mirrors, and only those the listing of such a
-    // folder shows, are ever removed.
-    if (m_choices.deleteGone) {
-        for (const QString& folder : std::as_const(m_plan.mirroredFolders)) {
-            QStringList gone;
-            const QHash<QString, ListedFile> files = m_listings.value(folder).files;
-            for (auto it = files.cbegin(); it != files.cend(); ++it)
-                if (const QString path = JoinedPath(folder, it.key());
-                    !localNames.value(folder).contains(it.key().toLower()) &&
-                    (!m_choices.shownPlan || shownDeletes.contains(path)))
-                    gone.append(path);
-            gone.sort();
-            for (const QString& path : std::as_const(gone))
-                plan.append({PublishAction::Kind::Delete, path, {}, 0});
-            m_toDelete += gone;
+    // Only the plain files of folders that this upload mirrors, listed whole and reached neither
+    // through a link nor past a difference of letter case, are ever removed; and what an earlier
+    // upload that was killed left under a name of its own, wherever a folder is listed whole.
+    for (auto folder = m_folders.cbegin(); folder != m_folders.cend(); ++folder) {
+        if (folder->kind != ServerFolder::Kind::Listed || folder->keepAll)
+            continue;
+        const bool mirrored = m_choices.deleteGone && m_plan.mirroredFolders.contains(folder.key());
+        QStringList gone;
+        const QHash<QString, ListedFile>& files = m_listings[folder.key()].files;
+        for (auto it = files.cbegin(); it != files.cend(); ++it) {
+            const QString path = JoinedPath(folder.key(), it.key());
+            // A left-over name that a file sent now takes again goes with that file's renames.
+            const bool leftOver =
+                isLeftOver(it.key()) &&
+                !sentNames.value(folder.key()).contains(it.key().mid(1).section(u'.', 0, -2));
+            if ((leftOver ||
+                 (mirrored && !localNames.value(folder.key()).contains(it.key().toLower()))) &&
+                (!m_choices.shownPlan || shownDeletes.contains(path)))
+                gone.append(path);
         }
+        gone.sort();
+        for (const QString& path : std::as_const(gone))
+            plan.append({PublishAction::Kind::Delete, path, {}, 0});
+        m_toDelete += gone;
     }
     std::lock_guard lock(m_lock);
     m_progress.fileCount = int(m_toSend.size());
@@ -395,7 +467,7 @@ void UploadJob::decidePlan() {
 
 void UploadJob::removeGoneFiles(RemoteConnection& link) {
     for (const QString& path : std::as_const(m_toDelete)) {
-        if (m_stop.pulled())
+        if (m_stop.requested())
             return;
         const FtpOutcome removed = link.remove(serverPath(path));
         if (removed.succeeded()) {
@@ -406,7 +478,7 @@ void UploadJob::removeGoneFiles(RemoteConnection& link) {
                                QCoreApplication::translate("kestrova::Upload",
                                                            "Error during FTP DELE operation."),
                                QStringLiteral("FTPDelete")) +
-                 QStringLiteral("\r\nFile: %1").arg(serverPath(path)));
+                 QStringLiteral("\r\nFile: %1").arg(WithControlsEscaped(serverPath(path))));
         }
     }
 }
@@ -435,13 +507,53 @@ void UploadJob::saveRecord() {
 
 std::optional<UploadJob::Transfer> UploadJob::nextTransfer() {
     std::lock_guard lock(m_lock);
-    if (m_stop.pulled() || m_nextFile >= m_toSend.size())
+    if (m_stop.requested() || m_nextFile >= m_toSend.size())
         return std::nullopt;
     const int index = m_toSend[m_nextFile++];
     m_started.insert(index);
     const UploadPlan::File& file = m_plan.files[index];
-    return Transfer{index, serverPath(file.folder, file.name),
-                    listed(file.folder, file.name) != nullptr};
+    Method method = Method::Direct;
+    if (mayBeOnServer(file.folder, file.name))
+        method = m_renamesNothing ? Method::InPlace : Method::ViaTemporary;
+    return Transfer{index, serverPath(file.folder, file.name), method};
+}
+
+UploadJob::Replaced UploadJob::replaceLive(RemoteConnection& link, const QString& temporary,
+                                           const QString& target, FtpOutcome& failure) {
+    // Begun, the replacement is finished before a stop is carried out: a live file is never left
+    // moved aside.
+    const StopHold hold(m_stop);
+    if (!hold.held())
+        return Replaced::Stopped;
+    if (m_renamesOverFiles) {
+        failure = link.rename(temporary, target);
+        if (failure.succeeded())
+            return Replaced::Yes;
+        if (failure.code != FTP::kServerErrorReply)
+            return Replaced::Failed;
+    } else {
+        // Where nothing stands under the name, the new file simply takes it.
+        failure = link.rename(temporary, target);
+        if (failure.succeeded())
+            return Replaced::Yes;
+    }
+    const QString aside = folderOf(target) + u'/' + asideName(target.section(u'/', -1));
+    if (!link.rename(target, aside).succeeded()) {
+        // The server renames nothing, not even a file away: the file is written in place.
+        m_renamesNothing = true;
+        link.remove(temporary);
+        return Replaced::CannotRename;
+    }
+    m_renamesOverFiles = false;
+    failure = link.rename(temporary, target);
+    if (!failure.succeeded()) {
+        link.rename(aside, target); // the old file back in its place
+        link.remove(temporary);
+        return Replaced::Failed;
+    }
+    // Should the old copy stay, the next upload removes it (a name of our own).
+    link.remove(aside);
+    return Replaced::Yes;
 }
 
 // One connection's share of the files: it takes the next file until none is left.
@@ -459,35 +571,125 @@ public:
 private:
     // False when this connection cannot go on.
     bool send(const Transfer& transfer) {
-        const UploadPlan::File& file = m_job.m_plan.files[transfer.index];
+        UploadPlan::File& file = m_job.m_plan.files[transfer.index];
+        // The hash is recorded for every file that arrives, so a later upload of changed files
+        // can leave it out.
+        if (!m_job.m_server.publishRecordFolder.isEmpty() && file.sha256.isEmpty())
+            file.sha256 = Sha256OfFile(file.localPath);
         m_job.acted({PublishAction::Kind::Send, JoinedPath(file.folder, file.name), file.localPath,
                      file.size});
         m_job.fileStarted(file);
-        const RemoteConnection::ProgressSink progress = [this](qint64 sent, qint64) {
-            m_job.transferProgress(m_slot, sent);
-        };
-        const QString target = transfer.replaces ? transfer.serverPath.section(u'/', 0, -2) + u'/' +
-                                                       temporaryName(file.name)
-                                                 : transfer.serverPath;
-        // A replaced file is checked before it takes the old one's place; a new one at the end.
-        FtpOutcome outcome = m_link.store(file.localPath, target, progress, transfer.replaces);
+        switch (transfer.method) {
+        case Method::Direct:
+            return sendDirect(transfer, file);
+        case Method::ViaTemporary:
+            return sendViaTemporary(transfer, file);
+        case Method::InPlace:
+            return sendInPlace(transfer, file);
+        }
+        return true;
+    }
+
+    RemoteConnection::ProgressSink progress() {
+        return [this](qint64 sent, qint64) { m_job.transferProgress(m_slot, sent); };
+    }
+
+    // A new file in a folder this upload made: its arrival is checked at the end.
+    bool sendDirect(const Transfer& transfer, const UploadPlan::File& file) {
+        const FtpOutcome outcome =
+            m_link.store(file.localPath, transfer.serverPath, progress(), false);
         if (outcome.stopped()) {
             std::lock_guard lock(m_job.m_lock);
-            m_job.m_cutShort.append(target);
+            m_job.m_cutShort.append(transfer.serverPath);
             return false;
         }
-        if (outcome.succeeded() && transfer.replaces)
-            outcome = m_link.replace(target, transfer.serverPath, file.localPath);
-        if (!outcome.succeeded()) {
-            m_job.fail(FailureReport(outcome, kPutFailed, QStringLiteral("FTPPut")) +
-                       QStringLiteral("\r\nFile: %1 to %2")
-                           .arg(QDir::toNativeSeparators(file.localPath), transfer.serverPath));
-            return !outcome.stopped();
-        }
-        m_job.sent(file, transfer.replaces, m_slot);
-        std::lock_guard lock(m_job.m_lock);
-        m_job.m_unchecked[file.folder].append({transfer.index, transfer.replaces});
+        if (!outcome.succeeded())
+            return failed(outcome, transfer, file);
+        arrivedUnchecked(transfer, file, false);
         return true;
+    }
+
+    bool sendViaTemporary(const Transfer& transfer, const UploadPlan::File& file) {
+        const QString temporary = folderOf(transfer.serverPath) + u'/' + temporaryName(file.name);
+        FtpOutcome outcome = m_link.store(file.localPath, temporary, progress(), true);
+        if (outcome.stopped()) {
+            std::lock_guard lock(m_job.m_lock);
+            m_job.m_cutShort.append(temporary);
+            return false;
+        }
+        if (outcome.succeeded() && outcome.sizeUnproven)
+            outcome = sizeByListing(temporary, file.size, transfer.serverPath);
+        if (!outcome.succeeded()) {
+            m_link.remove(temporary);
+            return failed(outcome, transfer, file);
+        }
+        switch (m_job.replaceLive(m_link, temporary, transfer.serverPath, outcome)) {
+        case Replaced::Yes:
+            arrivedUnchecked(transfer, file, true);
+            return true;
+        case Replaced::CannotRename:
+            return sendInPlace(transfer, file);
+        case Replaced::Stopped: {
+            std::lock_guard lock(m_job.m_lock);
+            m_job.m_cutShort.append(temporary);
+            return false;
+        }
+        case Replaced::Failed:
+            break;
+        }
+        return failed(outcome, transfer, file);
+    }
+
+    // On a server that renames nothing: written over the live file, as classic clients do.
+    bool sendInPlace(const Transfer& transfer, const UploadPlan::File& file) {
+        m_job.note(&UploadProgress::replacedInPlace, transfer.serverPath);
+        FtpOutcome outcome = m_link.store(file.localPath, transfer.serverPath, progress(), true);
+        if (outcome.succeeded() && outcome.sizeUnproven)
+            outcome = sizeByListing(transfer.serverPath, file.size, transfer.serverPath);
+        if (!outcome.succeeded() &&
+            (outcome.stopped() || outcome.code == FtpOutcome::kSizeMismatch))
+            m_job.note(&UploadProgress::leftIncomplete, transfer.serverPath);
+        if (outcome.stopped())
+            return false;
+        if (!outcome.succeeded())
+            return failed(outcome, transfer, file);
+        arrivedUnchecked(transfer, file, true);
+        return true;
+    }
+
+    // The size of a stored file from its folder's listing, on a server without SIZE.
+    FtpOutcome sizeByListing(const QString& path, qint64 size, const QString& livePath) {
+        QByteArray listing;
+        if (m_link.listFolder(folderOf(path), listing).succeeded()) {
+            const FolderListing read = ReadFolderListing(listing);
+            const auto shown = read.files.constFind(path.section(u'/', -1));
+            if (shown != read.files.cend() && shown->size == size)
+                return {};
+            if (shown != read.files.cend())
+                return {FtpOutcome::kSizeMismatch,
+                        QCoreApplication::translate("kestrova::Upload",
+                                                    "The server kept only %1 of the %2 bytes of "
+                                                    "%3. Upload the file again.")
+                            .arg(shown->size)
+                            .arg(size)
+                            .arg(livePath)};
+        }
+        m_job.note(&UploadProgress::unverified, livePath);
+        return {};
+    }
+
+    void arrivedUnchecked(const Transfer& transfer, const UploadPlan::File& file, bool confirmed) {
+        m_job.sent(file, confirmed, m_slot);
+        std::lock_guard lock(m_job.m_lock);
+        m_job.m_unchecked[file.folder].append({transfer.index, confirmed});
+    }
+
+    bool failed(const FtpOutcome& outcome, const Transfer& transfer, const UploadPlan::File& file) {
+        m_job.fail(FailureReport(outcome, kPutFailed, QStringLiteral("FTPPut")) +
+                   QStringLiteral("\r\nFile: %1 to %2")
+                       .arg(QDir::toNativeSeparators(file.localPath),
+                            WithControlsEscaped(transfer.serverPath)));
+        return !outcome.stopped();
     }
 
     UploadJob& m_job;
@@ -506,10 +708,10 @@ void UploadJob::sendOverAllConnections(RemoteConnection& link, const ConnectionM
     if (m_choices.dryRun)
         wanted = 1;
 
-    // The extra connections log in while this one, logged in first, finds the remote folder and
-    // makes the folders; then all send, then all check what arrived. One the server refuses
-    // leaves the work to the others. Without the remote folder, nothing is sent at all: the
-    // files would land elsewhere on the server.
+    // The extra connections log in while this one, logged in first, reads the server, decides
+    // the plan and makes the folders; then all send, then all check what arrived. One the server
+    // refuses leaves the work to the others. Without the remote folder, nothing is sent at all:
+    // the files would land elsewhere on the server.
     std::promise<void> foldersMade;
     const std::shared_future<void> foldersReady = foldersMade.get_future().share();
     std::barrier allSent(wanted);
@@ -535,11 +737,15 @@ void UploadJob::sendOverAllConnections(RemoteConnection& link, const ConnectionM
             extra.quit();
         });
     }
-    m_remoteFolderMissing = !openRemoteFolder(link);
-    if (!m_remoteFolderMissing) {
-        makeFolders(link);
-        learnExistingFiles(link);
+    // One plan, whether or not it is carried out: it is decided from what the server held before
+    // anything changed on it, and a dry run ends once it is shown.
+    m_remoteFolderMissing = !readServer(link);
+    if (!m_remoteFolderMissing)
         decidePlan();
+    if (!m_remoteFolderMissing && !m_choices.dryRun && !m_stop.requested()) {
+        m_remoteFolderMissing = m_rootMissing && !makeRemoteFolder(link);
+        if (!m_remoteFolderMissing)
+            makeFolders(link);
     }
     foldersMade.set_value();
     if (m_remoteFolderMissing || m_choices.dryRun)
@@ -568,7 +774,7 @@ void UploadJob::work(RemoteConnection& link, int slot, std::barrier<>& allSent) 
 
 std::optional<QString> UploadJob::nextFolderToCheck() {
     std::lock_guard lock(m_lock);
-    if (m_stop.pulled() || m_unchecked.isEmpty())
+    if (m_stop.requested() || m_unchecked.isEmpty())
         return std::nullopt;
     return m_unchecked.constBegin().key();
 }
@@ -594,9 +800,12 @@ void UploadJob::checkFolder(RemoteConnection& link, const QString& folder) {
         qint64 stored = listedFile ? listedFile->size : -1;
         // A listing that could not be read, or a name it shows differently: ask for the size.
         if (!listedWhole || stored < 0) {
-            stored = link.storedSize(path, file.size);
+            const std::optional<qint64> size = link.storedSize(path);
             if (m_stop.pulled())
                 return;
+            if (!size)
+                note(&UploadProgress::unverified, path);
+            stored = size.value_or(file.size);
         }
         if (stored == file.size) {
             arrived(sentFile, listedFile);
@@ -606,13 +815,13 @@ void UploadJob::checkFolder(RemoteConnection& link, const QString& folder) {
             stored < 0 ? QCoreApplication::translate("kestrova::Upload",
                                                      "The file %1 is not on the server after its "
                                                      "upload. Upload it again.")
-                             .arg(path)
+                             .arg(WithControlsEscaped(path))
                        : QCoreApplication::translate("kestrova::Upload",
                                                      "The server kept only %1 of the %2 bytes of "
                                                      "%3. Upload the file again.")
                              .arg(stored)
                              .arg(file.size)
-                             .arg(path),
+                             .arg(WithControlsEscaped(path)),
             QStringLiteral("FTPPut")));
     }
 }
@@ -620,11 +829,13 @@ void UploadJob::checkFolder(RemoteConnection& link, const QString& folder) {
 void UploadJob::tidyUpAfterStop(const ConnectionMaker& connect) {
     if (m_cutShort.isEmpty() && m_unchecked.isEmpty())
         return;
-    // The stopped connections are closed: a brief one of its own removes what they left, and
-    // lists the folders of the files sent whole, so that the record keeps what arrived.
+    // The stopped connections are closed: a brief one of its own removes what they left (files
+    // this upload made: temporary ones, and new files in folders it made), and lists the folders
+    // of the files sent whole, so that the record keeps what arrived.
     const std::unique_ptr<RemoteConnection> link = connect(true);
     for (const QString& path : std::as_const(m_cutShort))
-        link->remove(path);
+        if (link->remove(path).succeeded())
+            ++m_progress.cutShortRemoved;
     while (!m_unchecked.isEmpty()) {
         const QString folder = m_unchecked.constBegin().key(); // a copy: checking takes it out
         checkFolder(*link, folder);
@@ -644,6 +855,13 @@ void UploadJob::fail(const QString& report) {
     m_lastShown = report;
     if (m_reporter.error)
         m_reporter.error(report);
+}
+
+void UploadJob::note(QStringList UploadProgress::*list, const QString& path) {
+    std::lock_guard lock(m_lock);
+    QStringList& paths = m_progress.*list;
+    if (!paths.contains(path))
+        paths.append(path);
 }
 
 void UploadJob::fileStarted(const UploadPlan::File& file) {

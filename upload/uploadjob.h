@@ -88,24 +88,39 @@ struct UploadProgress {
     int filesArrived = 0;
     qint64 bytesArrived = 0;
     int filesDeleted = 0;
+    // Server paths, for the final word: live files written over in place because the server
+    // renames nothing; files a stop or a failure left incomplete on the server (only ever such
+    // files written in place); files whose size the server gave no way to check; and how many
+    // files cut short by a stop this upload had made and removed again.
+    QStringList replacedInPlace;
+    QStringList leftIncomplete;
+    QStringList unverified;
+    int cutShortRemoved = 0;
 };
 
 // One upload of a queue, shared by the upload window and the command line through UploadWorker.
-// It works out the plan (UploadPlan), logs in, resolves the remote folder to an absolute server
-// path, makes the folders in order, and sends the files over up to `connections` connections in
-// absolute paths. A file that already exists on the server is sent under a temporary name beside
-// it and renamed over the old one once the server holds all of it, so a visitor never loads half a
-// page. Every file's arrival is checked against one listing of its folder at the end.
 //
-// Each folder is listed once before sending. With changedOnly a file goes only when the record of
-// the last uploads (PublishRecord) cannot prove that the server's copy holds its content; with
-// deleteGone the server files that the mirrored folders no longer hold are removed once every
-// file is sent; a dry run stops after reporting that plan. What arrived is recorded at the end,
-// whatever became of the rest.
+// It works out the local side (UploadPlan), logs in, and reads the server: the remote folder and
+// every folder of the plan that the server already has, each listed once. From that alone it
+// decides the plan (what to send, what is the same, what to remove); a dry run reports the plan
+// and ends there, and a real run carries out exactly that plan over up to `connections`
+// connections in absolute server paths.
+//
+// A live file is never cut short or removed before whole new bytes stand in its place: a file that
+// may be on the server (listed, or hidden from the listing) is sent under a temporary name beside
+// it, its size checked, and renamed over the old one, or, where the server does not rename over a
+// file, the old one is moved aside, the new one renamed in and the old one removed. A server that
+// renames nothing has such files written over in place, and the final word says which. Only files
+// in folders this upload made, and so known to be new, are sent under their own names at once.
+//
+// With changedOnly a file goes only when the record of the last uploads (PublishRecord) cannot
+// prove that the server's copy holds its content; with deleteGone the server files that the
+// mirrored folders no longer hold are removed once every file is sent, never in a folder reached
+// through a link or past a difference of letter case. What arrived is recorded at the end.
 //
 // A file that fails is reported and fails alone; the others still go. requestStop() (from any
-// thread) ends the upload within moments, even in the middle of a large file; a file cut short
-// is removed from the server.
+// thread) ends the upload within moments, even in the middle of a large file; a replacement that
+// has begun is finished first. Only files this upload made are removed after a stop.
 //
 // The reporter's functions are called one at a time, from the threads of the upload.
 class UploadJob final {
@@ -133,37 +148,59 @@ public:
     // Returns the error record: empty when every file arrived.
     QString run(const QStringList& paths, const UploadChoices& choices = {});
     void requestStop() { m_stop.pull(); }
-    bool stopped() const { return m_stop.pulled(); }
+    bool stopped() const { return m_stop.requested(); }
     const UploadProgress& progress() const { return m_progress; }
 
 private:
     struct Transfer;
     class Sender;
 
+    // What reading the server found of one folder of the plan.
+    struct ServerFolder {
+        enum class Kind {
+            Listed,   // there, and its listing read
+            New,      // not there: made by the upload
+            Unlisted, // there, or maybe there, but what it holds is not known
+        };
+        Kind kind = Kind::New;
+        // Reached through a link or past a difference of letter case: nothing in it is removed.
+        bool keepAll = false;
+    };
+
     struct SentFile {
         int index = 0;          // in the plan's files
         bool confirmed = false; // its size was checked before it took the old one's place
     };
 
-    void readLocalFiles();
+    // How a file goes to the server (see the class comment).
+    enum class Method { Direct, ViaTemporary, InPlace };
+    enum class Replaced { Yes, CannotRename, Failed, Stopped };
+
+    bool readServer(RemoteConnection& link);
     bool openRemoteFolder(RemoteConnection& link);
-    void makeFolders(RemoteConnection& link);
-    void listInto(RemoteConnection& link, const QString& folder);
-    void learnExistingFiles(RemoteConnection& link);
+    ServerFolder readFolder(RemoteConnection& link, const QString& folder, bool keepAll);
+    ServerFolder classify(RemoteConnection& link, const QString& folder);
     void decidePlan();
+    bool provesUnchanged(UploadPlan::File& file) const;
+    bool makeRemoteFolder(RemoteConnection& link);
+    void makeFolders(RemoteConnection& link);
     void removeGoneFiles(RemoteConnection& link);
     void saveRecord();
     const ListedFile* listed(const QString& folder, const QString& name) const;
+    bool mayBeOnServer(const QString& folder, const QString& name) const;
     void sendOverAllConnections(RemoteConnection& link, const ConnectionMaker& connect);
     void work(RemoteConnection& link, int slot, std::barrier<>& allSent);
     std::optional<QString> nextFolderToCheck();
     void checkFolder(RemoteConnection& link, const QString& folder);
     void tidyUpAfterStop(const ConnectionMaker& connect);
     std::optional<Transfer> nextTransfer();
+    Replaced replaceLive(RemoteConnection& link, const QString& temporary, const QString& target,
+                         FtpOutcome& failure);
     QString serverPath(const QString& folder, const QString& name = {}) const;
 
     void status(const QString& line);
     void fail(const QString& report);
+    void note(QStringList UploadProgress::*list, const QString& path);
     void fileStarted(const UploadPlan::File& file);
     void transferProgress(int slot, qint64 sent);
     void sent(const UploadPlan::File& file, bool confirmed, int slot);
@@ -176,26 +213,29 @@ private:
     UploadChoices m_choices;
     UploadPlan m_plan;
     QString m_root; // the remote folder as an absolute server path
-    bool m_remoteFolderMissing = false;
-    // Listed before sending: plan folder ("" for the remote folder) -> what it holds.
+    bool m_rootMissing = false;
+    bool m_remoteFolderMissing = false; // not there and could not be made: nothing is sent
+    // Read before anything changes: plan folder ("" for the remote folder) -> what it holds.
+    QHash<QString, ServerFolder> m_folders;
     QHash<QString, FolderListing> m_listings;
     std::optional<PublishRecord> m_record;
     QList<int> m_toSend;    // plan files to send, in order
     QStringList m_toDelete; // paths below the remote folder
+    // What the server does with renames, learnt as the upload goes.
+    std::atomic_bool m_renamesOverFiles = true;
+    std::atomic_bool m_renamesNothing = false;
 
     std::mutex m_lock; // guards everything below, and calls to the reporter
     UploadProgress m_progress;
-    QHash<int, qint64> m_inFlight; // bytes of the file under way on each connection
-    qint64 m_completedBytes = 0;   // of the files sent whole
-    qsizetype m_nextFile = 0;      // in m_toSend
-    // Folders whose files are known before sending: listed, or made by this upload (or, in a dry
-    // run, to be made by it).
-    QSet<QString> m_knownFolders;
+    QHash<int, qint64> m_inFlight;               // bytes of the file under way on each connection
+    qint64 m_completedBytes = 0;                 // of the files sent whole
+    qsizetype m_nextFile = 0;                    // in m_toSend
+    QSet<QString> m_made;                        // plan folders this upload made, so new and empty
     QHash<QString, QList<SentFile>> m_unchecked; // folder -> files sent, not yet listed
     QSet<int> m_started;                         // plan files whose sending began
     QHash<int, QString> m_arrivedStamps;         // plan file -> its stamp in the final listing
     QStringList m_deleted;
-    QStringList m_cutShort; // server paths that a stop left incomplete
+    QStringList m_cutShort; // server paths this upload made that a stop left incomplete
     QString m_lastError;
     QString m_lastShown;
 };

@@ -24,6 +24,18 @@ QString modeArgument(FtpTestServer::Mode mode) {
         return QStringLiteral("hidden-files");
     case FtpTestServer::Mode::ListOnly:
         return QStringLiteral("list-only");
+    case FtpTestServer::Mode::ShortStoreNoSize:
+        return QStringLiteral("short-store-no-size");
+    case FtpTestServer::Mode::NoRename:
+        return QStringLiteral("no-rename");
+    case FtpTestServer::Mode::NoRenameOver:
+        return QStringLiteral("no-rename-over");
+    case FtpTestServer::Mode::CaseInsensitive:
+        return QStringLiteral("case-insensitive");
+    case FtpTestServer::Mode::HiddenDotFiles:
+        return QStringLiteral("hidden-dot-files");
+    case FtpTestServer::Mode::NoListing:
+        return QStringLiteral("no-listing");
     case FtpTestServer::Mode::Normal:
         break;
     }

@@ -31,7 +31,13 @@ public:
         NoSize,
         SlowStore,
         ListOnly,
-        HiddenFiles
+        HiddenFiles,
+        ShortStoreNoSize,
+        NoRename,
+        NoRenameOver,
+        CaseInsensitive,
+        HiddenDotFiles,
+        NoListing
     };
     struct Options {
         QString user = QStringLiteral("tester");

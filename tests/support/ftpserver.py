@@ -18,6 +18,13 @@ reading only, so tests can show a server that refuses an upload or a new folder.
               (as on ProFTPD), while the listing left the connection in ASCII mode
   slow-store  takes stored data at 256 KiB a second (plain FTP only), so a test can act while
               a file is on its way
+  short-store-no-size  both of these at once: a cut-short file only a listing can tell
+  no-rename   answers RNFR with "502 Command not implemented.", as servers that rename nothing
+  no-rename-over  refuses RNTO onto an existing file ("550 File exists."), as Windows servers do
+  case-insensitive  finds every name whatever its letter case, as a Windows server does
+  hidden-dot-files  leaves names that begin with "." out of every listing, as some servers do
+  no-listing  refuses every listing (LIST, MLSD, NLST, STAT of a path) with 550, as an
+              upload-only login
 
 --delay-ms N holds every reply on the control connection (the greeting too) for N ms before
 it leaves, as a distant host's replies arrive, in the order they were made; data connections
@@ -95,6 +102,72 @@ SHORT_STORE_BYTES = 1000
 SLOW_STORE_BYTES_PER_SECOND = 256 * 1024
 
 
+def restricted(handler, mode):
+    """The handler class with the restriction of `mode` added, as real servers are configured,
+    or the class itself for other modes."""
+    from pyftpdlib.filesystems import AbstractedFS
+
+    if mode == "no-rename":
+        class NoRename(handler):
+            def ftp_RNFR(self, path):
+                self.respond("502 Command not implemented.")
+
+        return NoRename
+    if mode == "no-rename-over":
+        class NoRenameOver(handler):
+            def ftp_RNTO(self, path):
+                if os.path.isfile(path):
+                    self._rnfr = None
+                    self.respond("550 File exists.")
+                    return
+                return super().ftp_RNTO(path)
+
+        return NoRenameOver
+    if mode == "case-insensitive":
+        class AnyCase(AbstractedFS):
+            def ftp2fs(self, ftppath):
+                real = super().ftp2fs(ftppath)
+                found = self.root
+                for part in os.path.relpath(real, self.root).split(os.sep):
+                    if part in (".", ""):
+                        continue
+                    try:
+                        names = os.listdir(found)
+                    except OSError:
+                        names = []
+                    match = [n for n in names if n.lower() == part.lower()]
+                    found = os.path.join(found, part if part in names or not match else match[0])
+                return found
+
+        class CaseInsensitive(handler):
+            abstracted_fs = AnyCase
+
+        return CaseInsensitive
+    if mode == "hidden-dot-files":
+        class NoDotNames(AbstractedFS):
+            def listdir(self, path):
+                return [name for name in super().listdir(path) if not name.startswith(".")]
+
+        class HiddenDotFiles(handler):
+            abstracted_fs = NoDotNames
+
+        return HiddenDotFiles
+    if mode == "no-listing":
+        class NoListing(handler):
+            def refuse(self, path=None):
+                self.respond("550 Permission denied.")
+
+            ftp_LIST = ftp_NLST = ftp_MLSD = refuse
+
+            def ftp_STAT(self, path):
+                if not path:
+                    return super().ftp_STAT(path)
+                self.refuse()
+
+        return NoListing
+    return handler
+
+
 def misbehaving(handler, mode):
     """The handler class with the misbehaviour of `mode` added."""
     if mode == "normal":
@@ -133,7 +206,7 @@ def misbehaving(handler, mode):
                 super().handle()
 
         def on_file_received(self, file):
-            if mode == "short-store":
+            if mode in ("short-store", "short-store-no-size"):
                 with open(file, "r+b") as stored:
                     stored.truncate(SHORT_STORE_BYTES)
 
@@ -153,7 +226,7 @@ def misbehaving(handler, mode):
             self.respond("502 STAT with a path is not implemented.")
 
         def ftp_SIZE(self, path):
-            if mode != "no-size":
+            if mode not in ("no-size", "short-store-no-size"):
                 return super().ftp_SIZE(path)
             self.respond("502 Command not implemented.")
 
@@ -253,7 +326,9 @@ def main():
     parser.add_argument("--certificates", help="folder for the throwaway certificates")
     parser.add_argument("--mode", default="normal",
                         choices=["normal", "silent", "short-store", "mixed-cwd", "no-size",
-                                 "slow-store", "list-only", "hidden-files"])
+                                 "slow-store", "list-only", "hidden-files", "short-store-no-size",
+                                 "no-rename", "no-rename-over", "case-insensitive",
+                                 "hidden-dot-files", "no-listing"])
     parser.add_argument("--delay-ms", type=int, default=0)
     parser.add_argument("--max-connections-per-ip", type=int, default=0)
     args = parser.parse_args()
@@ -274,7 +349,7 @@ def main():
         folder = args.certificates or tempfile.mkdtemp(prefix="kestrova-ftp-ca-")
         certfile, keyfile, ca_pem = make_certificates(folder)
         handler = tls_handlers(certfile, keyfile, args.security == "implicit")
-    handler = delayed(misbehaving(handler, args.mode), args.delay_ms / 1000)
+    handler = delayed(misbehaving(restricted(handler, args.mode), args.mode), args.delay_ms / 1000)
     handler.authorizer = authorizer
     handler.permit_foreign_addresses = False
     handler.passive_ports = None

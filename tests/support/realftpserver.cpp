@@ -59,15 +59,18 @@ bool RealFtpServer::isInstalled(Kind kind) {
 
 RealFtpServer::RealFtpServer(const QString& root, const SystemTestUser& login, Options options) {
     GiveTo(root, login);
-    m_server = std::make_unique<ScriptServer>(
-        QStringLiteral("realftpserver.py"),
-        QStringList{QStringLiteral("--server"), name(options.kind), QStringLiteral("--root"), root,
-                    QStringLiteral("--user"), login.name, QStringLiteral("--password"),
-                    login.password, QStringLiteral("--uid"), QString::number(login.uid),
-                    QStringLiteral("--gid"), QString::number(login.gid),
-                    QStringLiteral("--security"), ScriptArgument(options.security),
-                    QStringLiteral("--session-limit"), QString::number(options.sessionLimit),
-                    QStringLiteral("--folder"), m_folder.path()});
+    QStringList arguments{QStringLiteral("--server"),        name(options.kind),
+                          QStringLiteral("--root"),          root,
+                          QStringLiteral("--user"),          login.name,
+                          QStringLiteral("--password"),      login.password,
+                          QStringLiteral("--uid"),           QString::number(login.uid),
+                          QStringLiteral("--gid"),           QString::number(login.gid),
+                          QStringLiteral("--security"),      ScriptArgument(options.security),
+                          QStringLiteral("--session-limit"), QString::number(options.sessionLimit),
+                          QStringLiteral("--folder"),        m_folder.path()};
+    if (options.refuseRenames)
+        arguments << QStringLiteral("--no-rename");
+    m_server = std::make_unique<ScriptServer>(QStringLiteral("realftpserver.py"), arguments);
 }
 
 RealFtpServer::~RealFtpServer() = default;

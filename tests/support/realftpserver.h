@@ -23,6 +23,8 @@ public:
         // Sessions at once from one address (0: the server's own limit); beyond it vsftpd and
         // Pure-FTPd answer 421 and ProFTPD closes the connection unanswered.
         int sessionLimit = 0;
+        // Every rename refused, as some hosts configure their servers.
+        bool refuseRenames = false;
     };
 
     RealFtpServer(const QString& root, const SystemTestUser& login, Options options);

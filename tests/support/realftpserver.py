@@ -73,6 +73,8 @@ def vsftpd(args, folder, port, passive, tls):
         "seccomp_sandbox=NO",
         "max_per_ip=%d" % (args.session_limit or 50),
     ]
+    if args.no_rename:
+        lines.append("cmds_denied=RNFR,RNTO")
     if tls:
         certfile, keyfile = tls
         lines += ["ssl_enable=YES", "rsa_cert_file=" + certfile, "rsa_private_key_file=" + keyfile,
@@ -111,6 +113,8 @@ def proftpd(args, folder, port, passive, tls):
         "MaxInstances %d" % (args.session_limit or 30),
         "ModulePath %s/usr/lib/proftpd" % SERVERS,
     ]
+    if args.no_rename:
+        lines += ["<Limit RNFR RNTO>", "DenyAll", "</Limit>"]
     if tls:
         certfile, keyfile = tls
         lines += ["LoadModule mod_tls.c", "TLSEngine on", "TLSRequired on",
@@ -139,6 +143,8 @@ def pure_ftpd(args, folder, port, passive, tls):
                "--umask", "133:022", "--maxclientsnumber", "20",
                "--maxclientsperip", str(args.session_limit or 20),
                "--altlog", "clf:%s/transfer.log" % folder]
+    if args.no_rename:
+        command.append("--norename")
     if tls:
         certfile, keyfile = tls
         command += ["--tls", "2", "--certfile", "%s,%s" % (certfile, keyfile)]
@@ -179,6 +185,8 @@ def main():
     parser.add_argument("--security", choices=["plain", "explicit", "implicit"], default="plain")
     parser.add_argument("--session-limit", type=int, default=0,
                         help="sessions at once from one address; 0 for the server's own limit")
+    parser.add_argument("--no-rename", action="store_true",
+                        help="refuse every rename, as some hosts are configured")
     parser.add_argument("--folder", required=True, help="for the config, certificates and logs")
     args = parser.parse_args()
 

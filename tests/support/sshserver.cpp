@@ -75,7 +75,8 @@ QString FingerprintOf(const QString& publicKeyFile) {
         .section(u' ', 1, 1);
 }
 
-SshTestServer::SshTestServer(const QStringList& authorizedKeys, bool passwords)
+SshTestServer::SshTestServer(const QStringList& authorizedKeys, bool passwords,
+                             const QString& refusedRequests)
     : m_folder(std::make_unique<QTemporaryDir>()), m_process(std::make_unique<QProcess>()) {
     const QString folder = m_folder->path();
     MakeKeyPair(folder, QStringLiteral("host_key"));
@@ -107,9 +108,10 @@ SshTestServer::SshTestServer(const QStringList& authorizedKeys, bool passwords)
                                 "KbdInteractiveAuthentication no\n"
                                 // libssh2 as Debian builds it signs RSA keys with SHA-1 only.
                                 "PubkeyAcceptedAlgorithms +ssh-rsa\n"
-                                "Subsystem sftp internal-sftp\n")
+                                "Subsystem sftp internal-sftp%4\n")
                      .arg(m_port)
-                     .arg(folder, passwords ? QStringLiteral("yes") : QStringLiteral("no"))
+                     .arg(folder, passwords ? QStringLiteral("yes") : QStringLiteral("no"),
+                          refusedRequests.isEmpty() ? QString() : " -P " + refusedRequests)
                      .toUtf8());
     config.close();
 

@@ -25,7 +25,10 @@ class SshTestServer final {
 public:
     // `authorizedKeys`: public key files whose keys may log in. With `passwords` the system's
     // users log in with their passwords as well (sshd checks them against the shadow file).
-    explicit SshTestServer(const QStringList& authorizedKeys, bool passwords = false);
+    // `refusedRequests` are SFTP requests the server refuses, as internal-sftp's -P takes them
+    // ("rename,posix-rename").
+    explicit SshTestServer(const QStringList& authorizedKeys, bool passwords = false,
+                           const QString& refusedRequests = {});
     ~SshTestServer();
     SshTestServer(const SshTestServer&) = delete;
     SshTestServer& operator=(const SshTestServer&) = delete;
