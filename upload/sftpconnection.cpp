@@ -415,12 +415,9 @@ FtpOutcome SftpConnection::listFolder(const QString& folder, QByteArray& listing
     request.url = urlOf(folder);
     if (!request.url.endsWith('/'))
         request.url += '/';
-    listing.clear();
-    request.sink = [&listing](const char* data, qint64 size) {
-        listing.append(data, size);
-        return true;
-    };
-    return run(request);
+    request.gatherListing(listing);
+    const FtpOutcome outcome = run(request);
+    return request.listingTooLong && !outcome.stopped() ? ListingTooLong(folder) : outcome;
 }
 
 void SftpConnection::quit() {

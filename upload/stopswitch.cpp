@@ -10,6 +10,12 @@ void StopSwitch::pull() {
     const std::lock_guard lock(m_lock);
     for (const int socket : m_sockets)
         ::shutdown(socket, SHUT_RDWR);
+    m_pulledNow.notify_all();
+}
+
+bool StopSwitch::waitFor(std::chrono::milliseconds time) {
+    std::unique_lock lock(m_lock);
+    return m_pulledNow.wait_for(lock, time, [this] { return m_pulled.load(); });
 }
 
 void StopSwitch::watch(int socket) {

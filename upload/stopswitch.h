@@ -1,6 +1,8 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <vector>
 
@@ -13,6 +15,8 @@ class StopSwitch final {
 public:
     void pull();
     bool pulled() const { return m_pulled; }
+    // Waits for `time`, or less when the switch is pulled meanwhile; true when it is pulled.
+    bool waitFor(std::chrono::milliseconds time);
 
     // A socket a connection opened: shut down at once when the switch is pulled. A socket is
     // forgotten before it is closed, so that a number the system gives out again is never shut.
@@ -22,6 +26,7 @@ public:
 private:
     std::atomic_bool m_pulled = false;
     std::mutex m_lock;
+    std::condition_variable m_pulledNow;
     std::vector<int> m_sockets;
 };
 

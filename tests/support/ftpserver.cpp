@@ -24,6 +24,12 @@ QString modeArgument(FtpTestServer::Mode mode) {
         return QStringLiteral("hidden-files");
     case FtpTestServer::Mode::ListOnly:
         return QStringLiteral("list-only");
+    case FtpTestServer::Mode::EndlessListing:
+        return QStringLiteral("endless-listing");
+    case FtpTestServer::Mode::EndlessStat:
+        return QStringLiteral("endless-stat");
+    case FtpTestServer::Mode::PassingRefusal:
+        return QStringLiteral("passing-refusal");
     case FtpTestServer::Mode::Normal:
         break;
     }

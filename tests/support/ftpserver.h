@@ -31,7 +31,10 @@ public:
         NoSize,
         SlowStore,
         ListOnly,
-        HiddenFiles
+        HiddenFiles,
+        EndlessListing,
+        EndlessStat,
+        PassingRefusal
     };
     struct Options {
         QString user = QStringLiteral("tester");
