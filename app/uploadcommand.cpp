@@ -130,10 +130,19 @@ QString partlyArrived(const char* message, const UploadProgress& sent) {
              sizeText(sent.bytesArrived), sizeText(sent.byteCount));
 }
 
+// The upload's text as the terminal shows it, line by line: a name from a server's listing can
+// hold control characters, terminal escape sequences among them, that must be shown, not obeyed.
+QString shownOnTerminal(const QString& text) {
+    QStringList lines = text.split(QStringLiteral("\r\n"));
+    for (QString& line : lines)
+        line = WithControlsEscaped(line);
+    return lines.join(QStringLiteral("\r\n"));
+}
+
 QString actionLine(const PublishAction& action) {
     return (action.kind == PublishAction::Kind::Delete ? QStringLiteral("delete ")
                                                        : QStringLiteral("send ")) +
-           action.path;
+           shownOnTerminal(action.path);
 }
 
 // What the user must know of files that did not go the usual way: written over in place, left
@@ -353,7 +362,7 @@ int runUpload(const QStringList& arguments, QTextStream& out, QTextStream& err) 
         if (line.isEmpty())
             return;
         // A status line for the window's box may span lines; a terminal shows it on one.
-        out << QString(line).remove(QStringLiteral("\r\n")) << '\n';
+        out << shownOnTerminal(QString(line).remove(QStringLiteral("\r\n"))) << '\n';
         out.flush();
     });
     QObject::connect(&worker, &UploadWorker::acted, [&out](const PublishAction& action) {
@@ -364,7 +373,7 @@ int runUpload(const QStringList& arguments, QTextStream& out, QTextStream& err) 
         QObject::connect(&worker, &UploadWorker::planned,
                          [&out](const QList<PublishAction>& plan) { printPlan(out, plan); });
     QObject::connect(&worker, &UploadWorker::failed, [&err](const QString& report) {
-        err << report << "\n\n";
+        err << shownOnTerminal(report) << "\n\n";
         err.flush();
     });
     QObject::connect(

@@ -1391,6 +1391,10 @@ Vertrauen Sie ihm nur, wenn Ihnen der Administrator des Servers genau diesen Fin
         <source>The file %1 is not on the server after its upload. Upload it again.</source>
         <translation>Die Datei %1 ist nach dem Hochladen nicht auf dem Server. Laden Sie sie erneut hoch.</translation>
     </message>
+    <message>
+        <source>The server&apos;s listing of the folder %1 goes on past %2 MiB, far longer than any real folder&apos;s, so it was not read to its end. Ask the server&apos;s administrator to check the folder.</source>
+        <translation>Die Auflistung des Ordners %1 durch den Server geht über %2 MiB hinaus, weit mehr als bei jedem echten Ordner, daher wurde sie nicht bis zum Ende gelesen. Bitten Sie den Administrator des Servers, den Ordner zu prüfen.</translation>
+    </message>
 </context>
 <context>
     <name>kestrova::frmLoadFile</name>

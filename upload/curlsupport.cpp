@@ -2,6 +2,7 @@
 
 #include "upload/ftpreply.h"
 #include "upload/remoteconnection.h"
+#include "upload/sha256.h"
 #include "upload/stopswitch.h"
 
 #include <curl/curl.h>
@@ -28,6 +29,8 @@ size_t readSource(char* buffer, size_t size, size_t count, void* self) {
         return CURL_READFUNC_ABORT;
     }
     ends->bytesRead += got;
+    if (ends->sentHash)
+        ends->sentHash->add(buffer, got);
     return static_cast<size_t>(got);
 }
 
@@ -69,6 +72,9 @@ void WatchSockets(CURL* easy, StopSwitch& stop) {
     curl_easy_setopt(easy, CURLOPT_CLOSESOCKETDATA, &stop);
 }
 
+TransferEnds::TransferEnds() = default;
+TransferEnds::~TransferEnds() = default;
+
 FtpOutcome TransferEnds::sendFrom(QFile& file,
                                   const std::function<void(qint64, qint64)>& progressSink) {
     // libcurl reads large blocks: a buffer of QFile's own would only copy them once more.
@@ -83,11 +89,52 @@ FtpOutcome TransferEnds::sendFrom(QFile& file,
     return {};
 }
 
+void TransferEnds::hashWhatIsSent() {
+    sentHash = std::make_unique<Sha256>();
+}
+
+QByteArray TransferEnds::sentSha256() const {
+    return sentHash && !readFailed ? sentHash->digest() : QByteArray();
+}
+
+bool TransferEnds::rewind() {
+    if (!source || !source->seek(0))
+        return false;
+    bytesRead = 0;
+    readFailed = false;
+    if (sentHash)
+        sentHash->restart();
+    return true;
+}
+
 FtpOutcome TransferEnds::readFailure() const {
     return {FtpOutcome::kLocalFailure,
             QCoreApplication::translate("kestrova::Upload", "Cannot read the file %1: %2.")
                 .arg(source->fileName(), source->errorString()),
             true};
+}
+
+void TransferEnds::gatherListing(QByteArray& listing) {
+    listing.clear();
+    listingTooLong = false;
+    sink = [this, &listing](const char* data, qint64 size) {
+        listingTooLong = listing.size() + size > kMostListingBytes;
+        if (listingTooLong)
+            return false;
+        listing.append(data, size);
+        return true;
+    };
+}
+
+FtpOutcome ListingTooLong(const QString& folder) {
+    return {FtpOutcome::kLocalFailure,
+            QCoreApplication::translate("kestrova::Upload",
+                                        "The server's listing of the folder %1 goes on past %2 "
+                                        "MiB, far longer than any real folder's, so it was not "
+                                        "read to its end. Ask the server's administrator to check "
+                                        "the folder.")
+                .arg(WithControlsEscaped(folder))
+                .arg(kMostListingBytes / (1024 * 1024))};
 }
 
 void TransferEnds::attachTo(CURL* easy) {

@@ -17,6 +17,8 @@ using CURLM = void;
 
 namespace kestrova {
 
+class Sha256;
+
 // False when libcurl could not be set up for this process.
 bool CurlReady();
 
@@ -32,6 +34,13 @@ struct StringListDeleter {
 using StringList = std::unique_ptr<curl_slist, StringListDeleter>;
 StringList toStringList(const QList<QByteArray>& lines);
 
+// The most bytes of a folder's listing that are read: far beyond any real folder's, and far short
+// of the memory a server that lists without end would take.
+constexpr qint64 kMostListingBytes = 64 * 1024 * 1024;
+
+// The failure of a listing of `folder` that grew past kMostListingBytes.
+FtpOutcome ListingTooLong(const QString& folder);
+
 // The local ends of one request: the file it sends, where the bytes it receives go, and how far it
 // has come. A stop request ends its transfer at once.
 struct TransferEnds {
@@ -42,11 +51,28 @@ struct TransferEnds {
     std::function<bool(const char* data, qint64 size)> sink;
     const std::function<void(qint64 sent, qint64 total)>* progress = nullptr;
     const StopSwitch* stop = nullptr;
+    // A listing that grew past kMostListingBytes ended the request.
+    bool listingTooLong = false;
+    // The SHA-256 of the bytes read for sending, when asked for.
+    std::unique_ptr<Sha256> sentHash;
+
+    TransferEnds();
+    ~TransferEnds();
 
     // Opens `file` to be sent; the failure when it cannot be read.
     FtpOutcome sendFrom(QFile& file, const std::function<void(qint64, qint64)>& progressSink);
+    // Hashes the bytes as they are read for sending: the hash is then of what the server got, even
+    // when the file changes meanwhile, and the file is read once.
+    void hashWhatIsSent();
+    // The SHA-256 of the `bytesRead` bytes read for sending; empty when not asked for, or when the
+    // file could not be read.
+    QByteArray sentSha256() const;
+    // Takes the source back to its start, to send it again; false when it cannot go back.
+    bool rewind();
     // The failure of a source that could not be read to its end.
     FtpOutcome readFailure() const;
+    // Gathers what the request receives into `listing` (emptied first), up to kMostListingBytes.
+    void gatherListing(QByteArray& listing);
     // Points the handle's transfer callbacks at these ends; uploads when there is a source.
     void attachTo(CURL* easy);
 };

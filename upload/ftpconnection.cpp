@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QUrl>
 #include <sys/socket.h>
+#include <thread>
 
 namespace kestrova {
 
@@ -37,6 +38,34 @@ bool EndsWithTheServersAnswer(CURLcode code) {
 constexpr long kQuitSeconds = 2;
 // Large reads keep big uploads at the speed of the link.
 constexpr long kUploadBufferBytes = 512 * 1024;
+
+// How long to wait before each new try of a transfer refused for a passing reason.
+constexpr std::array kPassingRefusalWaits{std::chrono::milliseconds(500),
+                                          std::chrono::milliseconds(1000),
+                                          std::chrono::milliseconds(2000)};
+
+// A refusal of a transfer for a passing reason: a data connection that could not be made or was
+// cut (425, 426, and 421 on a busy server), a file busy or a local error on the server (450, 451).
+bool isPassingRefusal(int replyCode) {
+    switch (replyCode) {
+    case 421:
+    case 425:
+    case 426:
+    case 450:
+    case 451:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Waits `time`; true when a stop came meanwhile, which ends the wait at once.
+bool stoppedWhileWaiting(StopSwitch* stop, std::chrono::milliseconds time) {
+    if (stop)
+        return stop->waitFor(time);
+    std::this_thread::sleep_for(time);
+    return false;
+}
 
 constexpr int kLocalFailure = FtpOutcome::kLocalFailure;
 constexpr int kSizeMismatch = FtpOutcome::kSizeMismatch;
@@ -394,7 +423,20 @@ FtpOutcome FtpConnection::store(const QString& localPath, const QString& remoteP
     request.url = urlOf(remotePath);
     if (checkSize)
         request.postQuote = {"*SIZE " + remotePath.toUtf8()};
-    const FtpOutcome outcome = run(request);
+    if (m_hashSentFiles)
+        request.hashWhatIsSent();
+    FtpOutcome outcome = run(request);
+    // A transfer refused for a passing reason goes again, a little later each time, before the
+    // file fails: the same server usually takes it a moment later.
+    for (const std::chrono::milliseconds wait : kPassingRefusalWaits) {
+        if (outcome.succeeded() || outcome.stopped() || outcome.localFailure ||
+            !isPassingRefusal(m_replies.lastCode()) || !request.rewind())
+            break;
+        if (stoppedWhileWaiting(m_stop, wait))
+            return stoppedOutcome();
+        outcome = run(request);
+    }
+    outcome.sentSha256 = request.sentSha256();
     if (!checkSize)
         return outcome;
 
@@ -411,6 +453,7 @@ FtpOutcome FtpConnection::store(const QString& localPath, const QString& remoteP
                     sizeReply.startsWith(QLatin1String("502")))) {
         FtpOutcome unproven;
         unproven.sizeUnproven = true;
+        unproven.sentSha256 = outcome.sentSha256;
         return unproven;
     }
     if (!outcome.succeeded())
@@ -529,12 +572,11 @@ FtpOutcome FtpConnection::listOverData(const QByteArray& command, const QString&
     Request request;
     request.url = urlOf(folder.endsWith(u'/') ? folder : folder + u'/');
     request.customCommand = command;
-    listing.clear();
-    request.sink = [&listing](const char* data, qint64 size) {
-        listing.append(data, size);
-        return true;
-    };
-    return run(request);
+    request.gatherListing(listing);
+    const FtpOutcome outcome = run(request);
+    if (request.listingTooLong && !outcome.stopped())
+        return ListingTooLong(folder);
+    return outcome;
 }
 
 bool FtpConnection::refusedAsExtra(const FtpOutcome& outcome) const {

@@ -82,6 +82,7 @@ public:
     FtpOutcome remove(const QString& path) override { return command("DELE " + path.toUtf8()); }
     // RNFR and RNTO.
     FtpOutcome rename(const QString& from, const QString& to) override;
+    void hashSentFiles() override { m_hashSentFiles = true; }
     bool renameReplacesFiles() const override { return true; }
     // SIZE; a server without it ("50x") cannot tell.
     std::optional<qint64> storedSize(const QString& path) override;
@@ -116,6 +117,7 @@ private:
     // The replies of the request under way.
     FtpReplyReader m_replies;
     StopSwitch* m_stop = nullptr;
+    bool m_hashSentFiles = false;
     bool m_noMachineListing = false; // the server has no MLSD
     bool m_noStatListing = false;    // the server's STAT lists no folder
 };

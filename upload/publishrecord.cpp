@@ -1,6 +1,7 @@
 #include "upload/publishrecord.h"
 
 #include "storage/atomicfile.h"
+#include "upload/sha256.h"
 
 #include <optional>
 #include <QCoreApplication>
@@ -16,6 +17,7 @@ namespace kestrova {
 namespace {
 
 constexpr int kSha256Bytes = 32;
+constexpr qsizetype kHashReadBytes = 1024 * 1024;
 
 QJsonObject targetObject(const PublishTarget& target) {
     return {{QStringLiteral("server"), target.address.trimmed().toLower()},
@@ -110,10 +112,15 @@ bool ProvesUnchanged(const PublishRecord::Entry* recorded, const ListedFile* lis
 
 QByteArray Sha256OfFile(const QString& path) {
     QFile file(path);
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    if (!file.open(QIODevice::ReadOnly) || !hash.addData(&file))
+    // Large reads straight into one buffer: QFile's own buffer would only copy them once more.
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return {};
-    return hash.result();
+    Sha256 hash;
+    QByteArray buffer(kHashReadBytes, Qt::Uninitialized);
+    qint64 got = 0;
+    while ((got = file.read(buffer.data(), buffer.size())) > 0)
+        hash.add(buffer.constData(), got);
+    return got < 0 ? QByteArray() : hash.digest();
 }
 
 } // namespace kestrova

@@ -25,6 +25,8 @@ struct FtpOutcome {
     // A store whose size was to be checked went through, but the server has no way of telling
     // the stored file's size: its word on the transfer is all there is.
     bool sizeUnproven = false;
+    // A store's: the SHA-256 of the bytes read for sending, when the connection hashes them.
+    QByteArray sentSha256{};
     bool succeeded() const { return code == 0; }
     bool stopped() const { return code == kStopped; }
     bool loginRefused() const;
@@ -55,6 +57,9 @@ public:
     // A folder that exists already is refused by the server, not an error of the connection.
     virtual FtpOutcome makeFolder(const QString& path) = 0;
     virtual FtpOutcome remove(const QString& path) = 0;
+    // From now on a store hashes the bytes it reads for sending (FtpOutcome::sentSha256): what
+    // arrived is then known by its content without a second read of the file.
+    virtual void hashSentFiles() = 0;
     // Stores `localPath` as `remotePath`, writing over a file of that name. With `checkSize` the
     // size the server reports for the stored file must match the bytes sent (or, on a server that
     // cannot tell, the outcome says it is unproven).

@@ -365,7 +365,10 @@ FtpOutcome SftpConnection::store(const QString& localPath, const QString& remote
     if (const FtpOutcome opened = request.sendFrom(source, progress); !opened.succeeded())
         return opened;
     request.url = urlOf(remotePath);
-    const FtpOutcome outcome = run(request);
+    if (m_hashSentFiles)
+        request.hashWhatIsSent();
+    FtpOutcome outcome = run(request);
+    outcome.sentSha256 = request.sentSha256();
     if (!outcome.succeeded() || !checkSize)
         return outcome;
     const qint64 stored = storedSize(remotePath).value_or(-1);
@@ -409,12 +412,9 @@ FtpOutcome SftpConnection::listFolder(const QString& folder, QByteArray& listing
     request.url = urlOf(folder);
     if (!request.url.endsWith('/'))
         request.url += '/';
-    listing.clear();
-    request.sink = [&listing](const char* data, qint64 size) {
-        listing.append(data, size);
-        return true;
-    };
-    return run(request);
+    request.gatherListing(listing);
+    const FtpOutcome outcome = run(request);
+    return request.listingTooLong && !outcome.stopped() ? ListingTooLong(folder) : outcome;
 }
 
 void SftpConnection::quit() {

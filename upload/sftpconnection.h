@@ -64,6 +64,7 @@ public:
     // SFTP's rename does not replace an existing file on OpenSSH's server (and libcurl has no
     // rename that does): a live file is moved aside first (see UploadJob).
     FtpOutcome rename(const QString& from, const QString& to) override;
+    void hashSentFiles() override { m_hashSentFiles = true; }
     bool renameReplacesFiles() const override { return false; }
     std::optional<qint64> storedSize(const QString& path) override;
     FtpOutcome listFolder(const QString& folder, QByteArray& listing) override;
@@ -96,6 +97,7 @@ private:
     KnownHosts::Check m_known;
     bool m_connected = false;
     StopSwitch* m_stop = nullptr;
+    bool m_hashSentFiles = false;
 };
 
 } // namespace kestrova

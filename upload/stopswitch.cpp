@@ -8,6 +8,7 @@ namespace kestrova {
 void StopSwitch::pull() {
     const std::lock_guard lock(m_lock);
     m_requested = true;
+    m_asked.notify_all();
     if (m_holds == 0)
         carryOut();
 }
@@ -30,6 +31,11 @@ void StopSwitch::carryOut() {
     m_pulled = true;
     for (const int socket : m_sockets)
         ::shutdown(socket, SHUT_RDWR);
+}
+
+bool StopSwitch::waitFor(std::chrono::milliseconds time) {
+    std::unique_lock lock(m_lock);
+    return m_asked.wait_for(lock, time, [this] { return m_requested.load(); });
 }
 
 void StopSwitch::watch(int socket) {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <vector>
 
@@ -20,6 +22,8 @@ public:
     bool pulled() const { return m_pulled; }
     // Whether a stop was asked for, carried out or waiting for a hold to end: start nothing new.
     bool requested() const { return m_requested; }
+    // Waits for `time`, or less when a stop is asked for meanwhile; true when one is.
+    bool waitFor(std::chrono::milliseconds time);
 
     // False when a stop was asked for already: the step must not begin.
     bool hold();
@@ -37,6 +41,7 @@ private:
     std::atomic_bool m_requested = false;
     std::mutex m_lock;
     int m_holds = 0;
+    std::condition_variable m_asked;
     std::vector<int> m_sockets;
 };
 

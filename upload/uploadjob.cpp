@@ -171,7 +171,7 @@ QString UploadJob::run(const QStringList& paths, const UploadChoices& choices) {
         return m_lastError;
     }
     const std::unique_ptr<RemoteConnection> link = (*connect)(false);
-    link->setStopSwitch(&m_stop);
+    prepare(*link);
     m_renamesOverFiles = link->renameReplacesFiles();
     status(QCoreApplication::translate("kestrova::Upload", "Connecting to %1 as %2")
                .arg(m_server.address, m_server.user));
@@ -191,6 +191,14 @@ QString UploadJob::run(const QStringList& paths, const UploadChoices& choices) {
     if (m_reporter.progress)
         m_reporter.progress(m_progress);
     return m_lastError;
+}
+
+void UploadJob::prepare(RemoteConnection& link) {
+    link.setStopSwitch(&m_stop);
+    // The hash is recorded for every file that arrives, so a later upload of changed files can
+    // leave it out.
+    if (!m_server.publishRecordFolder.isEmpty())
+        link.hashSentFiles();
 }
 
 bool UploadJob::readServer(RemoteConnection& link) {
@@ -571,11 +579,7 @@ public:
 private:
     // False when this connection cannot go on.
     bool send(const Transfer& transfer) {
-        UploadPlan::File& file = m_job.m_plan.files[transfer.index];
-        // The hash is recorded for every file that arrives, so a later upload of changed files
-        // can leave it out.
-        if (!m_job.m_server.publishRecordFolder.isEmpty() && file.sha256.isEmpty())
-            file.sha256 = Sha256OfFile(file.localPath);
+        const UploadPlan::File& file = m_job.m_plan.files[transfer.index];
         m_job.acted({PublishAction::Kind::Send, JoinedPath(file.folder, file.name), file.localPath,
                      file.size});
         m_job.fileStarted(file);
@@ -590,6 +594,12 @@ private:
         return true;
     }
 
+    // What arrived is recorded by the hash of the bytes sent: a file edited while the upload
+    // read it is known by what the server got.
+    void keepHash(const Transfer& transfer, const FtpOutcome& stored) {
+        m_job.m_plan.files[transfer.index].sha256 = stored.sentSha256;
+    }
+
     RemoteConnection::ProgressSink progress() {
         return [this](qint64 sent, qint64) { m_job.transferProgress(m_slot, sent); };
     }
@@ -598,6 +608,7 @@ private:
     bool sendDirect(const Transfer& transfer, const UploadPlan::File& file) {
         const FtpOutcome outcome =
             m_link.store(file.localPath, transfer.serverPath, progress(), false);
+        keepHash(transfer, outcome);
         if (outcome.stopped()) {
             std::lock_guard lock(m_job.m_lock);
             m_job.m_cutShort.append(transfer.serverPath);
@@ -612,6 +623,7 @@ private:
     bool sendViaTemporary(const Transfer& transfer, const UploadPlan::File& file) {
         const QString temporary = folderOf(transfer.serverPath) + u'/' + temporaryName(file.name);
         FtpOutcome outcome = m_link.store(file.localPath, temporary, progress(), true);
+        keepHash(transfer, outcome);
         if (outcome.stopped()) {
             std::lock_guard lock(m_job.m_lock);
             m_job.m_cutShort.append(temporary);
@@ -644,6 +656,7 @@ private:
     bool sendInPlace(const Transfer& transfer, const UploadPlan::File& file) {
         m_job.note(&UploadProgress::replacedInPlace, transfer.serverPath);
         FtpOutcome outcome = m_link.store(file.localPath, transfer.serverPath, progress(), true);
+        keepHash(transfer, outcome);
         if (outcome.succeeded() && outcome.sizeUnproven)
             outcome = sizeByListing(transfer.serverPath, file.size, transfer.serverPath);
         if (!outcome.succeeded() &&
@@ -721,7 +734,7 @@ void UploadJob::sendOverAllConnections(RemoteConnection& link, const ConnectionM
         extras.emplace_back([this, &connect, &foldersReady, &allSent, &refused, slot] {
             const std::unique_ptr<RemoteConnection> link = connect(false);
             RemoteConnection& extra = *link;
-            extra.setStopSwitch(&m_stop);
+            prepare(extra);
             const FtpOutcome entered = extra.logIn();
             if (!entered.succeeded()) {
                 if (extra.refusedAsExtra(entered))

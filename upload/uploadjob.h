@@ -176,6 +176,7 @@ private:
     enum class Method { Direct, ViaTemporary, InPlace };
     enum class Replaced { Yes, CannotRename, Failed, Stopped };
 
+    void prepare(RemoteConnection& link);
     bool readServer(RemoteConnection& link);
     bool openRemoteFolder(RemoteConnection& link);
     ServerFolder readFolder(RemoteConnection& link, const QString& folder, bool keepAll);

@@ -36,6 +36,12 @@ QString modeArgument(FtpTestServer::Mode mode) {
         return QStringLiteral("hidden-dot-files");
     case FtpTestServer::Mode::NoListing:
         return QStringLiteral("no-listing");
+    case FtpTestServer::Mode::EndlessListing:
+        return QStringLiteral("endless-listing");
+    case FtpTestServer::Mode::EndlessStat:
+        return QStringLiteral("endless-stat");
+    case FtpTestServer::Mode::PassingRefusal:
+        return QStringLiteral("passing-refusal");
     case FtpTestServer::Mode::Normal:
         break;
     }

@@ -37,7 +37,10 @@ public:
         NoRenameOver,
         CaseInsensitive,
         HiddenDotFiles,
-        NoListing
+        NoListing,
+        EndlessListing,
+        EndlessStat,
+        PassingRefusal
     };
     struct Options {
         QString user = QStringLiteral("tester");

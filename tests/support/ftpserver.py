@@ -25,6 +25,12 @@ reading only, so tests can show a server that refuses an upload or a new folder.
   hidden-dot-files  leaves names that begin with "." out of every listing, as some servers do
   no-listing  refuses every listing (LIST, MLSD, NLST, STAT of a path) with 550, as an
               upload-only login
+  endless-listing lists every folder over a data connection (MLSD, LIST) without end: the
+              folder's entries, then filler lines for ever; STAT lists no folder
+  endless-stat lists every folder with STAT, over the control connection, without end
+  passing-refusal refuses the first N STORs of a file named "CODE-N-anything" with the reply
+              CODE: 426 after taking the data (a transfer cut), 421 closing the connection,
+              any other code in place of the 150; files with other names are stored as usual
 
 --delay-ms N holds every reply on the control connection (the greeting too) for N ms before
 it leaves, as a distant host's replies arrive, in the order they were made; data connections
@@ -38,6 +44,7 @@ import collections
 import logging
 import os
 import random
+import re
 import sys
 import tempfile
 import threading
@@ -182,6 +189,10 @@ def misbehaving(handler, mode):
             dtp_handler = SlowDataHandler
 
         return SlowStore
+    if mode in ("endless-listing", "endless-stat"):
+        return endless_listings(handler, mode)
+    if mode == "passing-refusal":
+        return passing_refusals(handler)
     if mode == "hidden-files":
         from pyftpdlib.filesystems import AbstractedFS
 
@@ -231,6 +242,86 @@ def misbehaving(handler, mode):
             self.respond("502 Command not implemented.")
 
     return Misbehaving
+
+
+# A block of listing lines, sent again and again after a folder's own entries.
+FILLER_LINES = 1000
+
+
+def endless(entries, line):
+    yield from entries
+    block = line * FILLER_LINES
+    while True:
+        yield block
+
+
+def endless_listings(handler, mode):
+    from pyftpdlib.filesystems import AbstractedFS
+
+    class EndlessFS(AbstractedFS):
+        def format_list(self, basedir, listing, ignore_err=True):
+            return endless(super().format_list(basedir, listing, ignore_err),
+                           b"-rw-r--r--   1 owner    group           1 Jan 01 00:00 filler\r\n")
+
+        def format_mlsx(self, basedir, listing, perms, facts, ignore_err=True):
+            return endless(super().format_mlsx(basedir, listing, perms, facts, ignore_err),
+                           b"type=file;size=1;modify=20260101000000; filler\r\n")
+
+    class EndlessListings(handler):
+        abstracted_fs = EndlessFS
+
+        def ftp_STAT(self, path):
+            if mode == "endless-stat" or not path:
+                return super().ftp_STAT(path)
+            self.respond("502 STAT with a path is not implemented.")
+
+    return EndlessListings
+
+
+PASSING_REFUSALS = {
+    "421": "Service not available, closing control connection.",
+    "425": "Can't open data connection.",
+    "426": "Connection closed; transfer aborted.",
+    "450": "Requested file action not taken: file busy.",
+    "451": "Requested action aborted: local error in processing.",
+}
+
+
+def passing_refusals(handler):
+    refused = collections.Counter()  # path -> STORs refused so far
+
+    class CutData(handler.dtp_handler):
+        """Takes every byte, then answers that the transfer was cut."""
+
+        def handle_close(self):
+            if self._closed or not self.receive or not self.cmd_channel.cut_next_transfer:
+                return super().handle_close()
+            self.cmd_channel.cut_next_transfer = False
+            self._resp = ("426 " + PASSING_REFUSALS["426"], logging.debug)
+            self.close()
+
+    class PassingRefusals(handler):
+        dtp_handler = CutData
+        cut_next_transfer = False
+
+        def ftp_STOR(self, file, mode="w"):
+            match = re.match(r"(\d{3})-(\d+)-", os.path.basename(file))
+            if not match or refused[file] >= int(match.group(2)):
+                return super().ftp_STOR(file, mode)
+            refused[file] += 1
+            code = match.group(1)
+            if code == "426":
+                self.cut_next_transfer = True
+                return super().ftp_STOR(file, mode)
+            # The data connection ends quietly: closed by the client, it would get a stray 226.
+            self._shutdown_connecting_dtp()
+            if self.data_channel is not None:
+                self.data_channel.close()
+            self.respond("%s %s" % (code, PASSING_REFUSALS.get(code, "Refused.")))
+            if code == "421":
+                self.close_when_done()
+
+    return PassingRefusals
 
 
 def delayed(handler, seconds):
@@ -328,7 +419,8 @@ def main():
                         choices=["normal", "silent", "short-store", "mixed-cwd", "no-size",
                                  "slow-store", "list-only", "hidden-files", "short-store-no-size",
                                  "no-rename", "no-rename-over", "case-insensitive",
-                                 "hidden-dot-files", "no-listing"])
+                                 "hidden-dot-files", "no-listing", "endless-listing",
+                                 "endless-stat", "passing-refusal"])
     parser.add_argument("--delay-ms", type=int, default=0)
     parser.add_argument("--max-connections-per-ip", type=int, default=0)
     args = parser.parse_args()

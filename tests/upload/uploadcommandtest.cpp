@@ -233,6 +233,36 @@ TEST_F(UploadCommand, AfterAFailureItCountsOnlyWhatArrived) {
         << run.out.toStdString();
 }
 
+// A server's names can hold terminal escape sequences: the plan, the lines of what was done and
+// the reports show them escaped, never for the terminal to obey. The folder "refused" takes no
+// removal, so one removal fails and is reported.
+TEST_F(UploadCommand, ServerNamesReachTheTerminalWithTheirControlCharactersEscaped) {
+    startServer(FtpTestServer::Security::Plain, FtpTestServer::Mode::ListOnly);
+    local.write("site/refused/e.htm", "e");
+    const QString clears = QStringLiteral("\x1b[2J\x1b]0;owned\x07.htm");
+    const QString red = QStringLiteral("refused/\x1b[31mred.htm");
+    serverRoot.write(clears, "old");
+    serverRoot.write(red, "old");
+    const QStringList arguments = upload("/", {local.file("site"), "--delete"});
+
+    const CliRun dryRun = RunCli(arguments + QStringList{"--dry-run"}, kPassword);
+    EXPECT_EQ(dryRun.status, 0) << dryRun.err.toStdString();
+    EXPECT_TRUE(dryRun.out.contains("delete \\x1b[2J\\x1b]0;owned\\x07.htm\n"))
+        << dryRun.out.toStdString();
+    EXPECT_TRUE(dryRun.out.contains("delete refused/\\x1b[31mred.htm\n"))
+        << dryRun.out.toStdString();
+
+    const CliRun run = RunCli(arguments, kPassword);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_TRUE(run.out.contains("delete \\x1b[2J\\x1b]0;owned\\x07.htm\n"))
+        << run.out.toStdString();
+    EXPECT_TRUE(run.err.contains("File: /refused/\\x1b[31mred.htm")) << run.err.toStdString();
+    EXPECT_FALSE(QFile::exists(serverRoot.file(clears)));
+    EXPECT_TRUE(QFile::exists(serverRoot.file(red)));
+    for (const CliRun& printed : {dryRun, run})
+        EXPECT_FALSE((printed.out + printed.err).contains(QChar(0x1b)));
+}
+
 // Reads what the program wrote to its terminal until `text` shows or a few seconds pass.
 bool waitForTerminalText(int terminal, const QByteArray& text) {
     QByteArray seen;
