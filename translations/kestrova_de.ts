@@ -1391,6 +1391,10 @@ Vertrauen Sie ihm nur, wenn Ihnen der Administrator des Servers genau diesen Fin
         <source>The file %1 is not on the server after its upload. Upload it again.</source>
         <translation>Die Datei %1 ist nach dem Hochladen nicht auf dem Server. Laden Sie sie erneut hoch.</translation>
     </message>
+    <message>
+        <source>WARNING: REVOKED HOST KEY DETECTED. The server %1 showed the %2 key with the fingerprint %3, which %4 marks as revoked: it must never be accepted. Someone may be posing as the server, or the server still uses a key it should no longer use. Nothing was sent. Ask the server&apos;s administrator for the server&apos;s current key.</source>
+        <translation>WARNUNG: WIDERRUFENER HOST-SCHLÜSSEL ERKANNT. Der Server %1 hat den %2-Schlüssel mit dem Fingerabdruck %3 vorgelegt, den %4 als widerrufen kennzeichnet: Er darf nie angenommen werden. Vielleicht gibt sich jemand als der Server aus, oder der Server verwendet noch einen Schlüssel, den er nicht mehr verwenden sollte. Es wurde nichts gesendet. Fragen Sie den Administrator des Servers nach dem aktuellen Schlüssel des Servers.</translation>
+    </message>
 </context>
 <context>
     <name>kestrova::frmLoadFile</name>
