@@ -15,9 +15,22 @@ namespace kestrova {
 namespace {
 
 const QString kSection = QStringLiteral("Recovery");
+constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                QFileDevice::ReadUser | QFileDevice::WriteUser;
 
 QString StemOf(RecoveryCopy::Kind kind) {
     return kind == RecoveryCopy::Kind::Page ? QStringLiteral("page") : QStringLiteral("project");
+}
+
+// The copies are work not public yet (a project's protected password among it): only their owner
+// may enter the folder or read a file in it, however an older run left them, and whatever else
+// writes there (the wizard's form file).
+void keepPrivate(const QString& folder) {
+    QFile::setPermissions(folder, kOwnerOnly | QFileDevice::ExeOwner | QFileDevice::ExeUser);
+    const QFileInfoList files =
+        QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks);
+    for (const QFileInfo& file : files)
+        QFile::setPermissions(file.filePath(), file.permissions() & kOwnerOnly);
 }
 
 } // namespace
@@ -34,8 +47,11 @@ RecoveryCopy::RecoveryCopy(const DataFolders& folders, Kind kind) {
 RecoveryCopy::~RecoveryCopy() = default;
 
 bool RecoveryCopy::claim() {
-    QDir().mkpath(QFileInfo(m_bytesFile).path());
-    return m_lock->tryLock();
+    const QString folder = QFileInfo(m_bytesFile).path();
+    QDir().mkpath(folder);
+    const bool claimed = m_lock->tryLock();
+    keepPrivate(folder);
+    return claimed;
 }
 
 bool RecoveryCopy::claimed() const {
@@ -66,12 +82,11 @@ Result<void> RecoveryCopy::keep(const QString& name, const QByteArray& bytes) {
     note.setValue(kSection, QStringLiteral("Taken"),
                   QDateTime::currentDateTime().toString(Qt::ISODate));
     note.setValue(kSection, QStringLiteral("Size"), QString::number(bytes.size()));
-    // Private to the user: the work may hold what is not public yet.
-    const auto ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                           QFileDevice::ReadUser | QFileDevice::WriteUser;
-    if (Result<void> kept = WriteFileAtomically(m_bytesFile, bytes, ownerOnly); !kept)
-        return kept;
-    return WriteFileAtomically(m_noteFile, note.toBytes(), ownerOnly);
+    Result<void> kept = WriteFileAtomically(m_bytesFile, bytes, kOwnerOnly);
+    if (kept)
+        kept = WriteFileAtomically(m_noteFile, note.toBytes(), kOwnerOnly);
+    keepPrivate(QFileInfo(m_bytesFile).path());
+    return kept;
 }
 
 void RecoveryCopy::remove() {

@@ -1395,6 +1395,10 @@ Vertrauen Sie ihm nur, wenn Ihnen der Administrator des Servers genau diesen Fin
         <source>The server&apos;s listing of the folder %1 goes on past %2 MiB, far longer than any real folder&apos;s, so it was not read to its end. Ask the server&apos;s administrator to check the folder.</source>
         <translation>Die Auflistung des Ordners %1 durch den Server geht über %2 MiB hinaus, weit mehr als bei jedem echten Ordner, daher wurde sie nicht bis zum Ende gelesen. Bitten Sie den Administrator des Servers, den Ordner zu prüfen.</translation>
     </message>
+    <message>
+        <source>WARNING: REVOKED HOST KEY DETECTED. The server %1 showed the %2 key with the fingerprint %3, which %4 marks as revoked: it must never be accepted. Someone may be posing as the server, or the server still uses a key it should no longer use. Nothing was sent. Ask the server&apos;s administrator for the server&apos;s current key.</source>
+        <translation>WARNUNG: WIDERRUFENER HOST-SCHLÜSSEL ERKANNT. Der Server %1 hat den %2-Schlüssel mit dem Fingerabdruck %3 vorgelegt, den %4 als widerrufen kennzeichnet: Er darf nie angenommen werden. Vielleicht gibt sich jemand als der Server aus, oder der Server verwendet noch einen Schlüssel, den er nicht mehr verwenden sollte. Es wurde nichts gesendet. Fragen Sie den Administrator des Servers nach dem aktuellen Schlüssel des Servers.</translation>
+    </message>
 </context>
 <context>
     <name>kestrova::frmLoadFile</name>

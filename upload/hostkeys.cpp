@@ -1,82 +1,27 @@
 #include "upload/hostkeys.h"
 
-#include <libssh2.h>
-#include <memory>
+#include <algorithm>
+#include <iterator>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QList>
+#include <QMessageAuthenticationCode>
 #include <QtEndian>
 
 namespace kestrova {
 
 namespace {
 
-// libssh2's name for a key type in a known-hosts check; 0 for a type it does not know.
-int knownHostKeyBit(const QString& type) {
-    static const std::pair<QLatin1String, int> kTypes[] = {
-        {QLatin1String("ssh-ed25519"), LIBSSH2_KNOWNHOST_KEY_ED25519},
-        {QLatin1String("ssh-rsa"), LIBSSH2_KNOWNHOST_KEY_SSHRSA},
-        {QLatin1String("ecdsa-sha2-nistp256"), LIBSSH2_KNOWNHOST_KEY_ECDSA_256},
-        {QLatin1String("ecdsa-sha2-nistp384"), LIBSSH2_KNOWNHOST_KEY_ECDSA_384},
-        {QLatin1String("ecdsa-sha2-nistp521"), LIBSSH2_KNOWNHOST_KEY_ECDSA_521},
-        {QLatin1String("ssh-dss"), LIBSSH2_KNOWNHOST_KEY_SSHDSS}};
-    for (const auto& [name, bit] : kTypes)
-        if (type == name)
-            return bit;
-    return 0;
-}
+// The key types a client asks a server for, in OpenSSH's order of preference.
+const QLatin1String kTypesByPreference[] = {
+    QLatin1String("ssh-ed25519"), QLatin1String("ecdsa-sha2-nistp256"),
+    QLatin1String("ecdsa-sha2-nistp384"), QLatin1String("ecdsa-sha2-nistp521"),
+    QLatin1String("ssh-rsa")};
 
-QString fingerprintOf(const QByteArray& blob) {
-    return QStringLiteral("SHA256:") +
-           QString::fromLatin1(QCryptographicHash::hash(blob, QCryptographicHash::Sha256)
-                                   .toBase64(QByteArray::OmitTrailingEquals));
-}
-
-// A known-hosts file read through libssh2, which knows OpenSSH's forms of the lines.
-class HostsFile final {
-public:
-    explicit HostsFile(const QString& path) {
-        libssh2_init(0);
-        m_session = libssh2_session_init();
-        if (m_session)
-            m_hosts = libssh2_knownhost_init(m_session);
-        if (m_hosts && QFileInfo(path).isFile())
-            libssh2_knownhost_readfile(m_hosts, QFile::encodeName(path).constData(),
-                                       LIBSSH2_KNOWNHOST_FILE_OPENSSH);
-    }
-    ~HostsFile() {
-        if (m_hosts)
-            libssh2_knownhost_free(m_hosts);
-        if (m_session)
-            libssh2_session_free(m_session);
-    }
-    HostsFile(const HostsFile&) = delete;
-    HostsFile& operator=(const HostsFile&) = delete;
-
-    // libssh2's verdict, and the key it knows when that differs.
-    int check(const HostKey& key, QByteArray* knownKey) const {
-        const int keyBit = knownHostKeyBit(key.type());
-        if (!m_hosts || keyBit == 0)
-            return LIBSSH2_KNOWNHOST_CHECK_FAILURE;
-        libssh2_knownhost* found = nullptr;
-        const int verdict = libssh2_knownhost_checkp(
-            m_hosts, key.host.toUtf8().constData(), key.port == 22 ? -1 : key.port,
-            key.blob.constData(), size_t(key.blob.size()),
-            LIBSSH2_KNOWNHOST_TYPE_PLAIN | LIBSSH2_KNOWNHOST_KEYENC_RAW | keyBit, &found);
-        if (verdict == LIBSSH2_KNOWNHOST_CHECK_MISMATCH && found && found->key)
-            *knownKey = QByteArray(found->key);
-        return verdict;
-    }
-
-private:
-    LIBSSH2_SESSION* m_session = nullptr;
-    LIBSSH2_KNOWNHOSTS* m_hosts = nullptr;
-};
-
-} // namespace
-
-QString HostKey::type() const {
+// The type a key in SSH's wire form names first.
+QString typeOf(const QByteArray& blob) {
     if (blob.size() < 4)
         return {};
     const quint32 length = qFromBigEndian<quint32>(blob.constData());
@@ -85,12 +30,127 @@ QString HostKey::type() const {
     return QString::fromLatin1(blob.mid(4, qsizetype(length)));
 }
 
+QString fingerprintOf(const QByteArray& blob) {
+    return QStringLiteral("SHA256:") +
+           QString::fromLatin1(QCryptographicHash::hash(blob, QCryptographicHash::Sha256)
+                                   .toBase64(QByteArray::OmitTrailingEquals));
+}
+
+// The name a known-hosts file keeps a server under.
+QString serverName(const QString& host, int port) {
+    return port == 22 ? host : QStringLiteral("[%1]:%2").arg(host).arg(port);
+}
+
+// Whether `text` fits `pattern`, where "*" stands for any run of characters and "?" for one.
+bool fitsWildcards(QByteArrayView text, QByteArrayView pattern) {
+    qsizetype t = 0;
+    qsizetype p = 0;
+    qsizetype starAt = -1; // the last "*" seen, to widen what it stands for when a match fails
+    qsizetype starText = 0;
+    while (t < text.size()) {
+        if (p < pattern.size() && (pattern[p] == '?' || pattern[p] == text[t])) {
+            ++t;
+            ++p;
+        } else if (p < pattern.size() && pattern[p] == '*') {
+            starAt = p++;
+            starText = t;
+        } else if (starAt >= 0) {
+            p = starAt + 1;
+            t = ++starText;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == '*')
+        ++p;
+    return p == pattern.size();
+}
+
+// Whether a line's names field names the server `name` (lower case): a hashed name
+// ("|1|" Base64 salt "|" Base64 HMAC-SHA1 of the name), or patterns separated by commas, any of
+// which may be negated with "!" to leave the names it fits out.
+bool namesServer(const QByteArray& names, const QByteArray& name) {
+    if (names.startsWith("|1|")) {
+        const QList<QByteArray> parts = names.split('|');
+        return parts.size() == 4 &&
+               QMessageAuthenticationCode::hash(name, QByteArray::fromBase64(parts[2]),
+                                                QCryptographicHash::Sha1) ==
+                   QByteArray::fromBase64(parts[3]);
+    }
+    bool named = false;
+    for (const QByteArray& pattern : names.toLower().split(',')) {
+        const bool negated = pattern.startsWith('!');
+        if (fitsWildcards(name, QByteArrayView(pattern).sliced(negated ? 1 : 0))) {
+            if (negated)
+                return false;
+            named = true;
+        }
+    }
+    return named;
+}
+
+enum class Marker { None, Revoked, CertificateAuthority };
+
+// One usable line of a known-hosts file.
+struct Entry {
+    Marker marker = Marker::None;
+    QByteArray names;
+    QByteArray blob;
+};
+
+// A line as OpenSSH reads it: an optional marker, the names, the key type and the Base64 key,
+// then a comment. Nothing for a comment, an empty line and a line that cannot be read.
+std::optional<Entry> readLine(const QByteArray& line) {
+    QList<QByteArray> fields = line.simplified().split(' ');
+    if (fields.value(0).isEmpty() || fields[0].startsWith('#'))
+        return std::nullopt;
+    Entry entry;
+    if (fields[0].startsWith('@')) {
+        if (fields[0] == "@revoked")
+            entry.marker = Marker::Revoked;
+        else if (fields[0] == "@cert-authority")
+            entry.marker = Marker::CertificateAuthority;
+        else
+            return std::nullopt;
+        fields.removeFirst();
+    }
+    if (fields.size() < 3)
+        return std::nullopt;
+    const auto decoded =
+        QByteArray::fromBase64Encoding(fields[2], QByteArray::AbortOnBase64DecodingErrors);
+    entry.names = fields[0];
+    entry.blob = decoded.decoded;
+    // The key must be whole and of the type the line names.
+    if (!decoded || typeOf(entry.blob).toLatin1() != fields[1])
+        return std::nullopt;
+    return entry;
+}
+
+// The usable lines of a known-hosts file that name the server on `port` at `host`.
+QList<Entry> entriesNaming(const QString& path, const QString& host, int port) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray name = serverName(host, port).toLower().toUtf8();
+    QList<Entry> found;
+    for (const QByteArray& line : file.readAll().split('\n'))
+        if (std::optional<Entry> entry = readLine(line); entry && namesServer(entry->names, name))
+            found.append(std::move(*entry));
+    return found;
+}
+
+} // namespace
+
+QString HostKey::type() const {
+    return typeOf(blob);
+}
+
 QString HostKey::fingerprint() const {
     return fingerprintOf(blob);
 }
 
-QString FingerprintOfBase64Key(const QByteArray& base64) {
-    return fingerprintOf(QByteArray::fromBase64(base64));
+QByteArray HostKey::knownHostsLine() const {
+    return serverName(host, port).toUtf8() + ' ' + type().toLatin1() + ' ' + blob.toBase64() + '\n';
 }
 
 KnownHosts::KnownHosts(QString userFile, QString ownFile)
@@ -101,26 +161,44 @@ QString KnownHosts::userFile() {
 }
 
 KnownHosts::Check KnownHosts::check(const HostKey& key) const {
-    Check result;
+    Check changed;
+    bool known = false;
     for (const QString& path : {m_userFile, m_ownFile}) {
-        QByteArray knownKey;
-        const int verdict = HostsFile(path).check(key, &knownKey);
-        if (verdict == LIBSSH2_KNOWNHOST_CHECK_MATCH)
-            return {Verdict::Known, {}, {}};
-        if (verdict == LIBSSH2_KNOWNHOST_CHECK_MISMATCH && result.verdict == Verdict::Unknown)
-            result = {Verdict::Changed, FingerprintOfBase64Key(knownKey), path};
+        for (const Entry& entry : entriesNaming(path, key.host, key.port)) {
+            if (entry.marker == Marker::Revoked && entry.blob == key.blob)
+                return {Verdict::Revoked, {}, path};
+            if (entry.marker != Marker::None)
+                continue;
+            if (entry.blob == key.blob)
+                known = true;
+            else if (changed.verdict == Verdict::Unknown && typeOf(entry.blob) == key.type())
+                changed = {Verdict::Changed, fingerprintOf(entry.blob), path};
+        }
     }
-    return result;
+    return known ? Check{Verdict::Known, {}, {}} : changed;
+}
+
+std::optional<HostKey> KnownHosts::preferredKey(const QString& host, int port) const {
+    std::optional<HostKey> preferred;
+    qsizetype preferredRank = std::size(kTypesByPreference);
+    for (const QString& path : {m_userFile, m_ownFile}) {
+        for (const Entry& entry : entriesNaming(path, host, port)) {
+            const auto rank = std::find(std::begin(kTypesByPreference),
+                                        std::end(kTypesByPreference), typeOf(entry.blob)) -
+                              std::begin(kTypesByPreference);
+            if (entry.marker == Marker::None && rank < preferredRank) {
+                preferred = HostKey{host, port, entry.blob};
+                preferredRank = rank;
+            }
+        }
+    }
+    return preferred;
 }
 
 Result<void> KnownHosts::trust(const HostKey& key) const {
-    // OpenSSH's form: the bare name on the standard port, "[name]:port" on another.
-    const QString name =
-        key.port == 22 ? key.host : QStringLiteral("[%1]:%2").arg(key.host).arg(key.port);
     QDir().mkpath(QFileInfo(m_ownFile).absolutePath());
     QFile file(m_ownFile);
-    QByteArray line =
-        name.toUtf8() + ' ' + key.type().toLatin1() + ' ' + key.blob.toBase64() + '\n';
+    QByteArray line = key.knownHostsLine();
     if (file.open(QIODevice::ReadWrite | QIODevice::Append)) {
         // A last line without its line end would run into the new one.
         if (file.size() > 0 && file.seek(file.size() - 1) && file.read(1) != "\n")

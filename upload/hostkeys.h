@@ -2,10 +2,10 @@
 
 #include "storage/result.h"
 
+#include <optional>
 #include <QByteArray>
 #include <QMetaType>
 #include <QString>
-#include <QStringList>
 
 namespace kestrova {
 
@@ -19,29 +19,39 @@ struct HostKey {
     QString type() const;
     // "SHA256:" and the unpadded Base64 of the blob's SHA-256, as `ssh-keygen -l` prints it.
     QString fingerprint() const;
+    // The key as a line of a known-hosts file: the server's name as OpenSSH writes it (the bare
+    // name on the standard port, "[name]:port" on another), the type and the Base64 key.
+    QByteArray knownHostsLine() const;
 };
 
-// The fingerprint of a key given in Base64, as a known-hosts line holds it.
-QString FingerprintOfBase64Key(const QByteArray& base64);
-
-// The keys known for servers, from known-hosts files in OpenSSH's form (plain and hashed names,
-// "[host]:port" for other ports): the user's own ~/.ssh/known_hosts and Kestrova's file, where
-// the keys the user trusts are added. Files that are missing are taken as empty.
+// The keys known for servers, from known-hosts files read as OpenSSH reads them: the user's own
+// ~/.ssh/known_hosts and Kestrova's file, where the keys the user trusts are added. Files that
+// are missing are taken as empty, and lines that cannot be read are passed over.
+//
+// A line names its servers by patterns ("*" and "?" wildcards, "!" to leave a name out) or by a
+// hashed name ("|1|salt|hash"); a server on a port other than 22 is named "[name]:port", so a
+// key known for port 22 is not known for another port. A line marked "@revoked" says its key
+// must never be accepted; one marked "@cert-authority" names a key that signs host
+// certificates, not a host key.
 class KnownHosts final {
 public:
     KnownHosts(QString userFile, QString ownFile);
     // The user's own file: ~/.ssh/known_hosts.
     static QString userFile();
 
-    enum class Verdict { Known, Changed, Unknown };
+    enum class Verdict { Known, Changed, Unknown, Revoked };
     struct Check {
         Verdict verdict = Verdict::Unknown;
         QString knownFingerprint; // Changed: the key known before
-        QString file;             // Changed: the file that holds it
+        QString file;             // Changed, Revoked: the file that holds the line
     };
-    // Known when a file holds this key for the server; Changed when one holds another key of
-    // the same type for it and none this one.
+    // Revoked when a file marks this key as revoked for the server; otherwise Known when a file
+    // holds it for the server, Changed when one holds another key of the same type for it.
     Check check(const HostKey& key) const;
+    // Of the keys known for the server, one of the type to ask the server for: the first type
+    // known for it in OpenSSH's order (ed25519, then ECDSA, then RSA). Nothing when no key of
+    // these types is known.
+    std::optional<HostKey> preferredKey(const QString& host, int port) const;
     // Adds the key to Kestrova's file; the failure says why it cannot be written.
     Result<void> trust(const HostKey& key) const;
 

@@ -8,8 +8,12 @@
 
 #include <curl/curl.h>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
 #include <QUrl>
+#include <string_view>
 
 namespace kestrova {
 
@@ -29,6 +33,23 @@ QByteArray quoted(const QString& path) {
     QByteArray bytes = path.toUtf8();
     bytes.replace('\\', "\\\\").replace('"', "\\\"");
     return '"' + bytes + '"';
+}
+
+// libcurl asks the server only for the key type of the first entry it finds for the server in
+// the known-hosts file it is given (a hashed entry counts as one for every server). So it is
+// given a file of its own with one entry: a key of the type to prefer among those known for the
+// server in any of our files, or none when no key is known for it. Only public keys are in it.
+std::unique_ptr<QTemporaryFile> keyTypeHint(const KnownHosts& known, const QString& host,
+                                            int port) {
+    auto hint = std::make_unique<QTemporaryFile>(QDir::tempPath() +
+                                                 QStringLiteral("/kestrova-known-host-XXXXXX"));
+    // A hint that cannot be written leaves the choice to the server.
+    if (hint->open()) {
+        if (const std::optional<HostKey> preferred = known.preferredKey(host, port))
+            hint->write(preferred->knownHostsLine());
+        hint->close();
+    }
+    return hint;
 }
 
 } // namespace
@@ -100,8 +121,10 @@ SftpConnection::SftpConnection(Settings settings) : m_settings(std::move(setting
     }
     // libcurl asks about the server's key only with a known-hosts file of its own; the answer
     // is ours, from every file.
+    m_keyTypeHint = keyTypeHint(KnownHosts(m_settings.userKnownHosts, m_settings.ownKnownHosts),
+                                m_hostName, m_port);
     curl_easy_setopt(m_easy, CURLOPT_SSH_KNOWNHOSTS,
-                     QFile::encodeName(m_settings.ownKnownHosts).constData());
+                     QFile::encodeName(m_keyTypeHint->fileName()).constData());
     curl_easy_setopt(m_easy, CURLOPT_SSH_KEYFUNCTION, &Request::keyChecked);
     curl_easy_setopt(m_easy, CURLOPT_SSH_KEYDATA, this);
     curl_easy_setopt(m_easy, CURLOPT_CONNECTTIMEOUT, long(m_settings.greetingSeconds));
@@ -139,18 +162,29 @@ QByteArray SftpConnection::urlOf(const QString& remotePath) const {
 
 int SftpConnection::checkHostKey(const QByteArray& blob) {
     m_seenKey = {m_hostName, m_port, blob};
-    if (!m_settings.pinnedFingerprint.isEmpty()) {
+    m_known = KnownHosts(m_settings.userKnownHosts, m_settings.ownKnownHosts).check(m_seenKey);
+    // A revoked key is never accepted, not even when it is the pinned one.
+    if (m_known.verdict == KnownHosts::Verdict::Revoked) {
+        m_keyRefusal = KeyRefusal::Revoked;
+    } else if (!m_settings.pinnedFingerprint.isEmpty()) {
         QString pinned = m_settings.pinnedFingerprint.trimmed();
         while (pinned.endsWith(u'='))
             pinned.chop(1);
         m_keyRefusal = m_seenKey.fingerprint() == pinned ? KeyRefusal::None : KeyRefusal::NotPinned;
     } else {
-        m_known = KnownHosts(m_settings.userKnownHosts, m_settings.ownKnownHosts).check(m_seenKey);
         m_keyRefusal = m_known.verdict == KnownHosts::Verdict::Known     ? KeyRefusal::None
                        : m_known.verdict == KnownHosts::Verdict::Changed ? KeyRefusal::Changed
                                                                          : KeyRefusal::Unknown;
     }
     return m_keyRefusal == KeyRefusal::None ? CURLKHSTAT_FINE : CURLKHSTAT_REJECT;
+}
+
+bool SftpConnection::lacksKnownKeyTypes(const FtpOutcome& outcome) const {
+    // libssh2 finds no key type in common with the server (its LIBSSH2_ERROR_KEX_FAILURE, -5),
+    // while the hint asked for the known types only.
+    return outcome.code == CURLE_FAILED_INIT && m_keyTypeHint &&
+           QFileInfo(m_keyTypeHint->fileName()).size() > 0 &&
+           std::string_view(m_errorText.data()).find("ssh session: -5,") != std::string_view::npos;
 }
 
 FtpOutcome SftpConnection::run(Request& request) {
@@ -286,6 +320,15 @@ QString SftpConnection::keyRefusalMessage() const {
                    "server), so nothing was sent. Check the fingerprint with the "
                    "server's administrator.")
             .arg(server, m_seenKey.type(), m_seenKey.fingerprint(), m_settings.pinnedFingerprint);
+    case KeyRefusal::Revoked:
+        return QCoreApplication::translate(
+                   "kestrova::Upload",
+                   "WARNING: REVOKED HOST KEY DETECTED. The server %1 showed the %2 key with the "
+                   "fingerprint %3, which %4 marks as revoked: it must never be accepted. "
+                   "Someone may be posing as the server, or the server still uses a key it should "
+                   "no longer use. Nothing was sent. Ask the server's administrator for the "
+                   "server's current key.")
+            .arg(server, m_seenKey.type(), m_seenKey.fingerprint(), m_known.file);
     case KeyRefusal::None:
         break;
     }
@@ -297,6 +340,11 @@ FtpOutcome SftpConnection::logIn() {
     request.url = urlOf(QString());
     request.noBody = true;
     FtpOutcome outcome = run(request);
+    if (lacksKnownKeyTypes(outcome)) {
+        // OpenSSH then takes the key the server has, which is checked as any other key.
+        QFile::resize(m_keyTypeHint->fileName(), 0);
+        outcome = run(request);
+    }
     if (m_keyRefusal != KeyRefusal::Unknown || !m_settings.trust)
         return outcome;
     // Asked with no connection open: the user may take their time.

@@ -4,8 +4,10 @@
 #include "upload/remoteconnection.h"
 
 #include <array>
+#include <memory>
 #include <optional>
 
+class QTemporaryFile;
 using CURL = void;
 using CURLM = void;
 
@@ -21,7 +23,8 @@ std::optional<QString> SftpHostOf(const QString& address);
 // The server's host key is checked on every connection, before the password or key is sent: it
 // must be the pinned one when a fingerprint is pinned, otherwise one that a known-hosts file
 // holds for the server. A key not known yet is put to `trust`; a key that differs from the known
-// one is refused.
+// one is refused, and so is a key that a known-hosts file marks as revoked. The server is asked
+// for a key of a type already known for it, as OpenSSH asks.
 //
 // Paths that begin with "/" are absolute; others lie under the login folder.
 class SftpConnection final : public RemoteConnection {
@@ -72,7 +75,7 @@ public:
 
 private:
     struct Request;
-    enum class KeyRefusal { None, Unknown, Changed, NotPinned };
+    enum class KeyRefusal { None, Unknown, Changed, NotPinned, Revoked };
 
     FtpOutcome run(Request& request);
     FtpOutcome quote(const QList<QByteArray>& commands);
@@ -83,6 +86,8 @@ private:
     QByteArray urlOf(const QString& remotePath) const;
     // libcurl's question about the server's key: 0 to go on, 1 to refuse (its own values).
     int checkHostKey(const QByteArray& blob);
+    // The connection failed because the server has none of the key types known for it.
+    bool lacksKnownKeyTypes(const FtpOutcome& outcome) const;
 
     Settings m_settings;
     QByteArray m_baseUrl;
@@ -90,6 +95,7 @@ private:
     int m_port = 22;
     CURL* m_easy = nullptr;
     CURLM* m_multi = nullptr;
+    std::unique_ptr<QTemporaryFile> m_keyTypeHint; // the known-hosts file libcurl reads
     std::array<char, 256> m_errorText{};
     QString m_lastError;
     KeyRefusal m_keyRefusal = KeyRefusal::None;

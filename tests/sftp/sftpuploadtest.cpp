@@ -210,6 +210,119 @@ TEST_F(SftpUpload, AKeyThatIsNotTheKnownOneSendsNothing) {
     }
 }
 
+// The known-hosts files are read as OpenSSH reads them, against a server with a key of each
+// common type.
+TEST_F(SftpUpload, HostKeysCountAsOpenSshCountsThem) {
+    const SshTestServer many({plainKey + ".pub"}, false, {"ed25519", "ecdsa", "rsa"});
+    ASSERT_TRUE(many.isRunning());
+    const QString ed25519 = test::PublicKeyOf(many.hostKeyFile("ed25519") + ".pub");
+    const QString name = QStringLiteral("[127.0.0.1]:%1").arg(many.port());
+    const auto line = [](const QString& names, const QString& key, const char* marker = "") {
+        return (QString::fromLatin1(marker) + names + u' ' + key + u'\n').toUtf8();
+    };
+    // What ssh's UpdateHostKeys leaves: every key of the server, here under port 22's name.
+    QByteArray port22;
+    for (const char* type : {"ed25519", "ecdsa", "rsa"})
+        port22 += line("127.0.0.1", test::PublicKeyOf(many.hostKeyFile(type) + ".pub"));
+    const QString absent = test::PublicKeyOf(
+        test::MakeKeyPair(keys.path(), "p521", QStringLiteral("ecdsa"), {}, 521) + ".pub");
+    QByteArray garbage(100 * 1024, '\0');
+    for (qsizetype i = 0; i < garbage.size(); ++i)
+        garbage[i] = char(" ~x\x01\xff|,@["[i % 9]);
+
+    enum Outcome { Sent, AskedAndRefused, Refused };
+    const struct {
+        const char* name;
+        QByteArray userFile;
+        QByteArray ownFile;
+        Outcome outcome;
+        QStringList named;
+        QString pinned;
+    } cases[] = {
+        {"only the ed25519 key known", line(name, ed25519), {}, Sent, {}, {}},
+        {"the ed25519 key known in Kestrova's file, after another server's hashed RSA key",
+         {},
+         test::HashedKnownHosts(line("example.com", test::PublicKeyOf(rsaKey + ".pub"))) +
+             line(name, ed25519),
+         Sent,
+         {},
+         {}},
+        {"a hashed entry", test::HashedKnownHosts(line(name, ed25519)), {}, Sent, {}, {}},
+        {"the entry after a 100 KB garbage line and a certificate authority",
+         garbage + '\n' + line(name, ed25519, "@cert-authority ") + line(name, ed25519),
+         {},
+         Sent,
+         {},
+         {}},
+        {"the key under a wildcard pattern", line("[127.0.0.?]:*", ed25519), {}, Sent, {}, {}},
+        {"the key under a pattern that leaves the server out",
+         line("*,![127.0.0.1]:*", ed25519),
+         {},
+         AskedAndRefused,
+         {"not known yet"},
+         {}},
+        {"the key as a certificate authority only",
+         line("*", ed25519, "@cert-authority "),
+         {},
+         AskedAndRefused,
+         {"not known yet"},
+         {}},
+        {"keys known for port 22 only", port22, {}, AskedAndRefused, {"not known yet"}, {}},
+        {"hashed keys known for port 22 only",
+         test::HashedKnownHosts(port22),
+         {},
+         AskedAndRefused,
+         {"not known yet"},
+         {}},
+        {"a known key type the server does not have",
+         line(name, absent),
+         {},
+         AskedAndRefused,
+         {"not known yet"},
+         {}},
+        {"the key revoked after its entry",
+         line(name, ed25519) + line(name, ed25519, "@revoked "),
+         {},
+         Refused,
+         {"REVOKED HOST KEY DETECTED", KnownHosts::userFile()},
+         {}},
+        {"the key revoked for every server, known in Kestrova's file",
+         line("*", ed25519, "@revoked "),
+         line(name, ed25519),
+         Refused,
+         {"REVOKED HOST KEY DETECTED"},
+         {}},
+        {"the pinned key revoked",
+         line("*", test::PublicKeyOf(many.hostKeyFile("ecdsa") + ".pub"), "@revoked "),
+         {},
+         Refused,
+         {"REVOKED HOST KEY DETECTED"},
+         many.hostKeyFingerprint("ecdsa")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        errors.clear();
+        home.write(QStringLiteral(".ssh/known_hosts"), c.userFile);
+        data.write(QStringLiteral("known_hosts"), c.ownFile);
+        UploadServer server = settings();
+        server.port = many.port();
+        server.hostKeyFingerprint = c.pinned;
+        bool asked = false;
+        const QString error = upload(server, {local.file("single.txt")}, [&asked](const HostKey&) {
+            asked = true;
+            return false;
+        });
+        EXPECT_EQ(error.isEmpty(), c.outcome == Sent) << error.toStdString();
+        EXPECT_EQ(asked, c.outcome == AskedAndRefused);
+        EXPECT_EQ(serverTree("www"), c.outcome == Sent ? QStringList{"single.txt"} : QStringList());
+        for (const QString& word : c.named)
+            EXPECT_TRUE(error.contains(word))
+                << word.toStdString() << " in " << error.toStdString();
+        EXPECT_EQ(TestFolder::read(ownKnownHosts()), c.ownFile);
+        QDir(serverRoot.file("www")).removeRecursively();
+    }
+}
+
 TEST_F(SftpUpload, ARefusedFolderFailsItsFilesAlone) {
     // A file stands where the folder img should be made: the server refuses the folder.
     serverRoot.write(QStringLiteral("www/img"), "a file");

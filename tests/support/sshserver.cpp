@@ -63,9 +63,12 @@ QList<pid_t> descendantsOf(pid_t parent) {
 } // namespace
 
 QString MakeKeyPair(const QString& folder, const QString& name, const QString& type,
-                    const QString& passphrase) {
+                    const QString& passphrase, int bits) {
     const QString path = folder + u'/' + name;
-    run(QStringLiteral("ssh-keygen"), {"-q", "-t", type, "-N", passphrase, "-C", name, "-f", path});
+    QStringList arguments{"-q", "-t", type, "-N", passphrase, "-C", name, "-f", path};
+    if (bits > 0)
+        arguments << QStringLiteral("-b") << QString::number(bits);
+    run(QStringLiteral("ssh-keygen"), arguments);
     return path;
 }
 
@@ -75,11 +78,33 @@ QString FingerprintOf(const QString& publicKeyFile) {
         .section(u' ', 1, 1);
 }
 
+QString PublicKeyOf(const QString& publicKeyFile) {
+    QFile key(publicKeyFile);
+    if (!key.open(QIODevice::ReadOnly))
+        ADD_FAILURE() << "cannot read " << publicKeyFile.toStdString();
+    return QString::fromUtf8(key.readAll()).section(u' ', 0, 1);
+}
+
+QByteArray HashedKnownHosts(const QByteArray& lines) {
+    const QTemporaryDir folder;
+    QFile file(folder.filePath(QStringLiteral("known_hosts")));
+    if (!file.open(QIODevice::WriteOnly) || file.write(lines) != lines.size())
+        ADD_FAILURE() << "cannot write the lines to hash";
+    file.close();
+    run(QStringLiteral("ssh-keygen"), {"-H", "-f", file.fileName()});
+    file.open(QIODevice::ReadOnly);
+    return file.readAll();
+}
+
 SshTestServer::SshTestServer(const QStringList& authorizedKeys, bool passwords,
-                             const QString& refusedRequests)
-    : m_folder(std::make_unique<QTemporaryDir>()), m_process(std::make_unique<QProcess>()) {
+                             const QStringList& hostKeyTypes, const QString& refusedRequests)
+    : m_folder(std::make_unique<QTemporaryDir>()), m_process(std::make_unique<QProcess>()),
+      m_hostKeyTypes(hostKeyTypes) {
     const QString folder = m_folder->path();
-    MakeKeyPair(folder, QStringLiteral("host_key"));
+    QString hostKeys;
+    for (const QString& type : hostKeyTypes)
+        hostKeys += QStringLiteral("HostKey %1\n")
+                        .arg(MakeKeyPair(folder, QStringLiteral("host_key_") + type, type));
     QFile authorized(folder + QStringLiteral("/authorized_keys"));
     if (!authorized.open(QIODevice::WriteOnly))
         ADD_FAILURE() << "cannot write the authorized keys";
@@ -98,7 +123,6 @@ SshTestServer::SshTestServer(const QStringList& authorizedKeys, bool passwords,
         ADD_FAILURE() << "cannot write the sshd config";
     config.write(QStringLiteral("ListenAddress 127.0.0.1\n"
                                 "Port %1\n"
-                                "HostKey %2/host_key\n"
                                 "AuthorizedKeysFile %2/authorized_keys\n"
                                 "PidFile none\n"
                                 "UsePAM no\n"
@@ -113,6 +137,7 @@ SshTestServer::SshTestServer(const QStringList& authorizedKeys, bool passwords,
                      .arg(folder, passwords ? QStringLiteral("yes") : QStringLiteral("no"),
                           refusedRequests.isEmpty() ? QString() : " -P " + refusedRequests)
                      .toUtf8());
+    config.write(hostKeys.toUtf8());
     config.close();
 
     // Its log goes to a file: a pipe nobody reads would stall it once full.
@@ -145,16 +170,15 @@ bool SshTestServer::isRunning() const {
     return m_process->state() == QProcess::Running;
 }
 
-QString SshTestServer::hostKeyFile() const {
-    return m_folder->path() + QStringLiteral("/host_key");
+QString SshTestServer::hostKeyFile(const QString& type) const {
+    return m_folder->path() + QStringLiteral("/host_key_") +
+           (type.isEmpty() ? m_hostKeyTypes.value(0) : type);
 }
 
-QString SshTestServer::knownHostsLine() const {
-    QFile key(hostKeyFile() + QStringLiteral(".pub"));
-    if (!key.open(QIODevice::ReadOnly))
-        return {};
-    const QStringList parts = QString::fromUtf8(key.readAll()).split(u' ');
-    return QStringLiteral("[127.0.0.1]:%1 %2 %3\n").arg(m_port).arg(parts.value(0), parts.value(1));
+QString SshTestServer::knownHostsLine(const QString& type) const {
+    return QStringLiteral("[127.0.0.1]:%1 %2\n")
+        .arg(m_port)
+        .arg(PublicKeyOf(hostKeyFile(type) + QStringLiteral(".pub")));
 }
 
 void SshTestServer::stop() {

@@ -92,9 +92,9 @@ protected:
         }
         if (kind.family == Family::Ssh) {
             key = test::MakeKeyPair(keys.path(), QStringLiteral("id"));
-            ssh = std::make_unique<SshTestServer>(QStringList{key + ".pub"}, false,
-                                                  kind.refuseRenames ? "rename,posix-rename"
-                                                                     : QString());
+            ssh = std::make_unique<SshTestServer>(
+                QStringList{key + ".pub"}, false, QStringList{"ed25519"},
+                kind.refuseRenames ? "rename,posix-rename" : QString());
             ASSERT_TRUE(ssh->isRunning());
         }
     }

@@ -978,5 +978,38 @@ TEST_F(WizardTest, ChangesLeftByACrashAreOfferedOnTheFirstShowing) {
     }
 }
 
+// The copy is work not public yet, a protected password among it: the recovery folder and every
+// file in it are the owner's alone, also where an older run left them readable by others.
+TEST_F(WizardTest, RecoveryCopiesAreTheOwnersAlone) {
+    const QString folder = m_folder.makeFolder(QStringLiteral("recovery"));
+    const QString older = m_folder.write(QStringLiteral("recovery/page.copy"), "<p>edits</p>");
+    const auto everyone = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
+                          QFileDevice::WriteUser | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    ASSERT_TRUE(QFile::setPermissions(older, everyone));
+    ASSERT_TRUE(QFile::setPermissions(folder, everyone | QFileDevice::ExeOwner |
+                                                  QFileDevice::ExeUser | QFileDevice::ExeGroup |
+                                                  QFileDevice::ExeOther));
+
+    type("txtSoftwareName", QStringLiteral("Brassowl"));
+    wizard().findChild<QTimer*>(QStringLiteral("recoveryTimer"))->setInterval(10);
+    const RecoveryCopy copy(folders(), RecoveryCopy::Kind::Project);
+    ASSERT_TRUE(waitFor([&] { return copy.left().has_value(); }));
+
+    // "rwx" for the owner, the group and others, as `ls -l` shows them.
+    const auto modeOf = [](const QString& path) {
+        const int bits = int(QFileInfo(path).permissions().toInt());
+        QString mode;
+        for (const int shift : {12, 4, 0})
+            for (const auto& [bit, letter] : {std::pair{4, u'r'}, {2, u'w'}, {1, u'x'}})
+                mode += (bits >> shift) & bit ? letter : u'-';
+        return mode;
+    };
+    EXPECT_EQ(modeOf(folder), QStringLiteral("rwx------"));
+    const QStringList files = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+    EXPECT_TRUE(files.contains(QStringLiteral("project.form"))) << files.join(' ').toStdString();
+    for (const QString& file : files)
+        EXPECT_EQ(modeOf(folder + u'/' + file), QStringLiteral("rw-------")) << file.toStdString();
+}
+
 } // namespace
 } // namespace kestrova::test
