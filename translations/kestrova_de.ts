@@ -121,6 +121,89 @@
     </message>
 </context>
 <context>
+    <name>UploadFailures</name>
+    <message>
+        <source>the folder the login starts in</source>
+        <translation>dem Ordner, in dem die Anmeldung beginnt</translation>
+    </message>
+    <message>
+        <source>A folder in the queue, or one inside it, holds no files of its own, so the upload of its folders stopped there: add the folders that hold files to the queue instead, or remove the empty one.</source>
+        <translation>Ein Ordner in der Liste oder ein Ordner darin enthält selbst keine Dateien, deshalb endete das Hochladen seiner Ordner dort: Nehmen Sie stattdessen die Ordner mit Dateien in die Liste auf, oder entfernen Sie den leeren Ordner.</translation>
+    </message>
+    <message>
+        <source>The server closed the connection, as servers do when they are busy or when a login opens too many connections: set Connections to 1, or try again later.</source>
+        <translation>Der Server hat die Verbindung beendet, wie Server es tun, wenn sie ausgelastet sind oder eine Anmeldung zu viele Verbindungen öffnet: Stellen Sie „Verbindungen“ auf 1, oder versuchen Sie es später noch einmal.</translation>
+    </message>
+    <message>
+        <source>The server does not understand a command the upload needs: ask the server&apos;s administrator, with the details below.</source>
+        <translation>Der Server versteht einen Befehl nicht, den das Hochladen braucht: Wenden Sie sich mit den Details unten an den Administrator des Servers.</translation>
+    </message>
+    <message>
+        <source>The server has no room left in %1: free some space there, or ask your host for more.</source>
+        <translation>Der Server hat keinen Platz mehr in %1: Schaffen Sie dort Platz, oder bitten Sie Ihren Anbieter um mehr.</translation>
+    </message>
+    <message>
+        <source>The server could not do it just now, a passing fault on its side: try again later.</source>
+        <translation>Der Server konnte das wegen einer vorübergehenden Störung auf seiner Seite gerade nicht ausführen: Versuchen Sie es später noch einmal.</translation>
+    </message>
+    <message>
+        <source>The server refused to write into %1: check that this login may write there.</source>
+        <translation>Der Server verweigert das Schreiben in %1: Prüfen Sie, ob diese Anmeldung dort schreiben darf.</translation>
+    </message>
+    <message>
+        <source>The server refused to delete files in %1: check that this login may delete there.</source>
+        <translation>Der Server verweigert das Löschen von Dateien in %1: Prüfen Sie, ob diese Anmeldung dort löschen darf.</translation>
+    </message>
+    <message>
+        <source>The server refused the login: check the user name and password.</source>
+        <translation>Der Server hat die Anmeldung abgelehnt: Prüfen Sie Benutzername und Passwort.</translation>
+    </message>
+    <message>
+        <source>The server refused a step of the upload: ask the server&apos;s administrator what its answer in the details below means.</source>
+        <translation>Der Server hat einen Schritt des Hochladens abgelehnt: Fragen Sie den Administrator des Servers, was seine Antwort in den Details unten bedeutet.</translation>
+    </message>
+    <message>
+        <source>%1 and %2 more</source>
+        <translation>%1 und %2 weitere</translation>
+    </message>
+    <message>
+        <source>Not sent: %1</source>
+        <translation>Nicht gesendet: %1</translation>
+    </message>
+    <message>
+        <source>Not deleted: %1</source>
+        <translation>Nicht gelöscht: %1</translation>
+    </message>
+    <message>
+        <source>Error Msg: </source>
+        <translation>Fehlermeldung: </translation>
+    </message>
+    <message>
+        <source>Procedure: </source>
+        <translation>Vorgang: </translation>
+    </message>
+    <message>
+        <source>Error Source: </source>
+        <translation>Fehlerquelle: </translation>
+    </message>
+    <message>
+        <source>Description: </source>
+        <translation>Beschreibung: </translation>
+    </message>
+    <message>
+        <source>File: </source>
+        <translation>Datei: </translation>
+    </message>
+    <message>
+        <source>The server reports a missing folder at %1: check the Remote Directory.</source>
+        <translation>Der Server meldet einen fehlenden Ordner bei %1: Prüfen Sie „Ordner auf dem Server“.</translation>
+    </message>
+    <message>
+        <source>The server would not open %1: check the Remote Directory, and that this login may use that folder.</source>
+        <translation>Der Server verweigert den Zugang zu %1: Prüfen Sie „Ordner auf dem Server“ und ob diese Anmeldung den Ordner benutzen darf.</translation>
+    </message>
+</context>
+<context>
     <name>WidgetEditorDialogs</name>
     <message>
         <source>Page Background Colour</source>
@@ -752,16 +835,24 @@ Vertrauen Sie ihm nur, wenn Ihnen der Administrator des Servers genau diesen Fin
         <translation>Hochladen abgebrochen: %1 von %2 Dateien sind angekommen; die übrigen wurden nicht gesendet oder vom Server entfernt.</translation>
     </message>
     <message>
-        <source>Error Occured in uploading.</source>
-        <translation>Beim Hochladen ist ein Fehler aufgetreten.</translation>
-    </message>
-    <message>
         <source>File %1 of %2</source>
         <translation>Datei %1 von %2</translation>
     </message>
     <message>
         <source>%1 of %2</source>
         <translation>%1 von %2</translation>
+    </message>
+    <message>
+        <source>The preview could not be worked out. Nothing was sent.</source>
+        <translation>Die Vorschau konnte nicht erstellt werden. Es wurde nichts gesendet.</translation>
+    </message>
+    <message>
+        <source>The upload ended with errors: %1 of %2 files arrived on the server.</source>
+        <translation>Das Hochladen endete mit Fehlern: %1 von %2 Dateien sind auf dem Server angekommen.</translation>
+    </message>
+    <message>
+        <source>%1 of %2 files arrived</source>
+        <translation>%1 von %2 Dateien angekommen</translation>
     </message>
 </context>
 <context>

@@ -98,12 +98,9 @@ FrmUploadInfo::FrmUploadInfo(DataFolders folders, PasswordProtector protector, Q
     connect(m_worker, &UploadWorker::hostKeyQuestion, this, &FrmUploadInfo::askAboutHostKey);
     connect(m_worker, &UploadWorker::statusLine, this,
             [this](const QString& line) { m_ui->txtStatus->setPlainText(line); });
-    connect(m_worker, &UploadWorker::failed, this, [this](const QString& report) {
-        ShowUploadError(report);
-        // A file that failed leaves no step of its own in the status box.
-        if (report.contains(QStringLiteral("Procedure: FTPPut")))
-            m_ui->txtStatus->clear();
-    });
+    // Told once, at the end: a folder that takes no files would otherwise ask for one OK each.
+    connect(m_worker, &UploadWorker::failed, this,
+            [this](const QString& report) { m_failures.add(report); });
     connect(m_worker, &UploadWorker::progressed, this, &FrmUploadInfo::showProgress);
     connect(m_worker, &UploadWorker::planned, this, [this](const QList<PublishAction>& plan) {
         if (m_run == Run::Preview)
@@ -334,6 +331,7 @@ void FrmUploadInfo::startUpload(UploadServer server, Run run) {
     UploadChoices choices{m_ui->chkChangedOnly->isChecked(), m_ui->chkDeleteGone->isChecked(),
                           run == Run::Preview, std::nullopt, m_pageFolder};
     m_startedFor = planInputs(server, paths);
+    m_failures = UploadFailures(server.remoteFolder);
     if (run == Run::All && m_shownPlan && m_shownFor == m_startedFor)
         choices.shownPlan = m_shownPlan;
     forgetPlan();
@@ -431,13 +429,25 @@ void FrmUploadInfo::onUploadFinished(const QString& errorRecord, const UploadPro
     } else if (planShown) {
         m_shownFor = m_startedFor;
         m_ui->txtStatus->setPlainText(previewSummary(*m_shownPlan));
+    } else if (!m_failures.isEmpty() && m_run == Run::Preview) {
+        m_ui->txtStatus->setPlainText(tr("The preview could not be worked out. Nothing was sent."));
+    } else if (!m_failures.isEmpty()) {
+        m_ui->txtStatus->setPlainText(
+            tr("The upload ended with errors: %1 of %2 files arrived on the server.")
+                .arg(progress.filesArrived)
+                .arg(progress.fileCount));
     } else if (m_run == Run::Ticked) {
-        message(QMessageBox::NoIcon,
-                errorRecord.isEmpty() ? tr(kUploadOver) : tr("Error Occured in uploading."));
-    } else if (m_run == Run::All && errorRecord.isEmpty()) {
+        message(QMessageBox::NoIcon, tr(kUploadOver));
+    } else if (m_run == Run::All) {
         message(QMessageBox::NoIcon, tr(kUploadOver));
         m_ui->txtStatus->setPlainText(tr(kUploadOver));
     }
+    if (m_run != Run::Preview && (stopped || !m_failures.isEmpty()))
+        m_ui->prgUpload->setFormat(
+            tr("%1 of %2 files arrived").arg(progress.filesArrived).arg(progress.fileCount));
+    // A window closed during the upload goes without telling: the user chose to end it.
+    if (!m_failures.isEmpty() && !m_closeWhenDone)
+        showFailures(m_ui->txtStatus->toPlainText());
     emit uploadFinished();
     if (m_closeWhenDone)
         done(*std::exchange(m_closeWhenDone, std::nullopt));
@@ -453,8 +463,15 @@ QStringList FrmUploadInfo::queuedPaths(bool tickedOnly) const {
     return paths;
 }
 
-void FrmUploadInfo::ShowUploadError(const QString& sLastError) {
-    message(QMessageBox::Critical, sLastError);
+void FrmUploadInfo::showFailures(const QString& headline) {
+    auto* box =
+        new QMessageBox(QMessageBox::Critical, kProgramTitle, headline, QMessageBox::Ok, this);
+    box->setObjectName(QStringLiteral("uploadFailures"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    box->setInformativeText(m_failures.reasons());
+    box->setDetailedText(m_failures.details());
+    box->open();
 }
 
 void FrmUploadInfo::showProgress(const UploadProgress& progress) {
