@@ -13,6 +13,7 @@
 #include "widgets/filedialogs.h"
 #include "widgets/widgetformwindow.h"
 
+#include <algorithm>
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QDir>
@@ -21,6 +22,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QScreen>
+#include <QSplitter>
 #include <QTreeWidget>
 
 namespace kestrova {
@@ -59,10 +61,10 @@ FrmUploadInfo::FrmUploadInfo(DataFolders folders, PasswordProtector protector, Q
     m_ui->setupUi(this);
     setWindowTitle(kProgramTitle + QStringLiteral(" : ") + tr("Upload Files"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+                   Qt::WindowCloseButtonHint);
     if (parent)
         setWindowIcon(parent->window()->windowIcon());
-    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    setSizeGripEnabled(true);
     m_ui->lstFiles->header()->resizeSection(0, 170);
     WidgetFormWindow::leaveOut(m_ui->txtStatus);
     m_ui->prgUpload->setFormat(QString()); // no upload under way yet
@@ -121,12 +123,39 @@ FrmUploadInfo::FrmUploadInfo(DataFolders folders, PasswordProtector protector, Q
     // What could not be loaded (a password to enter again, say) waits in the status box.
     m_ui->txtStatus->setPlainText(loaded ? loaded->notice : loaded.error());
 
-    adjustSize();
-    if (const QScreen* screen = parent ? parent->screen() : this->screen())
-        move(screen->availableGeometry().center() - rect().center());
+    fitOnScreen();
 }
 
 FrmUploadInfo::~FrmUploadInfo() = default;
+
+void FrmUploadInfo::fitOnScreen() {
+    const QScreen* screen = parentWidget() ? parentWidget()->screen() : this->screen();
+    if (!screen)
+        return;
+    // The frame is the window manager's and known only once the window is shown: the editor's
+    // frame tells its size, and at least Qt's own allowance for placing dialogs is kept for it.
+    QMargins frame(5, 35, 5, 5);
+    if (const QWidget* editor = parentWidget() ? parentWidget()->window() : nullptr;
+        editor && editor->isVisible()) {
+        const QRect outer = editor->frameGeometry();
+        const QRect inner = editor->geometry();
+        frame = frame | QMargins(inner.left() - outer.left(), inner.top() - outer.top(),
+                                 outer.right() - inner.right(), outer.bottom() - inner.bottom());
+    }
+    // Tall enough from the start for the plan beside the queue: showing it never grows the window.
+    QSize wanted = sizeHint();
+    wanted.rheight() +=
+        std::max(0, m_ui->wdgQueue->minimumSizeHint().height() + m_ui->splQueue->handleWidth() +
+                        m_ui->lstPlan->minimumHeight() - m_ui->splQueue->sizeHint().height());
+    const QRect area = screen->availableGeometry();
+    QRect framed(
+        QPoint(),
+        wanted.boundedTo(area.size().shrunkBy(frame)).expandedTo(minimumSizeHint()).grownBy(frame));
+    framed.moveCenter(area.center());
+    framed.moveTopLeft(
+        QPoint(std::max(framed.left(), area.left()), std::max(framed.top(), area.top())));
+    setGeometry(framed.marginsRemoved(frame));
+}
 
 void FrmUploadInfo::setMessageSink(MessageSink sink) {
     m_messages = std::move(sink);
@@ -364,7 +393,12 @@ void FrmUploadInfo::showPlan(const QList<PublishAction>& plan) {
                                                     : locale.formattedDataSize(action.size)});
         row->setToolTip(1, QDir::toNativeSeparators(action.localPath));
     }
-    m_ui->lstPlan->show();
+    // The plan takes half the queue's room rather than growing the window past the screen.
+    if (m_ui->lstPlan->isHidden()) {
+        const int room = m_ui->wdgQueue->height();
+        m_ui->lstPlan->show();
+        m_ui->splQueue->setSizes({room - room / 2, room / 2});
+    }
     m_shownPlan = plan;
 }
 

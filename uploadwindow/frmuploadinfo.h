@@ -64,6 +64,8 @@ public:
     void done(int result) override;
 
 private:
+    // Sizes the window to fit the screen's available area with its frame, and centres it there.
+    void fitOnScreen();
     void cmdAddFile_Click();
     void cmdAddFolder_Click();
     void cmdRemove_Click();
