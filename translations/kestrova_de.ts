@@ -854,6 +854,10 @@ Vertrauen Sie ihm nur, wenn Ihnen der Administrator des Servers genau diesen Fin
         <source>%1 of %2 files arrived</source>
         <translation>%1 von %2 Dateien angekommen</translation>
     </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
 </context>
 <context>
     <name>kestrova::Generation</name>

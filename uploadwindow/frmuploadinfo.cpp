@@ -437,7 +437,7 @@ void FrmUploadInfo::setUploading(bool uploading) {
             qobject_cast<QTreeWidget*>(control))
             control->setEnabled(!uploading);
     }
-    m_ui->cmdCancel->setText(uploading ? tr("Stop") : QStringLiteral("Cancel"));
+    m_ui->cmdCancel->setText(uploading ? tr("Stop") : tr("Cancel"));
 }
 
 void FrmUploadInfo::onUploadFinished(const QString& errorRecord, const UploadProgress& progress,

@@ -94,6 +94,9 @@ TEST(UploadWindowLanguage, FailuresAreToldInTheSystemLanguage) {
         << failures->detailedText().toStdString();
     EXPECT_TRUE(
         failures->detailedText().contains(expected("\nProcedure: FTPPut", "\nVorgang: FTPPut")));
+    // Stop, as the button reads during the upload, is Cancel again.
+    EXPECT_EQ(window.findChild<QPushButton*>(QStringLiteral("cmdCancel"))->text(),
+              expected("Cancel", "Abbrechen"));
     QStringList buttons;
     for (const QAbstractButton* button : failures->buttons())
         buttons.append(button->text());
