@@ -191,16 +191,20 @@
         <translation>Beschreibung: </translation>
     </message>
     <message>
-        <source>File: </source>
-        <translation>Datei: </translation>
-    </message>
-    <message>
         <source>The server reports a missing folder at %1: check the Remote Directory.</source>
         <translation>Der Server meldet einen fehlenden Ordner bei %1: Prüfen Sie „Ordner auf dem Server“.</translation>
     </message>
     <message>
         <source>The server would not open %1: check the Remote Directory, and that this login may use that folder.</source>
         <translation>Der Server verweigert den Zugang zu %1: Prüfen Sie „Ordner auf dem Server“ und ob diese Anmeldung den Ordner benutzen darf.</translation>
+    </message>
+    <message>
+        <source>File: %1</source>
+        <translation>Datei: %1</translation>
+    </message>
+    <message>
+        <source>File: %1 to %2</source>
+        <translation>Datei: %1 nach %2</translation>
     </message>
 </context>
 <context>

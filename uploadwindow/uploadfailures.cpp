@@ -9,6 +9,9 @@ namespace kestrova {
 namespace {
 
 constexpr qsizetype kNamesShown = 10;
+const QString kFileField = QStringLiteral("File: ");
+// In a file's field, between the local path and the server path it was to go to.
+const QString kFileTo = QStringLiteral(" to /");
 
 // What a report holds, read back from its fields.
 struct Report {
@@ -36,10 +39,9 @@ Report Read(const QString& text) {
             report.procedure = value;
         else if (line.startsWith(QLatin1String("Description: ")))
             report.description = value;
-        else if (line.startsWith(QLatin1String("File: ")))
-            report.serverPath = value.contains(QLatin1String(" to /"))
-                                    ? value.mid(value.lastIndexOf(QLatin1String(" to /")) + 4)
-                                    : value;
+        else if (line.startsWith(kFileField))
+            report.serverPath =
+                value.contains(kFileTo) ? value.mid(value.lastIndexOf(kFileTo) + 4) : value;
     }
     return report;
 }
@@ -167,15 +169,21 @@ QString UploadFailures::details() const {
         {QStringLiteral("Error Msg: "), tr("Error Msg: ")},
         {QStringLiteral("Procedure: "), tr("Procedure: ")},
         {QStringLiteral("Error Source: "), tr("Error Source: ")},
-        {QStringLiteral("Description: "), tr("Description: ")},
-        {QStringLiteral("File: "), tr("File: ")}};
+        {QStringLiteral("Description: "), tr("Description: ")}};
     QStringList shown;
     for (const QString& report : m_reports) {
         QStringList lines = report.split(QRegularExpression(QStringLiteral("\r?\n")));
-        for (QString& line : lines)
+        for (QString& line : lines) {
             for (const auto& [field, translated] : fields)
                 if (line.startsWith(field))
                     line = translated + line.mid(field.size());
+            if (!line.startsWith(kFileField))
+                continue;
+            const QString file = line.mid(kFileField.size());
+            const qsizetype to = file.lastIndexOf(kFileTo);
+            line = to < 0 ? tr("File: %1").arg(file)
+                          : tr("File: %1 to %2").arg(file.left(to), file.mid(to + 4));
+        }
         shown.append(lines.join(u'\n'));
     }
     return shown.join(QStringLiteral("\n\n"));

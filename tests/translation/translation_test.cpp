@@ -94,6 +94,8 @@ TEST(UploadWindowLanguage, FailuresAreToldInTheSystemLanguage) {
         << failures->detailedText().toStdString();
     EXPECT_TRUE(
         failures->detailedText().contains(expected("\nProcedure: FTPPut", "\nVorgang: FTPPut")));
+    EXPECT_TRUE(failures->detailedText().contains(
+        expected(".txt to /refused/a.txt", ".txt nach /refused/a.txt")));
     // Stop, as the button reads during the upload, is Cancel again.
     EXPECT_EQ(window.findChild<QPushButton*>(QStringLiteral("cmdCancel"))->text(),
               expected("Cancel", "Abbrechen"));
