@@ -443,6 +443,9 @@ void FrmUploadInfo::setUploading(bool uploading) {
 void FrmUploadInfo::onUploadFinished(const QString& errorRecord, const UploadProgress& progress,
                                      bool stopped) {
     setUploading(false);
+    // Every failure comes reported on its own; the record is the last word should one not have.
+    if (!errorRecord.isEmpty() && m_failures.isEmpty())
+        m_failures.add(errorRecord);
     // A remembered passphrase that let no login through is asked for again next time.
     if (errorRecord.contains(QStringLiteral("Procedure: FTPLogin")))
         m_rememberedPassphrase->clear();
