@@ -712,9 +712,12 @@ void frmMain::previewPage() {
     });
 }
 
+// Without a page of its own (none open, or only the wizard's preview page) the window keeps the
+// queue it saved: the preview's list names the program's template files, nothing to publish.
 void frmMain::uploadPage() {
     FrmUploadInfo upload(m_folders, PasswordProtector(PasswordProtector::defaultKeyFile()), this);
-    upload.AddFilesToList(m_currentFile + QStringLiteral(".files"));
+    if (!m_currentFile.isEmpty() && !isTemporaryPage(m_currentFile))
+        upload.AddFilesToList(m_currentFile + QStringLiteral(".files"));
     upload.exec();
 }
 

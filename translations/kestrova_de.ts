@@ -121,6 +121,93 @@
     </message>
 </context>
 <context>
+    <name>UploadFailures</name>
+    <message>
+        <source>the folder the login starts in</source>
+        <translation>dem Ordner, in dem die Anmeldung beginnt</translation>
+    </message>
+    <message>
+        <source>A folder in the queue, or one inside it, holds no files of its own, so the upload of its folders stopped there: add the folders that hold files to the queue instead, or remove the empty one.</source>
+        <translation>Ein Ordner in der Liste oder ein Ordner darin enthält selbst keine Dateien, deshalb endete das Hochladen seiner Ordner dort: Nehmen Sie stattdessen die Ordner mit Dateien in die Liste auf, oder entfernen Sie den leeren Ordner.</translation>
+    </message>
+    <message>
+        <source>The server closed the connection, as servers do when they are busy or when a login opens too many connections: set Connections to 1, or try again later.</source>
+        <translation>Der Server hat die Verbindung beendet, wie Server es tun, wenn sie ausgelastet sind oder eine Anmeldung zu viele Verbindungen öffnet: Stellen Sie „Verbindungen“ auf 1, oder versuchen Sie es später noch einmal.</translation>
+    </message>
+    <message>
+        <source>The server does not understand a command the upload needs: ask the server&apos;s administrator, with the details below.</source>
+        <translation>Der Server versteht einen Befehl nicht, den das Hochladen braucht: Wenden Sie sich mit den Details unten an den Administrator des Servers.</translation>
+    </message>
+    <message>
+        <source>The server has no room left in %1: free some space there, or ask your host for more.</source>
+        <translation>Der Server hat keinen Platz mehr in %1: Schaffen Sie dort Platz, oder bitten Sie Ihren Anbieter um mehr.</translation>
+    </message>
+    <message>
+        <source>The server could not do it just now, a passing fault on its side: try again later.</source>
+        <translation>Der Server konnte das wegen einer vorübergehenden Störung auf seiner Seite gerade nicht ausführen: Versuchen Sie es später noch einmal.</translation>
+    </message>
+    <message>
+        <source>The server refused to write into %1: check that this login may write there.</source>
+        <translation>Der Server verweigert das Schreiben in %1: Prüfen Sie, ob diese Anmeldung dort schreiben darf.</translation>
+    </message>
+    <message>
+        <source>The server refused to delete files in %1: check that this login may delete there.</source>
+        <translation>Der Server verweigert das Löschen von Dateien in %1: Prüfen Sie, ob diese Anmeldung dort löschen darf.</translation>
+    </message>
+    <message>
+        <source>The server refused the login: check the user name and password.</source>
+        <translation>Der Server hat die Anmeldung abgelehnt: Prüfen Sie Benutzername und Passwort.</translation>
+    </message>
+    <message>
+        <source>The server refused a step of the upload: ask the server&apos;s administrator what its answer in the details below means.</source>
+        <translation>Der Server hat einen Schritt des Hochladens abgelehnt: Fragen Sie den Administrator des Servers, was seine Antwort in den Details unten bedeutet.</translation>
+    </message>
+    <message>
+        <source>%1 and %2 more</source>
+        <translation>%1 und %2 weitere</translation>
+    </message>
+    <message>
+        <source>Not sent: %1</source>
+        <translation>Nicht gesendet: %1</translation>
+    </message>
+    <message>
+        <source>Not deleted: %1</source>
+        <translation>Nicht gelöscht: %1</translation>
+    </message>
+    <message>
+        <source>Error Msg: </source>
+        <translation>Fehlermeldung: </translation>
+    </message>
+    <message>
+        <source>Procedure: </source>
+        <translation>Vorgang: </translation>
+    </message>
+    <message>
+        <source>Error Source: </source>
+        <translation>Fehlerquelle: </translation>
+    </message>
+    <message>
+        <source>Description: </source>
+        <translation>Beschreibung: </translation>
+    </message>
+    <message>
+        <source>The server reports a missing folder at %1: check the Remote Directory.</source>
+        <translation>Der Server meldet einen fehlenden Ordner bei %1: Prüfen Sie „Ordner auf dem Server“.</translation>
+    </message>
+    <message>
+        <source>The server would not open %1: check the Remote Directory, and that this login may use that folder.</source>
+        <translation>Der Server verweigert den Zugang zu %1: Prüfen Sie „Ordner auf dem Server“ und ob diese Anmeldung den Ordner benutzen darf.</translation>
+    </message>
+    <message>
+        <source>File: %1</source>
+        <translation>Datei: %1</translation>
+    </message>
+    <message>
+        <source>File: %1 to %2</source>
+        <translation>Datei: %1 nach %2</translation>
+    </message>
+</context>
+<context>
     <name>WidgetEditorDialogs</name>
     <message>
         <source>Page Background Colour</source>
@@ -288,6 +375,86 @@ Rückgabewert: 0, wenn die Seite und ihre Liste geschrieben wurden, sonst 2.
 </translation>
     </message>
     <message>
+        <source>%1 does not exist. Give files, folders or dependency lists (.files) to upload.</source>
+        <translation>%1 existiert nicht. Geben Sie Dateien, Ordner oder Abhängigkeitslisten (.files) zum Hochladen an.</translation>
+    </message>
+    <message>
+        <source> (a path that begins with &quot;-&quot; needs &quot;--&quot; before it: kestrova-cli upload ... -- -name)</source>
+        <translation> (vor einem Pfad, der mit &quot;-&quot; beginnt, muss &quot;--&quot; stehen: kestrova-cli upload ... -- -name)</translation>
+    </message>
+    <message>
+        <source>give at least one PATH to upload</source>
+        <translation>geben Sie mindestens einen PFAD zum Hochladen an</translation>
+    </message>
+    <message>
+        <source>--connections %1: give a number from 1 to %2.</source>
+        <translation>--connections %1: geben Sie eine Zahl von 1 bis %2 an.</translation>
+    </message>
+    <message>
+        <source>the certificate authority file %1 does not exist. Check --cacert.</source>
+        <translation>die Datei der Zertifizierungsstelle %1 existiert nicht. Prüfen Sie --cacert.</translation>
+    </message>
+    <message>
+        <source>a page in the queue has errors, so nothing was sent: correct them, or upload without --strict</source>
+        <translation>eine Seite in der Warteschlange enthält Fehler, daher wurde nichts gesendet: Beheben Sie sie oder laden Sie ohne --strict hoch</translation>
+    </message>
+    <message>
+        <source>--identity and --hostkey are for sftp:// servers</source>
+        <translation>--identity und --hostkey gelten nur für sftp://-Server</translation>
+    </message>
+    <message>
+        <source>--hostkey %1: give the fingerprint as ssh-keygen -l prints it, such as SHA256:followed by 43 letters, digits, + and /.</source>
+        <translation>--hostkey %1: geben Sie den Fingerabdruck so an, wie ssh-keygen -l ihn ausgibt, etwa SHA256: gefolgt von 43 Buchstaben, Ziffern, + und /.</translation>
+    </message>
+    <message>
+        <source>the key file %1 cannot be used: %2. Check --identity.</source>
+        <translation>die Schlüsseldatei %1 kann nicht verwendet werden: %2. Prüfen Sie --identity.</translation>
+    </message>
+    <message>
+        <source>Passphrase for %1: </source>
+        <translation>Passphrase für %1: </translation>
+    </message>
+    <message>
+        <source>the key file %1 is locked with a passphrase. Set the environment variable %2, or run the command from a terminal to be asked for it.</source>
+        <translation>die Schlüsseldatei %1 ist mit einer Passphrase geschützt. Setzen Sie die Umgebungsvariable %2 oder führen Sie den Befehl in einem Terminal aus, um danach gefragt zu werden.</translation>
+    </message>
+    <message>
+        <source>Password for %1 on %2: </source>
+        <translation>Passwort für %1 auf %2: </translation>
+    </message>
+    <message>
+        <source>no password. Set the environment variable %1, or run the command from a terminal to be asked for it.</source>
+        <translation>kein Passwort. Setzen Sie die Umgebungsvariable %1 oder führen Sie den Befehl in einem Terminal aus, um danach gefragt zu werden.</translation>
+    </message>
+    <message>
+        <source>Sent %1 of %2 %3 (%4 of %5) before the upload stopped.
+</source>
+        <translation>%1 von %2 %3 (%4 von %5) gesendet, bevor das Hochladen abbrach.
+</translation>
+    </message>
+    <message>
+        <source>the upload did not complete: see the error report above, correct the cause and run the command again.</source>
+        <translation>das Hochladen wurde nicht abgeschlossen: Lesen Sie den Fehlerbericht oben, beheben Sie die Ursache und führen Sie den Befehl erneut aus.</translation>
+    </message>
+    <message>
+        <source>Dry run: nothing was sent, deleted or made on the server.
+</source>
+        <translation>Probelauf: Auf dem Server wurde nichts gesendet, gelöscht oder angelegt.
+</translation>
+    </message>
+    <message>
+        <source>%1. See &apos;kestrova-cli %2 --help&apos;.</source>
+        <translation>%1. Siehe &apos;kestrova-cli %2 --help&apos;.</translation>
+    </message>
+    <message>
+        <source>file</source>
+        <translation>Datei</translation>
+    </message>
+    <message>
+        <source>files</source>
+        <translation>Dateien</translation>
+    </message>
+    <message>
         <source>Usage: kestrova-cli upload --server HOST [--port N] --user USER [--remote-dir DIR]
                           [--cacert FILE] [--changed-only] [--delete] [--dry-run] [--strict]
                           PATH...
@@ -348,7 +515,10 @@ Each page in the queue (a file ending in .htm or .html) is checked first, as
 &apos;kestrova-cli check&apos; does; its findings are printed on standard error, and the upload
 goes on unless --strict is given and there is an error.
 
-Ctrl+C stops the upload within moments; a file cut short is removed from the server.
+A live file on the server keeps its old content until the whole new one stands in its
+place. Ctrl+C stops the upload within moments: a replacement under way is finished
+first, and a new file cut short is removed again. A server that allows no renaming gets
+files written over in place, and the output names them.
 
 Exit status: 0 when every file arrived, 130 when stopped by Ctrl+C, 2 otherwise.
 </source>
@@ -417,97 +587,48 @@ Jede Seite in der Warteschlange (eine Datei mit der Endung .htm oder .html) wird
 geprüft wie mit &apos;kestrova-cli check&apos;; die Befunde erscheinen in der Standardfehlerausgabe,
 und das Hochladen läuft weiter, es sei denn, --strict ist angegeben und es gibt einen Fehler.
 
-Strg+C hält das Hochladen binnen Augenblicken an; eine unvollständige Datei wird vom
-Server entfernt.
+Eine Datei auf dem Server behält ihren alten Inhalt, bis der ganze neue an ihrer Stelle
+steht. Strg+C hält das Hochladen binnen Augenblicken an: Ein begonnenes Ersetzen wird
+zuerst beendet, und eine abgeschnittene neue Datei wird wieder entfernt. Ein Server, der
+kein Umbenennen erlaubt, bekommt Dateien an Ort und Stelle überschrieben, und die Ausgabe
+nennt sie.
 
 Rückgabewert: 0, wenn jede Datei angekommen ist, 130 nach Abbruch mit Strg+C, sonst 2.
 </translation>
     </message>
     <message>
-        <source>%1 does not exist. Give files, folders or dependency lists (.files) to upload.</source>
-        <translation>%1 existiert nicht. Geben Sie Dateien, Ordner oder Abhängigkeitslisten (.files) zum Hochladen an.</translation>
-    </message>
-    <message>
-        <source> (a path that begins with &quot;-&quot; needs &quot;--&quot; before it: kestrova-cli upload ... -- -name)</source>
-        <translation> (vor einem Pfad, der mit &quot;-&quot; beginnt, muss &quot;--&quot; stehen: kestrova-cli upload ... -- -name)</translation>
-    </message>
-    <message>
-        <source>give at least one PATH to upload</source>
-        <translation>geben Sie mindestens einen PFAD zum Hochladen an</translation>
-    </message>
-    <message>
-        <source>--connections %1: give a number from 1 to %2.</source>
-        <translation>--connections %1: geben Sie eine Zahl von 1 bis %2 an.</translation>
-    </message>
-    <message>
-        <source>the certificate authority file %1 does not exist. Check --cacert.</source>
-        <translation>die Datei der Zertifizierungsstelle %1 existiert nicht. Prüfen Sie --cacert.</translation>
-    </message>
-    <message>
-        <source>a page in the queue has errors, so nothing was sent: correct them, or upload without --strict</source>
-        <translation>eine Seite in der Warteschlange enthält Fehler, daher wurde nichts gesendet: Beheben Sie sie oder laden Sie ohne --strict hoch</translation>
-    </message>
-    <message>
-        <source>--identity and --hostkey are for sftp:// servers</source>
-        <translation>--identity und --hostkey gelten nur für sftp://-Server</translation>
-    </message>
-    <message>
-        <source>--hostkey %1: give the fingerprint as ssh-keygen -l prints it, such as SHA256:followed by 43 letters, digits, + and /.</source>
-        <translation>--hostkey %1: geben Sie den Fingerabdruck so an, wie ssh-keygen -l ihn ausgibt, etwa SHA256: gefolgt von 43 Buchstaben, Ziffern, + und /.</translation>
-    </message>
-    <message>
-        <source>the key file %1 cannot be used: %2. Check --identity.</source>
-        <translation>die Schlüsseldatei %1 kann nicht verwendet werden: %2. Prüfen Sie --identity.</translation>
-    </message>
-    <message>
-        <source>Passphrase for %1: </source>
-        <translation>Passphrase für %1: </translation>
-    </message>
-    <message>
-        <source>the key file %1 is locked with a passphrase. Set the environment variable %2, or run the command from a terminal to be asked for it.</source>
-        <translation>die Schlüsseldatei %1 ist mit einer Passphrase geschützt. Setzen Sie die Umgebungsvariable %2 oder führen Sie den Befehl in einem Terminal aus, um danach gefragt zu werden.</translation>
-    </message>
-    <message>
-        <source>Password for %1 on %2: </source>
-        <translation>Passwort für %1 auf %2: </translation>
-    </message>
-    <message>
-        <source>no password. Set the environment variable %1, or run the command from a terminal to be asked for it.</source>
-        <translation>kein Passwort. Setzen Sie die Umgebungsvariable %1 oder führen Sie den Befehl in einem Terminal aus, um danach gefragt zu werden.</translation>
-    </message>
-    <message>
-        <source>Stopped: %1 of %2 %3 (%4 of %5) arrived; a file cut short was removed from the server.
+        <source>note: the server does not allow renaming, so these files were written over in place, and a visitor could load one half written meanwhile: %1
 </source>
-        <translation>Abgebrochen: %1 von %2 %3 (%4 von %5) angekommen; eine unvollständige Datei wurde vom Server entfernt.
+        <translation>Hinweis: Der Server erlaubt kein Umbenennen, daher wurden diese Dateien an Ort und Stelle überschrieben, und ein Besucher konnte währenddessen eine halb geschriebene laden: %1
 </translation>
     </message>
     <message>
-        <source>Sent %1 of %2 %3 (%4 of %5) before the upload stopped.
+        <source>note: the server gives no way to check the size of these files, so their arrival could not be checked: %1
 </source>
-        <translation>%1 von %2 %3 (%4 von %5) gesendet, bevor das Hochladen abbrach.
+        <translation>Hinweis: Der Server bietet keine Möglichkeit, die Größe dieser Dateien zu prüfen, daher konnte ihre Ankunft nicht geprüft werden: %1
 </translation>
     </message>
     <message>
-        <source>the upload did not complete: see the error report above, correct the cause and run the command again.</source>
-        <translation>das Hochladen wurde nicht abgeschlossen: Lesen Sie den Fehlerbericht oben, beheben Sie die Ursache und führen Sie den Befehl erneut aus.</translation>
-    </message>
-    <message>
-        <source>Dry run: nothing was sent, deleted or made on the server.
+        <source>warning: these files are incomplete on the server (it does not allow renaming, so they were being written in place): %1. Run the upload again to complete them.
 </source>
-        <translation>Probelauf: Auf dem Server wurde nichts gesendet, gelöscht oder angelegt.
+        <translation>Warnung: Diese Dateien sind auf dem Server unvollständig (er erlaubt kein Umbenennen, daher wurden sie an Ort und Stelle geschrieben): %1. Starten Sie das Hochladen erneut, um sie zu vervollständigen.
 </translation>
     </message>
     <message>
-        <source>%1. See &apos;kestrova-cli %2 --help&apos;.</source>
-        <translation>%1. Siehe &apos;kestrova-cli %2 --help&apos;.</translation>
+        <source>Stopped: %1 of %2 %3 (%4 of %5) arrived.
+</source>
+        <translation>Angehalten: %1 von %2 %3 (%4 von %5) angekommen.
+</translation>
     </message>
-    <message>
-        <source>file</source>
-        <translation>Datei</translation>
-    </message>
-    <message>
-        <source>files</source>
-        <translation>Dateien</translation>
+    <message numerus="yes">
+        <source>%n new file(s) cut short by the stop removed from the server again; every live file holds its old or its whole new content.
+</source>
+        <translation>
+            <numerusform>%n durch das Anhalten abgeschnittene neue Datei wurde wieder vom Server entfernt; jede Datei auf dem Server enthält ihren alten oder ihren ganzen neuen Inhalt.
+</numerusform>
+            <numerusform>%n durch das Anhalten abgeschnittene neue Dateien wurden wieder vom Server entfernt; jede Datei auf dem Server enthält ihren alten oder ihren ganzen neuen Inhalt.
+</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -748,20 +869,44 @@ Vertrauen Sie ihm nur, wenn Ihnen der Administrator des Servers genau diesen Fin
         <translation>Vorschau abgebrochen. Es wurde nichts gesendet.</translation>
     </message>
     <message>
-        <source>Upload stopped: %1 of %2 files arrived; the others were not sent or were removed from the server.</source>
-        <translation>Hochladen abgebrochen: %1 von %2 Dateien sind angekommen; die übrigen wurden nicht gesendet oder vom Server entfernt.</translation>
-    </message>
-    <message>
-        <source>Error Occured in uploading.</source>
-        <translation>Beim Hochladen ist ein Fehler aufgetreten.</translation>
-    </message>
-    <message>
         <source>File %1 of %2</source>
         <translation>Datei %1 von %2</translation>
     </message>
     <message>
         <source>%1 of %2</source>
         <translation>%1 von %2</translation>
+    </message>
+    <message>
+        <source>The preview could not be worked out. Nothing was sent.</source>
+        <translation>Die Vorschau konnte nicht erstellt werden. Es wurde nichts gesendet.</translation>
+    </message>
+    <message>
+        <source>The upload ended with errors: %1 of %2 files arrived on the server.</source>
+        <translation>Das Hochladen endete mit Fehlern: %1 von %2 Dateien sind auf dem Server angekommen.</translation>
+    </message>
+    <message>
+        <source>%1 of %2 files arrived</source>
+        <translation>%1 von %2 Dateien angekommen</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Upload stopped: %1 of %2 files arrived; the others were not sent, and the files they would have replaced keep their earlier content.</source>
+        <translation>Hochladen angehalten: %1 von %2 Dateien sind angekommen; die übrigen wurden nicht gesendet, und die Dateien, die sie ersetzt hätten, behalten ihren bisherigen Inhalt.</translation>
+    </message>
+    <message>
+        <source>The server does not allow renaming, so these files were written over in place: %1</source>
+        <translation>Der Server erlaubt kein Umbenennen, daher wurden diese Dateien an Ort und Stelle überschrieben: %1</translation>
+    </message>
+    <message>
+        <source>The server gives no way to check the size of these files, so their arrival could not be checked: %1</source>
+        <translation>Der Server bietet keine Möglichkeit, die Größe dieser Dateien zu prüfen, daher konnte ihre Ankunft nicht geprüft werden: %1</translation>
+    </message>
+    <message>
+        <source>These files are incomplete on the server: %1. Upload them again to complete them.</source>
+        <translation>Diese Dateien sind auf dem Server unvollständig: %1. Laden Sie sie erneut hoch, um sie zu vervollständigen.</translation>
     </message>
 </context>
 <context>
@@ -1280,10 +1425,6 @@ Vertrauen Sie ihm nur, wenn Ihnen der Administrator des Servers genau diesen Fin
         <translation>Die Datei %1 kann nicht geschrieben werden: %2.</translation>
     </message>
     <message>
-        <source>The folder %1 could not be listed.</source>
-        <translation>Der Inhalt des Ordners %1 konnte nicht aufgelistet werden.</translation>
-    </message>
-    <message>
         <source>the folder %1 cannot be made</source>
         <translation>der Ordner %1 kann nicht angelegt werden</translation>
     </message>
@@ -1398,6 +1539,10 @@ Vertrauen Sie ihm nur, wenn Ihnen der Administrator des Servers genau diesen Fin
     <message>
         <source>WARNING: REVOKED HOST KEY DETECTED. The server %1 showed the %2 key with the fingerprint %3, which %4 marks as revoked: it must never be accepted. Someone may be posing as the server, or the server still uses a key it should no longer use. Nothing was sent. Ask the server&apos;s administrator for the server&apos;s current key.</source>
         <translation>WARNUNG: WIDERRUFENER HOST-SCHLÜSSEL ERKANNT. Der Server %1 hat den %2-Schlüssel mit dem Fingerabdruck %3 vorgelegt, den %4 als widerrufen kennzeichnet: Er darf nie angenommen werden. Vielleicht gibt sich jemand als der Server aus, oder der Server verwendet noch einen Schlüssel, den er nicht mehr verwenden sollte. Es wurde nichts gesendet. Fragen Sie den Administrator des Servers nach dem aktuellen Schlüssel des Servers.</translation>
+    </message>
+    <message>
+        <source>The server does not list the folder %1 (%2): every file goes there, and which files are unchanged cannot be proven.</source>
+        <translation>Der Server listet den Ordner %1 nicht auf (%2): Jede Datei wird dorthin gesendet, und welche Dateien unverändert sind, lässt sich nicht nachweisen.</translation>
     </message>
 </context>
 <context>

@@ -4,6 +4,7 @@
 #include "storage/formstate.h"
 #include "ui_frmuploadinfo.h"
 #include "upload/dependencylist.h"
+#include "upload/ftpreply.h"
 #include "upload/hostkeys.h"
 #include "upload/sftpconnection.h"
 #include "upload/sshkeyfile.h"
@@ -13,6 +14,7 @@
 #include "widgets/filedialogs.h"
 #include "widgets/widgetformwindow.h"
 
+#include <algorithm>
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QDir>
@@ -21,6 +23,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QScreen>
+#include <QSplitter>
 #include <QTreeWidget>
 
 namespace kestrova {
@@ -59,10 +62,10 @@ FrmUploadInfo::FrmUploadInfo(DataFolders folders, PasswordProtector protector, Q
     m_ui->setupUi(this);
     setWindowTitle(kProgramTitle + QStringLiteral(" : ") + tr("Upload Files"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+                   Qt::WindowCloseButtonHint);
     if (parent)
         setWindowIcon(parent->window()->windowIcon());
-    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    setSizeGripEnabled(true);
     m_ui->lstFiles->header()->resizeSection(0, 170);
     WidgetFormWindow::leaveOut(m_ui->txtStatus);
     m_ui->prgUpload->setFormat(QString()); // no upload under way yet
@@ -98,12 +101,9 @@ FrmUploadInfo::FrmUploadInfo(DataFolders folders, PasswordProtector protector, Q
     connect(m_worker, &UploadWorker::hostKeyQuestion, this, &FrmUploadInfo::askAboutHostKey);
     connect(m_worker, &UploadWorker::statusLine, this,
             [this](const QString& line) { m_ui->txtStatus->setPlainText(line); });
-    connect(m_worker, &UploadWorker::failed, this, [this](const QString& report) {
-        ShowUploadError(report);
-        // A file that failed leaves no step of its own in the status box.
-        if (report.contains(QStringLiteral("Procedure: FTPPut")))
-            m_ui->txtStatus->clear();
-    });
+    // Told once, at the end: a folder that takes no files would otherwise ask for one OK each.
+    connect(m_worker, &UploadWorker::failed, this,
+            [this](const QString& report) { m_failures.add(report); });
     connect(m_worker, &UploadWorker::progressed, this, &FrmUploadInfo::showProgress);
     connect(m_worker, &UploadWorker::planned, this, [this](const QList<PublishAction>& plan) {
         if (m_run == Run::Preview)
@@ -124,12 +124,39 @@ FrmUploadInfo::FrmUploadInfo(DataFolders folders, PasswordProtector protector, Q
     // What could not be loaded (a password to enter again, say) waits in the status box.
     m_ui->txtStatus->setPlainText(loaded ? loaded->notice : loaded.error());
 
-    adjustSize();
-    if (const QScreen* screen = parent ? parent->screen() : this->screen())
-        move(screen->availableGeometry().center() - rect().center());
+    fitOnScreen();
 }
 
 FrmUploadInfo::~FrmUploadInfo() = default;
+
+void FrmUploadInfo::fitOnScreen() {
+    const QScreen* screen = parentWidget() ? parentWidget()->screen() : this->screen();
+    if (!screen)
+        return;
+    // The frame is the window manager's and known only once the window is shown: the editor's
+    // frame tells its size, and at least Qt's own allowance for placing dialogs is kept for it.
+    QMargins frame(5, 35, 5, 5);
+    if (const QWidget* editor = parentWidget() ? parentWidget()->window() : nullptr;
+        editor && editor->isVisible()) {
+        const QRect outer = editor->frameGeometry();
+        const QRect inner = editor->geometry();
+        frame = frame | QMargins(inner.left() - outer.left(), inner.top() - outer.top(),
+                                 outer.right() - inner.right(), outer.bottom() - inner.bottom());
+    }
+    // Tall enough from the start for the plan beside the queue: showing it never grows the window.
+    QSize wanted = sizeHint();
+    wanted.rheight() +=
+        std::max(0, m_ui->wdgQueue->minimumSizeHint().height() + m_ui->splQueue->handleWidth() +
+                        m_ui->lstPlan->minimumHeight() - m_ui->splQueue->sizeHint().height());
+    const QRect area = screen->availableGeometry();
+    QRect framed(
+        QPoint(),
+        wanted.boundedTo(area.size().shrunkBy(frame)).expandedTo(minimumSizeHint()).grownBy(frame));
+    framed.moveCenter(area.center());
+    framed.moveTopLeft(
+        QPoint(std::max(framed.left(), area.left()), std::max(framed.top(), area.top())));
+    setGeometry(framed.marginsRemoved(frame));
+}
 
 void FrmUploadInfo::setMessageSink(MessageSink sink) {
     m_messages = std::move(sink);
@@ -334,6 +361,7 @@ void FrmUploadInfo::startUpload(UploadServer server, Run run) {
     UploadChoices choices{m_ui->chkChangedOnly->isChecked(), m_ui->chkDeleteGone->isChecked(),
                           run == Run::Preview, std::nullopt, m_pageFolder};
     m_startedFor = planInputs(server, paths);
+    m_failures = UploadFailures(server.remoteFolder);
     if (run == Run::All && m_shownPlan && m_shownFor == m_startedFor)
         choices.shownPlan = m_shownPlan;
     forgetPlan();
@@ -366,7 +394,12 @@ void FrmUploadInfo::showPlan(const QList<PublishAction>& plan) {
                                                     : locale.formattedDataSize(action.size)});
         row->setToolTip(1, QDir::toNativeSeparators(action.localPath));
     }
-    m_ui->lstPlan->show();
+    // The plan takes half the queue's room rather than growing the window past the screen.
+    if (m_ui->lstPlan->isHidden()) {
+        const int room = m_ui->wdgQueue->height();
+        m_ui->lstPlan->show();
+        m_ui->splQueue->setSizes({room - room / 2, room / 2});
+    }
     m_shownPlan = plan;
 }
 
@@ -405,12 +438,15 @@ void FrmUploadInfo::setUploading(bool uploading) {
             qobject_cast<QTreeWidget*>(control))
             control->setEnabled(!uploading);
     }
-    m_ui->cmdCancel->setText(uploading ? tr("Stop") : QStringLiteral("Cancel"));
+    m_ui->cmdCancel->setText(uploading ? tr("Stop") : tr("Cancel"));
 }
 
 void FrmUploadInfo::onUploadFinished(const QString& errorRecord, const UploadProgress& progress,
                                      bool stopped) {
     setUploading(false);
+    // Every failure comes reported on its own; the record is the last word should one not have.
+    if (!errorRecord.isEmpty() && m_failures.isEmpty())
+        m_failures.add(errorRecord);
     // A remembered passphrase that let no login through is asked for again next time.
     if (errorRecord.contains(QStringLiteral("Procedure: FTPLogin")))
         m_rememberedPassphrase->clear();
@@ -424,23 +460,58 @@ void FrmUploadInfo::onUploadFinished(const QString& errorRecord, const UploadPro
         m_ui->txtStatus->setPlainText(tr("Preview stopped. Nothing was sent."));
     } else if (stopped) {
         m_ui->txtStatus->setPlainText(
-            tr("Upload stopped: %1 of %2 files arrived; the others were not sent or "
-               "were removed from the server.")
+            tr("Upload stopped: %1 of %2 files arrived; the others were not sent, and the "
+               "files they would have replaced keep their earlier content.")
                 .arg(progress.filesArrived)
                 .arg(progress.fileCount));
     } else if (planShown) {
         m_shownFor = m_startedFor;
         m_ui->txtStatus->setPlainText(previewSummary(*m_shownPlan));
+    } else if (!m_failures.isEmpty() && m_run == Run::Preview) {
+        m_ui->txtStatus->setPlainText(tr("The preview could not be worked out. Nothing was sent."));
+    } else if (!m_failures.isEmpty()) {
+        m_ui->txtStatus->setPlainText(
+            tr("The upload ended with errors: %1 of %2 files arrived on the server.")
+                .arg(progress.filesArrived)
+                .arg(progress.fileCount));
     } else if (m_run == Run::Ticked) {
-        message(QMessageBox::NoIcon,
-                errorRecord.isEmpty() ? tr(kUploadOver) : tr("Error Occured in uploading."));
-    } else if (m_run == Run::All && errorRecord.isEmpty()) {
+        message(QMessageBox::NoIcon, tr(kUploadOver));
+    } else if (m_run == Run::All) {
         message(QMessageBox::NoIcon, tr(kUploadOver));
         m_ui->txtStatus->setPlainText(tr(kUploadOver));
     }
+    if (m_run != Run::Preview)
+        for (const QString& line : publishNotes(progress))
+            m_ui->txtStatus->appendPlainText(line);
+    if (m_run != Run::Preview && (stopped || !m_failures.isEmpty()))
+        m_ui->prgUpload->setFormat(
+            tr("%1 of %2 files arrived").arg(progress.filesArrived).arg(progress.fileCount));
+    // A window closed during the upload goes without telling: the user chose to end it.
+    if (!m_failures.isEmpty() && !m_closeWhenDone)
+        showFailures(m_ui->txtStatus->toPlainText());
     emit uploadFinished();
     if (m_closeWhenDone)
         done(*std::exchange(m_closeWhenDone, std::nullopt));
+}
+
+QStringList FrmUploadInfo::publishNotes(const UploadProgress& progress) {
+    const auto named = [](const QStringList& paths) {
+        return WithControlsEscaped(paths.join(QStringLiteral(", ")));
+    };
+    QStringList notes;
+    if (!progress.replacedInPlace.isEmpty())
+        notes << tr("The server does not allow renaming, so these files were written over in "
+                    "place: %1")
+                     .arg(named(progress.replacedInPlace));
+    if (!progress.unverified.isEmpty())
+        notes << tr("The server gives no way to check the size of these files, so their arrival "
+                    "could not be checked: %1")
+                     .arg(named(progress.unverified));
+    if (!progress.leftIncomplete.isEmpty())
+        notes << tr("These files are incomplete on the server: %1. Upload them again to "
+                    "complete them.")
+                     .arg(named(progress.leftIncomplete));
+    return notes;
 }
 
 QStringList FrmUploadInfo::queuedPaths(bool tickedOnly) const {
@@ -453,8 +524,15 @@ QStringList FrmUploadInfo::queuedPaths(bool tickedOnly) const {
     return paths;
 }
 
-void FrmUploadInfo::ShowUploadError(const QString& sLastError) {
-    message(QMessageBox::Critical, sLastError);
+void FrmUploadInfo::showFailures(const QString& headline) {
+    auto* box =
+        new QMessageBox(QMessageBox::Critical, kProgramTitle, headline, QMessageBox::Ok, this);
+    box->setObjectName(QStringLiteral("uploadFailures"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    box->setInformativeText(m_failures.reasons());
+    box->setDetailedText(m_failures.details());
+    box->open();
 }
 
 void FrmUploadInfo::showProgress(const UploadProgress& progress) {

@@ -2,6 +2,7 @@
 
 #include "storage/datafolders.h"
 #include "storage/passwordprotector.h"
+#include "uploadwindow/uploadfailures.h"
 
 #include <functional>
 #include <memory>
@@ -50,7 +51,8 @@ public:
     void addFileRow(const QString& path);
     void addFolderRow(const QString& path);
 
-    // Message boxes by default; tests catch the messages instead.
+    // Message boxes by default; tests catch the messages instead. The failures of an upload are
+    // told at its end in a box of their own ("uploadFailures"), with the reports under Details.
     void setMessageSink(MessageSink sink);
     bool isUploading() const { return m_uploading; }
 
@@ -62,6 +64,8 @@ public:
     void done(int result) override;
 
 private:
+    // Sizes the window to fit the screen's available area with its frame, and centres it there.
+    void fitOnScreen();
     void cmdAddFile_Click();
     void cmdAddFolder_Click();
     void cmdRemove_Click();
@@ -85,11 +89,15 @@ private:
     void uploadCheckedPages(Run run);
     // The paths of the queue's rows, or of its ticked rows only.
     QStringList queuedPaths(bool tickedOnly) const;
+    // What the user must know of files that did not go the usual way: written in place,
+    // incomplete, or not checked.
+    static QStringList publishNotes(const UploadProgress& progress);
     void onUploadFinished(const QString& errorRecord, const UploadProgress& progress, bool stopped);
     void cmdCancel_Click();
     void setUploading(bool uploading);
     QTreeWidgetItem* addRow(const QString& name, const QString& path, Qt::CheckState tick);
-    void ShowUploadError(const QString& sLastError);
+    // The end of an upload that failed: `headline`, then each reason and the reports.
+    void showFailures(const QString& headline);
     void showProgress(const UploadProgress& progress);
     void message(QMessageBox::Icon icon, const QString& text);
 
@@ -109,6 +117,7 @@ private:
     std::optional<QList<PublishAction>> m_shownPlan;
     QString m_shownFor;
     QString m_startedFor;
+    UploadFailures m_failures; // of the upload under way or last ended
     // The folder of the page whose dependency list filled the queue: its files keep their place.
     QString m_pageFolder;
     std::optional<int> m_closeWhenDone; // the window was closed during the upload

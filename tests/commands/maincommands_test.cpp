@@ -537,21 +537,27 @@ TEST_F(MainCommandsTest, PreviewWritesTheViewBeingEditedFirst) {
     EXPECT_TRUE(dialogs().notices.isEmpty());
 }
 
-// The upload window is filled from the page's dependency list; without a page, from ".files".
-TEST_F(MainCommandsTest, UploadHandsTheDependencyListToTheUploadWindow) {
+// The upload window is filled from the page's dependency list. Without a page of its own (none,
+// or the wizard's preview page, whose list names the program's templates) it keeps the queue it
+// saved, whatever lists lie about.
+TEST_F(MainCommandsTest, UploadQueuesThePagesDependencyListOrKeepsTheSavedQueue) {
     const QString picture = m_pages.write(QStringLiteral("box.png"), "png");
     const QString page = openNamedPage();
     m_pages.write(QStringLiteral("page.htm.files"), (page + "\r\n" + picture + "\r\n").toUtf8());
-    // A list named ".files" alone, in the working folder, is the one the upload gets without a
-    // page.
+    const QString preview = window().temporaryPage();
+    m_program.write(QStringLiteral("~temp.htm"), "<html><body>preview</body></html>");
+    m_program.write(
+        QStringLiteral("~temp.htm.files"),
+        (preview + "\r\n" + m_program.file(QStringLiteral("templates/Mini.htm")) + "\r\n")
+            .toUtf8());
     const QString lone = m_pages.write(QStringLiteral("lone.css"), "p{}");
     m_pages.write(QStringLiteral(".files"), lone.toUtf8() + "\r\n");
     const QString workingFolder = QDir::currentPath();
     QDir::setCurrent(m_pages.path());
 
-    for (const bool withPage : {true, false}) {
-        SCOPED_TRACE(withPage);
-        window().setCurrentFile(withPage ? page : QString());
+    for (const QString& current : {page, preview, QString()}) {
+        SCOPED_TRACE(current.toStdString());
+        window().setCurrentFile(current);
         QStringList queued;
         ModalWatch<QDialog> watch8([&queued](QDialog& upload) {
             auto* list = upload.findChild<QTreeWidget*>(QStringLiteral("lstFiles"));
@@ -561,7 +567,7 @@ TEST_F(MainCommandsTest, UploadHandsTheDependencyListToTheUploadWindow) {
         });
         run("upload");
         EXPECT_EQ(watch8.shown(), 1);
-        EXPECT_EQ(queued, (withPage ? QStringList{page, picture} : QStringList{lone}));
+        EXPECT_EQ(queued, (QStringList{page, picture}));
     }
     QDir::setCurrent(workingFolder);
 }

@@ -5,6 +5,7 @@
 #include "app/translations.h"
 #include "editor/frmmain.h"
 #include "editor/previewview.h"
+#include "tests/support/ftpserver.h"
 #include "tests/support/waitfor.h"
 #include "tests/wizard/wizardfixture.h"
 #include "uploadwindow/frmuploadinfo.h"
@@ -13,6 +14,8 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QLibraryInfo>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -58,6 +61,49 @@ TEST(UploadWindowLanguage, CaptionFormAndMessageSpeakTheSystemLanguage) {
               QStringList{expected("Tick the files to upload first.",
                                    "Kreuzen Sie zuerst die Dateien an, die hochgeladen werden "
                                    "sollen.")});
+}
+
+// The failures of an upload are told in the language shown: the reason, the names of the report's
+// fields, and Qt's own Details button.
+TEST(UploadWindowLanguage, FailuresAreToldInTheSystemLanguage) {
+    const TestFolder home, local, serverRoot;
+    serverRoot.makeFolder(QStringLiteral("refused"));
+    const FtpTestServer server(serverRoot.path());
+    ASSERT_TRUE(server.isRunning());
+    FrmUploadInfo window(DataFolders(home.path()),
+                         PasswordProtector(home.file(QStringLiteral("key"))));
+    for (const auto& [box, text] : {std::pair{"txtServerName", QStringLiteral("127.0.0.1")},
+                                    {"txtServerPort", QString::number(server.port())},
+                                    {"txtUserId", QStringLiteral("tester")},
+                                    {"txtPassword", QStringLiteral("secret")},
+                                    {"txtRemoteDir", QStringLiteral("refused")}})
+        window.findChild<QLineEdit*>(QString::fromLatin1(box))->setText(text);
+    window.addFileRow(local.write(QStringLiteral("a.txt"), "a"));
+    window.findChild<QPushButton*>(QStringLiteral("cmdUploadAll"))->click();
+    ASSERT_TRUE(waitFor([&] { return !window.isUploading(); }));
+
+    const auto* failures = window.findChild<QMessageBox*>(QStringLiteral("uploadFailures"));
+    ASSERT_NE(failures, nullptr);
+    EXPECT_EQ(failures->informativeText(),
+              expected("The server refused to write into /refused: check that this login may "
+                       "write there.\nNot sent: a.txt",
+                       "Der Server verweigert das Schreiben in /refused: Prüfen Sie, ob diese "
+                       "Anmeldung dort schreiben darf.\nNicht gesendet: a.txt"));
+    EXPECT_TRUE(
+        failures->detailedText().startsWith(expected("Error Msg: 550 ", "Fehlermeldung: 550 ")))
+        << failures->detailedText().toStdString();
+    EXPECT_TRUE(
+        failures->detailedText().contains(expected("\nProcedure: FTPPut", "\nVorgang: FTPPut")));
+    EXPECT_TRUE(failures->detailedText().contains(
+        expected(".txt to /refused/a.txt", ".txt nach /refused/a.txt")));
+    // Stop, as the button reads during the upload, is Cancel again.
+    EXPECT_EQ(window.findChild<QPushButton*>(QStringLiteral("cmdCancel"))->text(),
+              expected("Cancel", "Abbrechen"));
+    QStringList buttons;
+    for (const QAbstractButton* button : failures->buttons())
+        buttons.append(button->text());
+    EXPECT_TRUE(buttons.contains(expected("Show Details...", "Details einblenden...")))
+        << buttons.join(u'|').toStdString();
 }
 
 // The stored files name list columns in English whatever the language shown, so that a file

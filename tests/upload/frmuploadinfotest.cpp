@@ -92,11 +92,23 @@ protected:
     QString status(FrmUploadInfo& window) const {
         return window.findChild<QPlainTextEdit*>(QStringLiteral("txtStatus"))->toPlainText();
     }
-    QList<Message> errors() const {
-        QList<Message> found;
-        for (const Message& message : messages)
-            if (message.first == QMessageBox::Critical)
-                found.append(message);
+    // What the box that tells an upload's failures at its end said, read and closed.
+    struct Failures {
+        int boxes = 0;
+        QString headline;
+        QString reasons;
+        QString details;
+    };
+    static Failures failures(FrmUploadInfo& window) {
+        const QList<QMessageBox*> boxes =
+            window.findChildren<QMessageBox*>(QStringLiteral("uploadFailures"));
+        Failures found{int(boxes.size()), {}, {}, {}};
+        if (!boxes.isEmpty()) {
+            found.headline = boxes[0]->text();
+            found.reasons = boxes[0]->informativeText();
+            found.details = boxes[0]->detailedText();
+        }
+        qDeleteAll(boxes);
         return found;
     }
     void expectPasswordNowhere() const {
@@ -309,9 +321,13 @@ TEST_F(UploadWindow, WrongPasswordIsReportedOnceAndTheNextUploadStartsAfresh) {
     window->addFileRow(local.file(QStringLiteral("single.txt")));
     window->addFolderRow(local.file(QStringLiteral("site")));
     click(*window, "cmdUploadAll");
-    ASSERT_EQ(messages.size(), 1);
-    EXPECT_EQ(messages[0].first, QMessageBox::Critical);
-    EXPECT_TRUE(messages[0].second.startsWith(QStringLiteral("Error Msg: ")));
+    EXPECT_TRUE(messages.isEmpty());
+    const Failures refused = failures(*window);
+    EXPECT_EQ(refused.boxes, 1);
+    EXPECT_TRUE(refused.reasons.contains(QStringLiteral("Check the user name and password.")))
+        << refused.reasons.toStdString();
+    EXPECT_TRUE(refused.details.startsWith(QStringLiteral("Error Msg: ")));
+    EXPECT_EQ(refused.details.count(QStringLiteral("Error Msg: ")), 1);
     EXPECT_TRUE(serverTree().isEmpty());
     EXPECT_TRUE(window->isEnabled());
 
@@ -319,6 +335,7 @@ TEST_F(UploadWindow, WrongPasswordIsReportedOnceAndTheNextUploadStartsAfresh) {
     messages.clear();
     click(*window, "cmdUploadAll");
     EXPECT_EQ(messages, (QList<Message>{{QMessageBox::NoIcon, kUploadOver}}));
+    EXPECT_EQ(failures(*window).boxes, 0);
     EXPECT_TRUE(serverTree().contains(QStringLiteral("img/c.gif")));
     expectPasswordNowhere();
 }
@@ -331,7 +348,7 @@ TEST_F(UploadWindow, MissingRemoteFolderIsMadeARefusedOneSendsNothingElsewhere) 
 
     fillSettings(*window, QStringLiteral("missing/deeper"));
     click(*window, "cmdUploadAll");
-    EXPECT_TRUE(errors().isEmpty());
+    EXPECT_EQ(failures(*window).boxes, 0);
     EXPECT_EQ(serverTree(), (QStringList{"missing/", "missing/deeper/", "missing/deeper/single.txt",
                                          "refused/"}));
     serverRoot.makeFolder(QStringLiteral("refused")); // the tree check above reads it only
@@ -340,20 +357,51 @@ TEST_F(UploadWindow, MissingRemoteFolderIsMadeARefusedOneSendsNothingElsewhere) 
     messages.clear();
     type(*window, "txtRemoteDir", QStringLiteral("refused/sub"));
     click(*window, "cmdUploadAll");
-    ASSERT_EQ(errors().size(), 1);
-    EXPECT_TRUE(errors()[0].second.contains(QStringLiteral("FTPChangeRemoteFolder")));
-    EXPECT_TRUE(errors()[0].second.contains(QStringLiteral("refused/sub does not exist")));
+    const Failures missing = failures(*window);
+    EXPECT_EQ(missing.details.count(QStringLiteral("Error Msg: ")), 1);
+    EXPECT_TRUE(missing.details.contains(QStringLiteral("Procedure: FTPChangeRemoteFolder")));
+    EXPECT_TRUE(missing.reasons.contains(QStringLiteral("refused/sub does not exist")));
+    EXPECT_TRUE(messages.isEmpty());
     EXPECT_EQ(serverTree(), QStringList{QStringLiteral("refused/")}); // not in the login folder
+}
 
-    messages.clear();
-    type(*window, "txtRemoteDir", QStringLiteral("refused"));
-    click(*window, "cmdUploadCheck");
-    ASSERT_EQ(messages.size(), 2);
-    EXPECT_EQ(messages[0].first, QMessageBox::Critical);
-    EXPECT_TRUE(messages[0].second.contains(QStringLiteral("Procedure: FTPPut")));
-    EXPECT_EQ(messages[1], (Message{QMessageBox::NoIcon, "Error Occured in uploading."}));
-    EXPECT_TRUE(status(*window).isEmpty()); // emptied after a failed file
-    EXPECT_EQ(serverTree(), QStringList{QStringLiteral("refused/")});
+// Every file refused: one box at the end says why in plain words and what to do, names the
+// files, and keeps each report under Details; the window says how it ended.
+TEST_F(UploadWindow, AFolderThatTakesNoFilesIsToldOnceWithTheReasonAndWhatToDo) {
+    startServer();
+    serverRoot.makeFolder(QStringLiteral("refused"));
+    const auto window = open();
+    fillSettings(*window, QStringLiteral("refused"));
+    QStringList names;
+    for (int i = 1; i <= 8; ++i) {
+        names.append(QStringLiteral("file%1.txt").arg(i));
+        window->addFileRow(local.write(names.last(), "x"));
+    }
+    for (const char* button : {"cmdUploadAll", "cmdUploadCheck"}) {
+        SCOPED_TRACE(button);
+        click(*window, button);
+        EXPECT_TRUE(messages.isEmpty()) << "no box per file, nor a second one at the end";
+        const Failures refused = failures(*window);
+        EXPECT_EQ(refused.boxes, 1);
+        EXPECT_EQ(refused.headline,
+                  QStringLiteral("The upload ended with errors: 0 of 8 files arrived on the "
+                                 "server."));
+        const QString sentence = QStringLiteral("The server refused to write into /refused: "
+                                                "check that this login may write there.\nNot "
+                                                "sent: ");
+        ASSERT_TRUE(refused.reasons.startsWith(sentence)) << refused.reasons.toStdString();
+        // Two connections send at once: the files are named in the order they failed.
+        QStringList notSent = refused.reasons.mid(sentence.size()).split(QStringLiteral(", "));
+        notSent.sort();
+        EXPECT_EQ(notSent, names);
+        EXPECT_EQ(refused.details.count(QStringLiteral("Procedure: FTPPut")), 8);
+        EXPECT_TRUE(refused.details.startsWith(QStringLiteral("Error Msg: 550 ")))
+            << refused.details.toStdString();
+        EXPECT_EQ(status(*window), refused.headline);
+        EXPECT_EQ(window->findChild<QProgressBar*>(QStringLiteral("prgUpload"))->format(),
+                  QStringLiteral("0 of 8 files arrived"));
+        EXPECT_EQ(serverTree(), QStringList{QStringLiteral("refused/")});
+    }
 }
 
 TEST_F(UploadWindow, FolderWithoutFilesEndsItsWalkWithNoFilesFound) {
@@ -367,9 +415,11 @@ TEST_F(UploadWindow, FolderWithoutFilesEndsItsWalkWithNoFilesFound) {
     window->addFolderRow(local.file(QStringLiteral("empty")));
     click(*window, "cmdUploadAll");
 
-    // Shown at the first subfolder, once it has been made and entered; the walk ends there.
-    ASSERT_FALSE(errors().isEmpty());
-    EXPECT_EQ(errors()[0].second, QStringLiteral("No files found."));
+    // The walk ends at the first subfolder, once it has been made and entered.
+    const Failures noFiles = failures(*window);
+    EXPECT_TRUE(noFiles.details.startsWith(QStringLiteral("No files found.")));
+    EXPECT_TRUE(noFiles.reasons.startsWith(QStringLiteral("A folder in the queue, or one inside "
+                                                          "it, holds no files of its own")));
     const int shownAt = statusLines.indexOf(QStringLiteral("Changing remote directory to first"));
     EXPECT_GE(shownAt, 0);
     EXPECT_EQ(serverTree(), QStringList{QStringLiteral("first/")});
@@ -383,7 +433,8 @@ TEST_F(UploadWindow, AnEmptyLeafFolderIsNotPassedOverInSilence) {
     fillSettings(*window, QString());
     window->addFolderRow(local.file(QStringLiteral("empty")));
     click(*window, "cmdUploadAll");
-    EXPECT_EQ(messages, (QList<Message>{{QMessageBox::Critical, "No files found."}}));
+    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_EQ(failures(*window).details, QStringLiteral("No files found."));
 }
 
 TEST_F(UploadWindow, ServerThatGoesAwayMidUploadEndsWithAnErrorAndAnEnabledWindow) {
@@ -397,7 +448,7 @@ TEST_F(UploadWindow, ServerThatGoesAwayMidUploadEndsWithAnErrorAndAnEnabledWindo
             server->stop();
     };
     click(*window, "cmdUploadAll");
-    EXPECT_FALSE(errors().isEmpty());
+    EXPECT_EQ(failures(*window).boxes, 1);
     EXPECT_FALSE(messages.contains(Message{QMessageBox::NoIcon, kUploadOver}));
     EXPECT_TRUE(window->isEnabled());
     expectPasswordNowhere();
@@ -464,7 +515,8 @@ TEST_F(UploadWindow, ExplicitTlsNeedsTheServersAuthority) {
     type(*window, "txtServerName", QStringLiteral("ftpes://127.0.0.1"));
     window->addFileRow(local.file(QStringLiteral("single.txt")));
     click(*window, "cmdUploadAll");
-    ASSERT_EQ(errors().size(), 1); // an authority the system does not know is refused
+    // An authority the system does not know is refused.
+    EXPECT_EQ(failures(*window).details.count(QStringLiteral("Error Msg: ")), 1);
     EXPECT_TRUE(serverTree().isEmpty());
 
     messages.clear();
