@@ -598,6 +598,13 @@ std::optional<qint64> FtpConnection::storedSize(const QString& path) {
     return stored;
 }
 
+QString FtpConnection::fineStamp(const QString& path) {
+    if (holdsLineBreak(path) || !command("MDTM " + path.toUtf8()).succeeded() ||
+        !lastReply().startsWith(QLatin1String("213 ")))
+        return {};
+    return lastReply().mid(4).trimmed();
+}
+
 void FtpConnection::quit() {
     if (!m_connected || m_folderLost || !m_easy)
         return;

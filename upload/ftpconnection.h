@@ -86,6 +86,7 @@ public:
     bool renameReplacesFiles() const override { return true; }
     // SIZE; a server without it ("50x") cannot tell.
     std::optional<qint64> storedSize(const QString& path) override;
+    QString fineStamp(const QString& path) override;
 
 private:
     struct Request;

@@ -98,7 +98,8 @@ std::optional<Entry> readUnixLine(const QByteArray& line) {
                 : line.startsWith('l') ? Entry::Kind::Link
                                        : Entry::Kind::File,
                 {fields->at(4).toLongLong(&isNumber),
-                 QString::fromLatin1(fields->at(5) + ' ' + fields->at(6) + ' ' + fields->at(7))}};
+                 QString::fromLatin1(fields->at(5) + ' ' + fields->at(6) + ' ' + fields->at(7)),
+                 true}};
     if (entry.kind == Entry::Kind::Link)
         entry.name = entry.name.section(QStringLiteral(" -> "), 0, 0);
     if (!isNumber || entry.file.size < 0)
@@ -122,7 +123,7 @@ std::optional<Entry> readWindowsLine(const QByteArray& line) {
     Entry entry{QString::fromUtf8(line.mid(end)),
                 fields->at(2) == "<DIR>" ? Entry::Kind::Folder : Entry::Kind::File,
                 {fields->at(2).toLongLong(&isNumber),
-                 QString::fromLatin1(fields->at(0) + ' ' + fields->at(1))}};
+                 QString::fromLatin1(fields->at(0) + ' ' + fields->at(1)), true}};
     if (entry.name.isEmpty() ||
         !(entry.kind == Entry::Kind::Folder || (isNumber && entry.file.size >= 0)))
         return std::nullopt;

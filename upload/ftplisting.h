@@ -18,6 +18,8 @@ QStringList FileNamesOfListing(const QByteArray& listing);
 struct ListedFile {
     qint64 size = 0;
     QString stamp;
+    // A stamp in whole minutes (a LIST line's): a change within the same minute keeps it.
+    bool coarse = false;
     bool operator==(const ListedFile&) const = default;
 };
 

@@ -74,6 +74,9 @@ public:
     // The size of the stored file `path`: -1 when it is not there, nothing when the server cannot
     // tell sizes.
     virtual std::optional<qint64> storedSize(const QString& path) = 0;
+    // When the file `path` was last changed, to the second, as "YYYYMMDDhhmmss" in the server's
+    // time; empty when the server cannot tell.
+    virtual QString fineStamp(const QString& path) = 0;
     // The entries of the server folder `folder` ("." for the login folder) as lines that
     // ReadFolderListing reads.
     virtual FtpOutcome listFolder(const QString& folder, QByteArray& listing) = 0;

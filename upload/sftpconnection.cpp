@@ -8,6 +8,7 @@
 
 #include <curl/curl.h>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -452,6 +453,21 @@ std::optional<qint64> SftpConnection::storedSize(const QString& path) {
              .succeeded())
         return -1;
     return ReadFolderListing(listing).files.value(path.section(u'/', -1), {-1, {}}).size;
+}
+
+QString SftpConnection::fineStamp(const QString& path) {
+    Request request;
+    request.url = urlOf(path);
+    request.noBody = true;
+    curl_easy_setopt(m_easy, CURLOPT_FILETIME, 1L);
+    const bool asked = run(request).succeeded();
+    curl_easy_setopt(m_easy, CURLOPT_FILETIME, 0L);
+    curl_off_t seconds = -1;
+    if (!asked || curl_easy_getinfo(m_easy, CURLINFO_FILETIME_T, &seconds) != CURLE_OK ||
+        seconds < 0)
+        return {};
+    return QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC)
+        .toString(QStringLiteral("yyyyMMddHHmmss"));
 }
 
 FtpOutcome SftpConnection::listFolder(const QString& folder, QByteArray& listing) {

@@ -70,6 +70,7 @@ public:
     void hashSentFiles() override { m_hashSentFiles = true; }
     bool renameReplacesFiles() const override { return false; }
     std::optional<qint64> storedSize(const QString& path) override;
+    QString fineStamp(const QString& path) override;
     FtpOutcome listFolder(const QString& folder, QByteArray& listing) override;
     void quit() override;
 

@@ -381,20 +381,26 @@ bool UploadJob::mayBeOnServer(const QString& folder, const QString& name) const 
     return listing->holdsAnyCase(name) || isHidable(name);
 }
 
-bool UploadJob::provesUnchanged(UploadPlan::File& file) const {
+bool UploadJob::provesUnchanged(RemoteConnection& link, UploadPlan::File& file) const {
     const QString path = JoinedPath(file.folder, file.name);
     const PublishRecord::Entry* recorded = m_record->find(path);
-    const ListedFile* onServer = listed(file.folder, file.name);
+    const ListedFile* listedFile = listed(file.folder, file.name);
+    if (!recorded || !listedFile || recorded->size != file.size || listedFile->size != file.size)
+        return false;
+    // A stamp in whole minutes does not change with a change in the same minute: the file's own
+    // stamp to the second decides.
+    ListedFile onServer = *listedFile;
+    if (onServer.coarse)
+        onServer.stamp = link.fineStamp(serverPath(file.folder, file.name));
     // The content is read only where the server's copy may still be the one recorded.
-    if (!recorded || !onServer || recorded->size != file.size || onServer->size != file.size ||
-        onServer->stamp != recorded->stamp)
+    if (onServer.stamp.isEmpty() || onServer.stamp != recorded->stamp)
         return false;
     if (file.sha256.isEmpty())
         file.sha256 = Sha256OfFile(file.localPath);
-    return ProvesUnchanged(recorded, onServer, file.size, file.sha256);
+    return ProvesUnchanged(recorded, &onServer, file.size, file.sha256);
 }
 
-void UploadJob::decidePlan() {
+void UploadJob::decidePlan(RemoteConnection& link) {
     if (!m_server.publishRecordFolder.isEmpty())
         m_record = PublishRecord::load(m_server.publishRecordFolder,
                                        {m_server.address, m_server.port, m_server.user, m_root});
@@ -430,7 +436,7 @@ void UploadJob::decidePlan() {
         // A file the shown plan sends goes; one it leaves alone stays so only while that holds.
         const bool same = m_choices.changedOnly && m_record &&
                           (!m_choices.shownPlan || shownSame.contains(path)) &&
-                          provesUnchanged(file);
+                          provesUnchanged(link, file);
         plan.append({same ? PublishAction::Kind::Same : PublishAction::Kind::Send, path,
                      file.localPath, file.size});
         if (!same) {
@@ -754,7 +760,7 @@ void UploadJob::sendOverAllConnections(RemoteConnection& link, const ConnectionM
     // anything changed on it, and a dry run ends once it is shown.
     m_remoteFolderMissing = !readServer(link);
     if (!m_remoteFolderMissing)
-        decidePlan();
+        decidePlan(link);
     if (!m_remoteFolderMissing && !m_choices.dryRun && !m_stop.requested()) {
         m_remoteFolderMissing = m_rootMissing && !makeRemoteFolder(link);
         if (!m_remoteFolderMissing)
@@ -805,7 +811,12 @@ void UploadJob::checkFolder(RemoteConnection& link, const QString& folder) {
         const UploadPlan::File& file = m_plan.files[sentFile.index];
         const QString path = serverPath(file.folder, file.name);
         const auto shown = onServer.constFind(file.name);
-        const ListedFile* listedFile = shown == onServer.cend() ? nullptr : &*shown;
+        std::optional<ListedFile> listedFile;
+        if (shown != onServer.cend())
+            listedFile = *shown;
+        // A stamp in whole minutes would prove nothing next time: the file's own is kept.
+        if (listedFile && listedFile->coarse && m_record)
+            listedFile->stamp = link.fineStamp(path);
         if (sentFile.confirmed) {
             arrived(sentFile, listedFile); // its size was checked before it went live
             continue;
@@ -909,7 +920,7 @@ void UploadJob::sent(const UploadPlan::File& file, bool confirmed, int slot) {
     }
 }
 
-void UploadJob::arrived(const SentFile& sentFile, const ListedFile* listedFile) {
+void UploadJob::arrived(const SentFile& sentFile, const std::optional<ListedFile>& listedFile) {
     std::lock_guard lock(m_lock);
     const UploadPlan::File& file = m_plan.files[sentFile.index];
     // Only a stamp the listing shows beside the right size tells the arrived file later.

@@ -181,8 +181,8 @@ private:
     bool openRemoteFolder(RemoteConnection& link);
     ServerFolder readFolder(RemoteConnection& link, const QString& folder, bool keepAll);
     ServerFolder classify(RemoteConnection& link, const QString& folder);
-    void decidePlan();
-    bool provesUnchanged(UploadPlan::File& file) const;
+    void decidePlan(RemoteConnection& link);
+    bool provesUnchanged(RemoteConnection& link, UploadPlan::File& file) const;
     bool makeRemoteFolder(RemoteConnection& link);
     void makeFolders(RemoteConnection& link);
     void removeGoneFiles(RemoteConnection& link);
@@ -205,7 +205,7 @@ private:
     void fileStarted(const UploadPlan::File& file);
     void transferProgress(int slot, qint64 sent);
     void sent(const UploadPlan::File& file, bool confirmed, int slot);
-    void arrived(const SentFile& sentFile, const ListedFile* listedFile);
+    void arrived(const SentFile& sentFile, const std::optional<ListedFile>& listedFile);
     void acted(const PublishAction& action);
 
     UploadServer m_server;

@@ -177,5 +177,37 @@ TEST_F(ChangedOnly, AnInterruptedUploadIsCompletedByTheNextRun) {
     EXPECT_EQ(TreeContents(serverRoot.file("www")), TreeContents(site));
 }
 
+// A file edited while it is sent is recorded by the bytes the server got: once the edit is
+// undone, the next upload of changed files sends it again.
+TEST_F(ChangedOnly, AFileEditedWhileItIsSentIsRecordedAsItWasSent) {
+    // Larger than what libcurl and the system's buffers take in ahead of the slow server.
+    const QByteArray original(3 << 20, 'o');
+    const QString big = local.write(QStringLiteral("site/big.bin"), original);
+    startServer(FtpTestServer::Security::Plain, FtpTestServer::Mode::SlowStore);
+    const QString site = local.file(QStringLiteral("site"));
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("KESTROVA_FTP_PASSWORD"), kPassword);
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(KESTROVA_CLI), arguments({"--changed-only", site}));
+    ASSERT_TRUE(
+        test::waitFor([&] { return QFileInfo(serverRoot.file("www/big.bin")).size() > 0; }));
+    // The end of the file, not read yet at 256 KiB a second, changes; the size stays.
+    QFile edited(big);
+    ASSERT_TRUE(edited.open(QIODevice::ReadWrite));
+    edited.seek(original.size() - 4096);
+    edited.write(QByteArray(4096, 'e'));
+    edited.close();
+    ASSERT_TRUE(process.waitForFinished(60000));
+    ASSERT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    ASSERT_TRUE(TestFolder::read(serverRoot.file("www/big.bin")) != original) << "sent unedited";
+
+    local.write(QStringLiteral("site/big.bin"), original); // the edit undone
+    const CliRun next = upload({"--changed-only", site});
+    ASSERT_EQ(next.status, 0) << next.err.toStdString();
+    EXPECT_EQ(PlanLines(next.out), QStringList{"send big.bin"}) << next.out.toStdString();
+    EXPECT_TRUE(TestFolder::read(serverRoot.file("www/big.bin")) == original);
+}
+
 } // namespace
 } // namespace kestrova

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 #include <QRegularExpression>
+#include <QThread>
 
 namespace kestrova {
 namespace {
@@ -184,6 +185,20 @@ TEST_P(RealServer, SendsWhatChangedAndRemovesOnlyInTheMirroredFolders) {
     test::CheckChangedOnlyRound(*this, [this](const QStringList& more) {
         return RunCli(upload("www", {}, more), login->password);
     });
+}
+
+// A same-size change on the server a moment after the upload is seen by the next upload of
+// changed files, though a listing's stamps may be whole minutes (vsftpd, ProFTPD's STAT).
+TEST_P(RealServer, ASameSizeChangeOnTheServerSoonAfterTheUploadGoesAgain) {
+    start();
+    const QStringList changedOnly{"--changed-only"};
+    ASSERT_EQ(send("www", {local.file("site")}, changedOnly).status, 0);
+    QThread::msleep(1100); // the next second, most likely the same minute
+    serverRoot.write("www/a.htm", "<p>X</p>");
+    const test::CliRun again = send("www", {local.file("site")}, changedOnly);
+    ASSERT_EQ(again.status, 0) << again.err.toStdString();
+    EXPECT_EQ(test::PlanLines(again.out), QStringList{"send a.htm"}) << again.out.toStdString();
+    EXPECT_EQ(TestFolder::read(serverRoot.file("www/a.htm")), "<p>a</p>");
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, RealServer, testing::ValuesIn(kSetups), SetupName);
