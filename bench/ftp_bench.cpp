@@ -1,6 +1,8 @@
-// Upload speed over one connection to a local FTP server, three ways on the same data: the FTP
-// class as the upload window drives it, lftp's reverse mirror, and a bare libcurl loop sending
-// only the same CWD/MKD/STOR commands (the floor). Each run uploads into a fresh remote folder.
+// Upload speed over one connection to a local FTP server, four ways on the same data: the FTP
+// class as the upload window drives it, kestrova-cli upload (the publishing engine, recording
+// what it sent by its hash), lftp's reverse mirror, and a bare libcurl loop sending only the
+// same CWD/MKD/STOR commands (the floor). Each run uploads into a fresh remote folder. Besides
+// the time, each run counts the processor time it took (ours or the tool's process), "cpu_s".
 
 #include "bench/ftpbenchsupport.h"
 #include "tests/support/ftpserver.h"
@@ -13,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <sys/resource.h>
 
 namespace {
 
@@ -63,6 +66,13 @@ DataSet MakeLargeFiles() {
     return {QStringLiteral("5x20MiB"), root};
 }
 
+DataSet MakeHugeFile() {
+    const QString root = LocalRoot().filePath(QStringLiteral("huge"));
+    QDir().mkpath(root + QStringLiteral("/big"));
+    WriteFile(root + QStringLiteral("/big/huge.bin"), qsizetype(1) << 30);
+    return {QStringLiteral("1x1GiB"), root};
+}
+
 QStringList SubFolders(const QString& folder) {
     return QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
 }
@@ -95,7 +105,20 @@ void UploadWithFtpClass(const DataSet& data, const QString& remote) {
     ftp.FTPClose();
 }
 
-// (b) lftp's reverse mirror over one connection.
+// (b) kestrova-cli upload over one connection, as lftp below.
+// Each subfolder goes into a server folder of its name: a queued folder that holds no files of
+// its own ends its walk at its first subfolder.
+void UploadWithCli(const DataSet& data, const QString& remote) {
+    for (const QString& sub : SubFolders(data.folder)) {
+        const kestrova::bench::Outcome outcome = kestrova::bench::KestrovaUpload(
+            {Server().port(), kUser, kPassword}, data.folder + u'/' + sub, remote + u'/' + sub,
+            {QStringLiteral("--connections"), QStringLiteral("1")});
+        if (!outcome.ok)
+            qFatal("kestrova-cli failed: %s", qPrintable(outcome.output));
+    }
+}
+
+// (c) lftp's reverse mirror over one connection.
 void UploadWithLftp(const DataSet& data, const QString& remote) {
     const QString script = QStringLiteral("set ftp:ssl-allow false; set ftp:passive-mode true; "
                                           "mirror -R --parallel=1 %1 %2; quit")
@@ -108,7 +131,7 @@ void UploadWithLftp(const DataSet& data, const QString& remote) {
         qFatal("lftp failed: %s", lftp.readAllStandardError().constData());
 }
 
-// (c) The floor: one libcurl handle, driven as the class drives it, doing only MKD/CWD/STOR.
+// (d) The floor: one libcurl handle, driven as the class drives it, doing only MKD/CWD/STOR.
 class CurlLoop {
 public:
     CurlLoop() : m_easy(curl_easy_init()), m_multi(curl_multi_init()) {
@@ -179,16 +202,32 @@ void UploadWithCurlLoop(const DataSet& data, const QString& remote) {
 
 using Upload = void (*)(const DataSet&, const QString&);
 
+// Processor seconds of this process and of the finished child processes (the tools run, not
+// the test server, which runs to the end).
+double ProcessorSeconds() {
+    const auto seconds = [](int who) {
+        rusage usage{};
+        getrusage(who, &usage);
+        return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+               double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    };
+    return seconds(RUSAGE_SELF) + seconds(RUSAGE_CHILDREN);
+}
+
 void Run(benchmark::State& state, const DataSet& data, Upload upload) {
+    double processor = 0;
     for (auto _ : state) {
         state.PauseTiming();
         const QString remote = FreshRemoteFolder();
         state.ResumeTiming();
+        const double before = ProcessorSeconds();
         upload(data, remote);
+        processor += ProcessorSeconds() - before;
         state.PauseTiming();
         RemoveRemote(remote);
         state.ResumeTiming();
     }
+    state.counters["cpu_s"] = benchmark::Counter(processor, benchmark::Counter::kAvgIterations);
 }
 
 } // namespace
@@ -199,11 +238,12 @@ int main(int argc, char** argv) {
     kestrova::bench::InitializeTakingTurns(argc, argv, 9);
     if (!Server().isRunning())
         return 1;
-    const DataSet sets[] = {MakeSmallFiles(), MakeLargeFiles()};
+    const DataSet sets[] = {MakeSmallFiles(), MakeLargeFiles(), MakeHugeFile()};
     const struct {
         const char* name;
         Upload upload;
     } ways[] = {{"ftp_class", &UploadWithFtpClass},
+                {"kestrova_cli", &UploadWithCli},
                 {"lftp_mirror", &UploadWithLftp},
                 {"curl_floor", &UploadWithCurlLoop}};
     for (const DataSet& data : sets) {

@@ -36,8 +36,10 @@ bool EndsWithTheServersAnswer(CURLcode code) {
 }
 // Bounds FTPClose when the server has stopped answering.
 constexpr long kQuitSeconds = 2;
-// Large reads keep big uploads at the speed of the link.
-constexpr long kUploadBufferBytes = 512 * 1024;
+// Reads large enough to keep big uploads at the speed of the link, small enough that a block
+// read from the file stays in the processor's cache while it is hashed and sent: half a
+// megabyte took twice the system time of this.
+constexpr long kUploadBufferBytes = 64 * 1024;
 
 // How long to wait before each new try of a transfer refused for a passing reason.
 constexpr std::array kPassingRefusalWaits{std::chrono::milliseconds(500),

@@ -207,9 +207,16 @@ bool UploadJob::readServer(RemoteConnection& link) {
     for (const UploadPlan::Step& step : m_plan.steps) {
         if (m_stop.requested())
             return false;
-        if (step.kind == UploadPlan::Step::Kind::ShowError)
+        if (step.kind == UploadPlan::Step::Kind::ShowError) {
             fail(step.error);
-        else if (!m_folders.contains(step.folder))
+            continue;
+        }
+        // The walk's status lines, whatever the server is asked.
+        const QString name = step.folder.section(u'/', -1);
+        status(QStringLiteral("Creating Remote Folder ") + name);
+        status(QCoreApplication::translate("kestrova::Upload", "Changing remote directory to ") +
+               name);
+        if (!m_folders.contains(step.folder))
             m_folders.insert(step.folder, classify(link, step.folder));
     }
     return !m_stop.requested();
@@ -281,9 +288,6 @@ UploadJob::ServerFolder UploadJob::classify(RemoteConnection& link, const QStrin
     if (parent.kind != ServerFolder::Kind::Listed)
         return {parent.kind, true};
     const FolderListing& listing = m_listings[parentFolder];
-    // The walk's status lines, whatever the server is asked.
-    status(QStringLiteral("Creating Remote Folder ") + name);
-    status(QCoreApplication::translate("kestrova::Upload", "Changing remote directory to ") + name);
     if (listing.folders.contains(name))
         return readFolder(link, folder, parent.keepAll);
     // A link may lead anywhere, even outside the remote folder; a name that differs only in

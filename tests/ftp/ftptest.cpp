@@ -474,17 +474,28 @@ TEST(FtpListing, FoldersAndFilesWithSizesAndStampsOfMachineUnixAndWindowsListing
         "-rw-r--r--   1 root     root        30720 Dec 16 09:51 index.htm\r\n"
         "-rw-r--r--   1 root     root           12 Jan  3  2025 old.htm\r\n"
         "lrwxrwxrwx   1 root     root            9 Dec 16 09:51 link -> index.htm\r\n"
+        "type=OS.unix=slink:;size=15;modify=20261216214652; shared\r\n"
+        "type=OS.unix=symlink;size=15;modify=20261216214652; theme\r\n"
         "12-16-26  09:51AM       <DIR>          pictures\r\n"
         "12-16-26  09:52PM                 1234 iis page.htm\r\n"
         "12-16-2026  21:53                   77 iis4.gif\r\n"
-        "total 12\r\n";
+        "total 12\r\n"
+        // A server whose machine listing follows links: its LIST, read after, shows the link.
+        "type=dir;modify=20261216095138; store\r\n"
+        "lrwxrwxrwx   1 root     root            9 Dec 16 09:51 store -> ../store\r\n";
     const FolderListing read = ReadFolderListing(listing);
     EXPECT_EQ(read.folders, (QSet<QString>{"img", "css", "pictures"}));
-    EXPECT_EQ(read.files, (QHash<QString, ListedFile>{{"f x.txt", {6, "20261216095138"}},
-                                                      {"index.htm", {30720, "Dec 16 09:51"}},
-                                                      {"old.htm", {12, "Jan 3 2025"}},
-                                                      {"iis page.htm", {1234, "12-16-26 09:52PM"}},
-                                                      {"iis4.gif", {77, "12-16-2026 21:53"}}}));
+    EXPECT_EQ(read.links, (QSet<QString>{"link", "shared", "theme", "store"}));
+    // Whole-minute stamps are marked: a change within the minute keeps them.
+    EXPECT_EQ(read.files,
+              (QHash<QString, ListedFile>{{"f x.txt", {6, "20261216095138", false}},
+                                          {"index.htm", {30720, "Dec 16 09:51", true}},
+                                          {"old.htm", {12, "Jan 3 2025", true}},
+                                          {"iis page.htm", {1234, "12-16-26 09:52PM", true}},
+                                          {"iis4.gif", {77, "12-16-2026 21:53", true}}}));
+    EXPECT_TRUE(read.holdsAnyCase("INDEX.HTM"));
+    EXPECT_TRUE(read.holdsAnyCase("Shared"));
+    EXPECT_FALSE(read.holdsAnyCase("index.html"));
 }
 
 // No name a server lists may lead out of the folder it lists, whatever the server means by it.
@@ -506,9 +517,9 @@ TEST(FtpListing, NamesThatLeadOutOfTheFolderAreLeftOut) {
 TEST(FtpListing, AUnixLineIsReadAsUnixWhateverItsNameHolds) {
     const QByteArray line =
         "-rw-r--r--   1 owner group 7 Dec 16 09:51 a;type=file;size=99; index.htm\r\n";
-    EXPECT_EQ(
-        ReadFolderListing(line).files,
-        (QHash<QString, ListedFile>{{"a;type=file;size=99; index.htm", {7, "Dec 16 09:51"}}}));
+    EXPECT_EQ(ReadFolderListing(line).files,
+              (QHash<QString, ListedFile>{
+                  {"a;type=file;size=99; index.htm", {7, "Dec 16 09:51", true}}}));
 }
 
 TEST(FtpReply, ItsCodeIsItsLastLinesCode) {
