@@ -521,7 +521,7 @@ FtpOutcome FtpConnection::listNames(QByteArray& listing) {
     return run(request);
 }
 
-FtpOutcome FtpConnection::listFolder(const QString& folder, QByteArray& listing) {
+FtpOutcome FtpConnection::listFolder(const QString& folder, QByteArray& listing, Links links) {
     // MLSD first: it shows every name (dot-files too), tells links from folders and stamps files
     // to the second. STAT lists over the control connection, one round trip where a data
     // connection takes three, but its stamps are whole minutes and some servers leave dot-files
@@ -534,39 +534,52 @@ FtpOutcome FtpConnection::listFolder(const QString& folder, QByteArray& listing)
             (m_replies.lastCode() == 500 || m_replies.lastCode() == 502))
             m_noMachineListing = true;
         else if (outcome.code != FTP::kServerErrorReply)
-            return outcome.succeeded() ? withLinksShown(folder, listing) : outcome;
+            return outcome.succeeded() && links == Links::Shown ? withLinksShown(folder, listing)
+                                                                : outcome;
     }
-    if (!m_noStatListing && !holdsLineBreak(folder)) {
-        outcome = command("STAT " + folder.toUtf8());
-        const QString reply = lastReply();
-        if (outcome.succeeded() &&
-            (reply.startsWith(QLatin1String("212")) || reply.startsWith(QLatin1String("213")))) {
-            QStringList lines = reply.split(QStringLiteral("\r\n"));
-            lines = lines.mid(1, lines.size() - 2); // the lines between the first and the last
-            listing.clear();
-            for (const QString& line : std::as_const(lines))
-                listing += line.trimmed().toUtf8() + '\n';
-            return outcome;
-        }
-        if (outcome.stopped())
-            return outcome;
-        if (reply.startsWith(QLatin1String("500")) || reply.startsWith(QLatin1String("502")) ||
-            reply.startsWith(QLatin1String("211")))
-            m_noStatListing = true;
-    }
+    if (const std::optional<FtpOutcome> stated = statListing(folder, listing))
+        return *stated;
     return listOverData("LIST", folder, listing);
+}
+
+std::optional<FtpOutcome> FtpConnection::statListing(const QString& folder, QByteArray& listing) {
+    // Only a listing reply (212 or 213) counts; anything else goes the long way.
+    if (m_noStatListing || holdsLineBreak(folder))
+        return std::nullopt;
+    const FtpOutcome outcome = command("STAT " + folder.toUtf8());
+    const QString reply = lastReply();
+    if (outcome.succeeded() &&
+        (reply.startsWith(QLatin1String("212")) || reply.startsWith(QLatin1String("213")))) {
+        QStringList lines = reply.split(QStringLiteral("\r\n"));
+        lines = lines.mid(1, lines.size() - 2); // the lines between the first and the last
+        listing.clear();
+        for (const QString& line : std::as_const(lines))
+            listing += line.trimmed().toUtf8() + '\n';
+        return outcome;
+    }
+    if (outcome.stopped())
+        return outcome;
+    if (reply.startsWith(QLatin1String("500")) || reply.startsWith(QLatin1String("502")) ||
+        reply.startsWith(QLatin1String("211")))
+        m_noStatListing = true;
+    return std::nullopt;
 }
 
 FtpOutcome FtpConnection::withLinksShown(const QString& folder, QByteArray& listing) {
     // A server that gives no Unix facts may describe a linked folder by what it leads to
     // (pyftpdlib): its LIST shows the link, and a link must never be taken for a folder of the
-    // remote tree. Its lines go after the machine listing's, and the reader lets a link win.
+    // remote tree. Its link lines go after the machine listing's, and the reader lets a link
+    // win.
     if (!listing.contains("type=dir") || listing.toLower().contains("unix.mode="))
         return {};
-    QByteArray links;
-    const FtpOutcome outcome = listOverData("LIST", folder, links);
-    listing += links;
-    return outcome;
+    QByteArray plain;
+    std::optional<FtpOutcome> outcome = statListing(folder, plain);
+    if (!outcome)
+        outcome = listOverData("LIST", folder, plain);
+    for (const QByteArray& line : plain.split('\n'))
+        if (line.startsWith('l'))
+            listing += line + '\n';
+    return *outcome;
 }
 
 FtpOutcome FtpConnection::listOverData(const QByteArray& command, const QString& folder,

@@ -4,6 +4,7 @@
 #include "upload/remoteconnection.h"
 
 #include <array>
+#include <optional>
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -71,7 +72,8 @@ public:
     FtpOutcome listNames(QByteArray& listing);
     // The entries of the absolute server folder `folder` with their facts: MLSD where the server
     // has it, else LIST.
-    FtpOutcome listFolder(const QString& folder, QByteArray& listing) override;
+    FtpOutcome listFolder(const QString& folder, QByteArray& listing,
+                          Links links = Links::AsListed) override;
     // Says goodbye to the server when a connection is open, waiting at most a moment.
     void quit() override;
 
@@ -92,6 +94,9 @@ private:
     struct Request;
     FtpOutcome run(Request& request);
     FtpOutcome outcomeOf(int curlCode) const;
+    // A listing over the control connection (STAT), in whole minutes; nothing where the server
+    // lists no folder that way.
+    std::optional<FtpOutcome> statListing(const QString& folder, QByteArray& listing);
     // The machine listing `listing` of `folder` with the links a plain listing shows.
     FtpOutcome withLinksShown(const QString& folder, QByteArray& listing);
     // One listing command (MLSD, LIST) over a data connection.

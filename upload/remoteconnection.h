@@ -77,9 +77,13 @@ public:
     // When the file `path` was last changed, to the second, as "YYYYMMDDhhmmss" in the server's
     // time; empty when the server cannot tell.
     virtual QString fineStamp(const QString& path) = 0;
+    // Whether a listing must tell links apart from what they lead to: it costs a second
+    // listing on a server whose machine listing follows links.
+    enum class Links { AsListed, Shown };
     // The entries of the server folder `folder` ("." for the login folder) as lines that
     // ReadFolderListing reads.
-    virtual FtpOutcome listFolder(const QString& folder, QByteArray& listing) = 0;
+    virtual FtpOutcome listFolder(const QString& folder, QByteArray& listing,
+                                  Links links = Links::AsListed) = 0;
     // Says goodbye to the server when a connection is open, waiting at most a moment.
     virtual void quit() = 0;
 };

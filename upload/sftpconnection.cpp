@@ -470,7 +470,8 @@ QString SftpConnection::fineStamp(const QString& path) {
         .toString(QStringLiteral("yyyyMMddHHmmss"));
 }
 
-FtpOutcome SftpConnection::listFolder(const QString& folder, QByteArray& listing) {
+// The server lists each entry as lstat shows it: links are always told apart.
+FtpOutcome SftpConnection::listFolder(const QString& folder, QByteArray& listing, Links) {
     Request request;
     // A URL that ends with "/" lists the folder, one "ls -l" line an entry.
     request.url = urlOf(folder);

@@ -71,7 +71,8 @@ public:
     bool renameReplacesFiles() const override { return false; }
     std::optional<qint64> storedSize(const QString& path) override;
     QString fineStamp(const QString& path) override;
-    FtpOutcome listFolder(const QString& folder, QByteArray& listing) override;
+    FtpOutcome listFolder(const QString& folder, QByteArray& listing,
+                          Links links = Links::AsListed) override;
     void quit() override;
 
 private:

@@ -61,6 +61,10 @@ QString folderOf(const QString& path) {
     return path.section(u'/', 0, -2);
 }
 
+// At most this many files of a folder, all checked already, are stamped one by one rather than
+// by listing the folder.
+constexpr qsizetype kStampsAskedOneByOne = 2;
+
 // Connections beyond the first, and the one that removes what a stop cut short, wait only
 // briefly for a server that does not answer.
 constexpr int kBriefSeconds = 5;
@@ -202,24 +206,68 @@ void UploadJob::prepare(RemoteConnection& link) {
 }
 
 bool UploadJob::readServer(RemoteConnection& link) {
-    if (!openRemoteFolder(link))
+    if (!openRemoteFolder(link)) {
+        std::lock_guard lock(m_lock);
+        m_readingOver = true;
+        m_readChanged.notify_all();
         return false;
-    for (const UploadPlan::Step& step : m_plan.steps) {
-        if (m_stop.requested())
-            return false;
+    }
+    // The walk's status lines and records, in its order, whatever the server is asked.
+    QStringList firstLevel;
+    for (const UploadPlan::Step& step : std::as_const(m_plan.steps)) {
         if (step.kind == UploadPlan::Step::Kind::ShowError) {
             fail(step.error);
             continue;
         }
-        // The walk's status lines, whatever the server is asked.
         const QString name = step.folder.section(u'/', -1);
         status(QStringLiteral("Creating Remote Folder ") + name);
         status(QCoreApplication::translate("kestrova::Upload", "Changing remote directory to ") +
                name);
-        if (!m_folders.contains(step.folder))
-            m_folders.insert(step.folder, classify(link, step.folder));
+        const QString parent = step.folder.section(u'/', 0, -2);
+        if (!m_subfolders.contains(parent, step.folder))
+            m_subfolders.insert(parent, step.folder);
     }
+    {
+        std::lock_guard lock(m_lock);
+        m_toRead = m_subfolders.values(QString());
+        m_readStarted = true;
+        m_readChanged.notify_all();
+    }
+    readFolders(link);
     return !m_stop.requested();
+}
+
+void UploadJob::readFolders(RemoteConnection& link) {
+    // Every connection logged in reads folders whose parent is read, so that the folders of a
+    // level are read at once.
+    std::unique_lock lock(m_lock);
+    for (;;) {
+        m_readChanged.wait(lock, [this] {
+            return m_readingOver || (m_readStarted && (!m_toRead.isEmpty() || m_reading == 0));
+        });
+        if (m_readingOver)
+            return;
+        if (m_toRead.isEmpty()) {
+            m_readingOver = true; // none left, none under way
+            m_readChanged.notify_all();
+            return;
+        }
+        const QString folder = m_toRead.takeFirst();
+        ++m_reading;
+        const QString parent = folder.section(u'/', 0, -2);
+        const ServerFolder parentFolder = m_folders.value(parent);
+        const FolderListing parentListing = m_listings.value(parent);
+        lock.unlock();
+        const FolderRead read =
+            m_stop.requested() ? FolderRead{} : classify(link, folder, parentFolder, parentListing);
+        lock.lock();
+        m_folders.insert(folder, read.folder);
+        if (read.listing)
+            m_listings.insert(folder, *read.listing);
+        --m_reading;
+        m_toRead += m_subfolders.values(folder);
+        m_readChanged.notify_all();
+    }
 }
 
 bool UploadJob::openRemoteFolder(RemoteConnection& link) {
@@ -253,7 +301,10 @@ bool UploadJob::openRemoteFolder(RemoteConnection& link) {
         return true;
     }
     if (outcome.succeeded()) {
-        m_folders.insert(QString(), readFolder(link, QString(), false));
+        const FolderRead read = readFolder(link, QString(), false);
+        m_folders.insert(QString(), read.folder);
+        if (read.listing)
+            m_listings.insert(QString(), *read.listing);
         return !m_stop.requested();
     }
     fail(FailureReport(
@@ -262,14 +313,15 @@ bool UploadJob::openRemoteFolder(RemoteConnection& link) {
     return false;
 }
 
-UploadJob::ServerFolder UploadJob::readFolder(RemoteConnection& link, const QString& folder,
-                                              bool keepAll) {
+UploadJob::FolderRead UploadJob::readFolder(RemoteConnection& link, const QString& folder,
+                                            bool keepAll) {
     QByteArray listing;
-    const FtpOutcome outcome = link.listFolder(serverPath(folder), listing);
-    if (outcome.succeeded()) {
-        m_listings.insert(folder, ReadFolderListing(listing));
-        return {ServerFolder::Kind::Listed, keepAll};
-    }
+    // Links matter only where files may be removed.
+    const FtpOutcome outcome = link.listFolder(
+        serverPath(folder), listing,
+        m_choices.deleteGone ? RemoteConnection::Links::Shown : RemoteConnection::Links::AsListed);
+    if (outcome.succeeded())
+        return {{ServerFolder::Kind::Listed, keepAll}, ReadFolderListing(listing)};
     // An upload-only login (a drop box) may write where it may not list: every file then goes,
     // each checked on its own, and nothing is removed.
     if (!outcome.stopped())
@@ -278,27 +330,26 @@ UploadJob::ServerFolder UploadJob::readFolder(RemoteConnection& link, const QStr
                    "The server does not list the folder %1 (%2): every file goes there, and "
                    "which files are unchanged cannot be proven.")
                    .arg(serverPath(folder), WithControlsEscaped(outcome.info)));
-    return {ServerFolder::Kind::Unlisted, true};
+    return {{ServerFolder::Kind::Unlisted, true}, std::nullopt};
 }
 
-UploadJob::ServerFolder UploadJob::classify(RemoteConnection& link, const QString& folder) {
+UploadJob::FolderRead UploadJob::classify(RemoteConnection& link, const QString& folder,
+                                          const ServerFolder& parent,
+                                          const FolderListing& parentListing) {
     const QString name = folder.section(u'/', -1);
-    const QString parentFolder = folder.section(u'/', 0, -2);
-    const ServerFolder parent = m_folders.value(parentFolder);
     if (parent.kind != ServerFolder::Kind::Listed)
-        return {parent.kind, true};
-    const FolderListing& listing = m_listings[parentFolder];
-    if (listing.folders.contains(name))
+        return {{parent.kind, true}, std::nullopt};
+    if (parentListing.folders.contains(name))
         return readFolder(link, folder, parent.keepAll);
     // A link may lead anywhere, even outside the remote folder; a name that differs only in
     // letter case may be this folder on a server that does not tell them apart. Files are sent
     // there, and nothing in it is ever removed.
-    if (listing.links.contains(name) || listing.holdsAnyCase(name) || isHidable(name)) {
+    if (parentListing.links.contains(name) || parentListing.holdsAnyCase(name) || isHidable(name)) {
         if (!link.enterFolder(serverPath(folder)).succeeded())
-            return {ServerFolder::Kind::New, true};
+            return {{ServerFolder::Kind::New, true}, std::nullopt};
         return readFolder(link, folder, true);
     }
-    return {ServerFolder::Kind::New, parent.keepAll};
+    return {{ServerFolder::Kind::New, parent.keepAll}, std::nullopt};
 }
 
 QString UploadJob::serverPath(const QString& folder, const QString& name) const {
@@ -752,6 +803,7 @@ void UploadJob::sendOverAllConnections(RemoteConnection& link, const ConnectionM
                 allSent.arrive_and_drop();
                 return;
             }
+            readFolders(extra);
             foldersReady.wait();
             if (m_remoteFolderMissing || m_choices.dryRun)
                 allSent.arrive_and_drop();
@@ -807,6 +859,20 @@ void UploadJob::checkFolder(RemoteConnection& link, const QString& folder) {
     {
         std::lock_guard lock(m_lock);
         sentFiles = m_unchecked.take(folder);
+    }
+    // Files whose size was checked before they went live need only their stamps, for the
+    // record: a few are asked for one by one, a round trip each, where a listing takes three.
+    if (std::all_of(sentFiles.cbegin(), sentFiles.cend(),
+                    [](const SentFile& sent) { return sent.confirmed; }) &&
+        (!m_record || sentFiles.size() <= kStampsAskedOneByOne)) {
+        for (const SentFile& sentFile : std::as_const(sentFiles)) {
+            const UploadPlan::File& file = m_plan.files[sentFile.index];
+            ListedFile stamped{file.size, {}, false};
+            if (m_record)
+                stamped.stamp = link.fineStamp(serverPath(file.folder, file.name));
+            arrived(sentFile, stamped);
+        }
+        return;
     }
     QByteArray listing;
     const bool listedWhole = link.listFolder(serverPath(folder), listing).succeeded();

@@ -8,11 +8,13 @@
 
 #include <atomic>
 #include <barrier>
+#include <condition_variable>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <QHash>
+#include <QMultiHash>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -167,6 +169,12 @@ private:
         bool keepAll = false;
     };
 
+    // What reading one folder found: its kind and, when it was listed, what it holds.
+    struct FolderRead {
+        ServerFolder folder;
+        std::optional<FolderListing> listing;
+    };
+
     struct SentFile {
         int index = 0;          // in the plan's files
         bool confirmed = false; // its size was checked before it took the old one's place
@@ -178,9 +186,11 @@ private:
 
     void prepare(RemoteConnection& link);
     bool readServer(RemoteConnection& link);
+    void readFolders(RemoteConnection& link);
     bool openRemoteFolder(RemoteConnection& link);
-    ServerFolder readFolder(RemoteConnection& link, const QString& folder, bool keepAll);
-    ServerFolder classify(RemoteConnection& link, const QString& folder);
+    FolderRead readFolder(RemoteConnection& link, const QString& folder, bool keepAll);
+    FolderRead classify(RemoteConnection& link, const QString& folder, const ServerFolder& parent,
+                        const FolderListing& parentListing);
     void decidePlan(RemoteConnection& link);
     bool provesUnchanged(RemoteConnection& link, UploadPlan::File& file) const;
     bool makeRemoteFolder(RemoteConnection& link);
@@ -215,10 +225,8 @@ private:
     UploadPlan m_plan;
     QString m_root; // the remote folder as an absolute server path
     bool m_rootMissing = false;
-    bool m_remoteFolderMissing = false; // not there and could not be made: nothing is sent
-    // Read before anything changes: plan folder ("" for the remote folder) -> what it holds.
-    QHash<QString, ServerFolder> m_folders;
-    QHash<QString, FolderListing> m_listings;
+    bool m_remoteFolderMissing = false;        // not there and could not be made: nothing is sent
+    QMultiHash<QString, QString> m_subfolders; // plan folder -> its subfolders in the plan
     std::optional<PublishRecord> m_record;
     QList<int> m_toSend;    // plan files to send, in order
     QStringList m_toDelete; // paths below the remote folder
@@ -227,6 +235,15 @@ private:
     std::atomic_bool m_renamesNothing = false;
 
     std::mutex m_lock; // guards everything below, and calls to the reporter
+    // Read before anything changes, by every connection at once: plan folder ("" for the remote
+    // folder) -> what it holds. Read-only once the plan is decided.
+    QHash<QString, ServerFolder> m_folders;
+    QHash<QString, FolderListing> m_listings;
+    std::condition_variable m_readChanged;
+    QStringList m_toRead; // folders whose parent is read
+    int m_reading = 0;    // folders being read
+    bool m_readStarted = false;
+    bool m_readingOver = false;
     UploadProgress m_progress;
     QHash<int, qint64> m_inFlight;               // bytes of the file under way on each connection
     qint64 m_completedBytes = 0;                 // of the files sent whole

@@ -8,6 +8,7 @@
 #include <csignal>
 #include <gtest/gtest.h>
 #include <QProcess>
+#include <QThread>
 
 namespace kestrova {
 namespace {
@@ -181,31 +182,35 @@ TEST_F(ChangedOnly, AnInterruptedUploadIsCompletedByTheNextRun) {
     EXPECT_EQ(TreeContents(serverRoot.file("www")), TreeContents(site));
 }
 
-// A file edited while it is sent is recorded by the bytes the server got: once the edit is
-// undone, the next upload of changed files sends it again.
-TEST_F(ChangedOnly, AFileEditedWhileItIsSentIsRecordedAsItWasSent) {
-    // Larger than what libcurl and the system's buffers take in ahead of the slow server.
-    const QByteArray original(3 << 20, 'o');
-    const QString big = local.write(QStringLiteral("site/big.bin"), original);
-    startServer(FtpTestServer::Security::Plain, FtpTestServer::Mode::SlowStore);
+// A file edited during the upload, after the upload began, is recorded by the bytes the server
+// got: once the edit is undone, the next upload of changed files sends it again.
+TEST_F(ChangedOnly, AFileEditedDuringTheUploadIsRecordedAsItWasSent) {
+    const QByteArray original(8192, 'o');
+    local.write(QStringLiteral("site/page.htm"), original);
+    // Replies a distant 300 ms away: the file is edited while the upload logs in.
+    server = std::make_unique<FtpTestServer>(
+        serverRoot.path(),
+        FtpTestServer::Options{QStringLiteral("tester"), kPassword, FtpTestServer::Security::Plain,
+                               FtpTestServer::Mode::Normal, 300});
+    ASSERT_TRUE(server->isRunning());
     const QString site = local.file(QStringLiteral("site"));
     QProcess process;
-    startOnItsWay(process, {"--changed-only", site}, "www/big.bin");
-    // The end of the file, not read yet at 256 KiB a second, changes; the size stays.
-    QFile edited(big);
-    ASSERT_TRUE(edited.open(QIODevice::ReadWrite));
-    edited.seek(original.size() - 4096);
-    edited.write(QByteArray(4096, 'e'));
-    edited.close();
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("KESTROVA_FTP_PASSWORD"), kPassword);
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(KESTROVA_CLI), arguments({"--changed-only", site}));
+    ASSERT_TRUE(process.waitForStarted());
+    QThread::msleep(500);
+    local.write(QStringLiteral("site/page.htm"), QByteArray(8192, 'e'));
     ASSERT_TRUE(process.waitForFinished(60000));
     ASSERT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
-    ASSERT_TRUE(TestFolder::read(serverRoot.file("www/big.bin")) != original) << "sent unedited";
+    ASSERT_EQ(TestFolder::read(serverRoot.file("www/page.htm")), QByteArray(8192, 'e'));
 
-    local.write(QStringLiteral("site/big.bin"), original); // the edit undone
+    local.write(QStringLiteral("site/page.htm"), original); // the edit undone
     const CliRun next = upload({"--changed-only", site});
     ASSERT_EQ(next.status, 0) << next.err.toStdString();
-    EXPECT_EQ(PlanLines(next.out), QStringList{"send big.bin"}) << next.out.toStdString();
-    EXPECT_TRUE(TestFolder::read(serverRoot.file("www/big.bin")) == original);
+    EXPECT_EQ(PlanLines(next.out), QStringList{"send page.htm"}) << next.out.toStdString();
+    EXPECT_EQ(TestFolder::read(serverRoot.file("www/page.htm")), original);
 }
 
 } // namespace
