@@ -324,6 +324,80 @@ TEST_F(WizardTest, UpdateReplacesTheChangedEntryInPlace) {
         EXPECT_FALSE(faq->topLevelItem(row)->icon(0).isNull()) << row;
 }
 
+// The boxes show the entry chosen in the list, by a click, the arrow keys or the program alike,
+// and Update changes the entry they show, never another one that happens to be selected.
+TEST_F(WizardTest, TheBoxesFollowTheChosenEntryAndUpdateChangesThatOne) {
+    struct Editor {
+        int step;
+        const char* list;
+        QList<const char*> boxes;
+        const char* add;
+        const char* update;
+    };
+    const QList<Editor> editors{
+        {3, "lvwFAQ", {"txtFAQQuestion", "txtFAQAnswer"}, "xpcmdFAQAdd", "xpcmdFAQUpdate"},
+        {4,
+         "lvwFeatures",
+         {"txtFeatureName", "txtFeatureDetail"},
+         "xpcmdFeatureAdd",
+         "xpcmdFeatureUpdate"},
+        {6,
+         "lvwTestimonial",
+         {"txtTestimonialName", "txtTestimonialAdditionalInfo", "txtTestimonial"},
+         "xpcmdTestimonialAdd",
+         "xpcmdTestimonialUpdate"},
+    };
+    wizard().show();
+    for (const Editor& editor : editors) {
+        SCOPED_TRACE(editor.list);
+        wizard().ShowStep(editor.step);
+        QTreeWidget* tree = list(editor.list);
+        auto* update = wizard().findChild<xpcmdbutton*>(QString::fromLatin1(editor.update));
+        QList<QStringList> added;
+        for (int row = 0; row < 4; ++row) {
+            QStringList entry;
+            for (const char* box : editor.boxes)
+                entry.append(QStringLiteral("%1 of entry %2").arg(QLatin1String(box)).arg(row));
+            for (int i = 0; i < editor.boxes.size(); ++i)
+                type(editor.boxes[i], entry[i]);
+            click(editor.add);
+            added.append(entry);
+        }
+        const auto shown = [&] {
+            QStringList texts;
+            for (const char* box : editor.boxes)
+                texts.append(boxText(box));
+            return texts;
+        };
+
+        // A click on the third entry, then Up: the boxes follow to the second.
+        const QPoint third = tree->visualItemRect(tree->topLevelItem(2)).center();
+        for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent event(type, third, tree->viewport()->mapToGlobal(third), Qt::LeftButton,
+                              type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                              Qt::NoModifier);
+            QApplication::sendEvent(tree->viewport(), &event);
+        }
+        EXPECT_EQ(shown(), added[2]);
+        QKeyEvent up(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier);
+        QApplication::sendEvent(tree, &up);
+        EXPECT_EQ(shown(), added[1]);
+        EXPECT_FALSE(update->isEnabled()) << "the boxes hold the entry as it is";
+
+        // Chosen by the program, the same.
+        tree->setCurrentItem(tree->topLevelItem(3));
+        EXPECT_EQ(shown(), added[3]);
+        QApplication::sendEvent(tree, &up);
+        ASSERT_EQ(shown(), added[2]);
+
+        type(editor.boxes.last(), QStringLiteral("changed"));
+        EXPECT_TRUE(update->isEnabled());
+        click(editor.update);
+        added[2].last() = QStringLiteral("changed");
+        EXPECT_EQ(entries(tree), added);
+    }
+}
+
 TEST_F(WizardTest, AddAppendsTheEntryAsTypedAndEmptiesTheBoxes) {
     type("txtTestimonialName", QStringLiteral("  J. Smith"));
     type("txtTestimonialAdditionalInfo", QStringLiteral("Editor, Example Weekly"));
