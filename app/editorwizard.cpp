@@ -22,8 +22,9 @@ frmWizard& EditorWizard::wizard() {
     frmMain& editor = m_editor;
     return *new frmWizard(
         m_folders, PasswordProtector(PasswordProtector::defaultKeyFile()),
-        [&editor](const QString& page, std::function<void(bool)> taken) {
-            editor.OpenGeneratedPage(page, std::move(taken));
+        [&editor](const QString& page, std::function<bool()> write,
+                  std::function<void(bool)> taken) {
+            editor.OpenGeneratedPage(page, std::move(taken), std::move(write));
         },
         nullptr, &m_editor);
 }

@@ -395,10 +395,12 @@ void frmMain::reportWriteFailure(const QString& reason) {
                               .arg(QDir::toNativeSeparators(m_currentFile), reason));
 }
 
-void frmMain::OpenGeneratedPage(const QString& path, std::function<void(bool opened)> done) {
+void frmMain::OpenGeneratedPage(const QString& path, std::function<void(bool opened)> done,
+                                std::function<bool()> write) {
     settleUnwrittenEdits(tr("Save changes to the page before opening the generated page?"),
-                         [this, path, done](bool settled) {
-                             if (settled) {
+                         [this, path, done, write](bool settled) {
+                             const bool opened = settled && (!write || write());
+                             if (opened) {
                                  setCurrentFile(path);
                                  loadVisualView(path);
                                  showPreviewOf(path);
@@ -407,7 +409,7 @@ void frmMain::OpenGeneratedPage(const QString& path, std::function<void(bool ope
                                  UserSettings().addRecent({UserSettings::Recent::Kind::Page, path});
                              }
                              if (done)
-                                 done(settled);
+                                 done(opened);
                          });
 }
 

@@ -1067,12 +1067,22 @@ void frmWizard::xpcmdEditInEditor_Click() {
         txtGeneratedPage->setText(chosen);
     }
     const QString page = txtGeneratedPage->text().trimmed();
-    if (!confirmReplacing(page, chosenNow) || !GenerateTemplateBasedPage(page))
+    // Written once the editor has settled the edits it holds, so that keeping them cannot write
+    // over the page generated now.
+    const QPointer<frmWizard> wizard(this);
+    const auto write = [wizard, page, chosenNow, saved] {
+        if (!wizard || !wizard->confirmReplacing(page, chosenNow) ||
+            !wizard->GenerateTemplateBasedPage(page))
+            return false;
+        wizard->recordGeneratedPage(page, saved);
+        return true;
+    };
+    if (!m_handOver) {
+        if (write())
+            hide();
         return;
-    recordGeneratedPage(page, saved);
-    if (!m_handOver)
-        return hide();
-    m_handOver(page, [wizard = QPointer<frmWizard>(this)](bool taken) {
+    }
+    m_handOver(page, write, [wizard](bool taken) {
         if (wizard && taken)
             wizard->hide();
     });

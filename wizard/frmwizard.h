@@ -36,11 +36,12 @@ class frmWizard final : public QDialog {
     Q_OBJECT
 public:
     static constexpr int StepCount = 10;
-    // Receives the full path of a page just generated, for the editor to show, and tells `taken`
-    // whether the editor took it, perhaps later: false when it kept its own page (the user
-    // cancelled), and the wizard stays open.
-    using PageHandOver =
-        std::function<void(const QString& path, std::function<void(bool taken)> taken)>;
+    // Offers the editor the page that `write` generates at this full path. The editor settles
+    // the edits it holds first, then calls `write` (false: nothing was written) and shows the
+    // page; `taken` tells whether it took it, perhaps later: false when it kept its own page
+    // (the user cancelled) or nothing was written, and the wizard stays open.
+    using PageHandOver = std::function<void(const QString& path, std::function<bool()> write,
+                                            std::function<void(bool taken)> taken)>;
 
     // `dialogs` answers every notice and file dialog; null gives the ones a person sees.
     frmWizard(DataFolders folders, PasswordProtector protector, PageHandOver handOver,

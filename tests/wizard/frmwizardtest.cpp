@@ -22,6 +22,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QTabWidget>
 #include <QTimer>
 #include <QWebEngineView>
 
@@ -855,7 +856,7 @@ TEST_F(WizardTest, GeneratingAgainAsksOnlyWhenThePageWasEditedSince) {
     EXPECT_EQ(dialogs().pagePathQuestions, 1);
 }
 
-TEST_F(WizardTest, GeneratePageThatWritesNothingStopsBeforeTheHandOver) {
+TEST_F(WizardTest, GeneratePageThatWritesNothingHandsNothingOver) {
     struct Case {
         const char* why;
         bool removeTemplate;
@@ -882,9 +883,11 @@ TEST_F(WizardTest, GeneratePageThatWritesNothingStopsBeforeTheHandOver) {
         QStringList pages;
         frmWizard window(
             here, PasswordProtector(folder.file(QStringLiteral("key"))),
-            [&](const QString& path, std::function<void(bool)> taken) {
-                pages.append(path);
-                taken(true);
+            [&](const QString& path, std::function<bool()> write, std::function<void(bool)> taken) {
+                const bool written = write();
+                if (written)
+                    pages.append(path);
+                taken(written);
             },
             std::move(dialogs));
         window.findChild<QLineEdit*>(QStringLiteral("txtSoftwareName"))->setText("Acme");
@@ -906,8 +909,8 @@ TEST_F(WizardTest, GeneratedPageOpensInTheEditor) {
     dialogs->nextPagePath = page;
     frmWizard window(
         folders(), PasswordProtector(m_folder.file(QStringLiteral("key"))),
-        [&](const QString& path, std::function<void(bool)> taken) {
-            editor.OpenGeneratedPage(path, std::move(taken));
+        [&](const QString& path, std::function<bool()> write, std::function<void(bool)> taken) {
+            editor.OpenGeneratedPage(path, std::move(taken), std::move(write));
         },
         std::move(dialogs), &editor);
     window.findChild<QLineEdit*>(QStringLiteral("txtSoftwareName"))->setText("Acme Notes");
@@ -923,15 +926,98 @@ TEST_F(WizardTest, GeneratedPageOpensInTheEditor) {
     EXPECT_EQ(shownTitle(editor.previewView()), QStringLiteral("Acme Notes"));
 }
 
+// The editor keeps its own page: the wizard stays open and writes nothing.
 TEST_F(WizardTest, HandOverCancelledInTheEditorKeepsTheWizardOpen) {
     const QString page = m_folder.file(QStringLiteral("index.htm"));
     dialogs().nextPagePath = page;
     handOverAccepted = false;
     wizard().show();
     click("xpcmdEditInEditor");
-    EXPECT_EQ(handedOver, QStringList{page});
+    EXPECT_TRUE(handedOver.isEmpty());
     EXPECT_TRUE(wizard().isVisible());
-    EXPECT_TRUE(QFile::exists(page));
+    EXPECT_FALSE(QFile::exists(page));
+}
+
+// Answers the editor's questions about its unwritten edits as the test says.
+struct AnsweringEditorDialogs final : EditorDialogs {
+    ChangesAnswer answer = ChangesAnswer::Cancel;
+    QStringList questions;
+
+    void showNotice(const QString& text) override { questions.append(text); }
+    ChangesAnswer askSaveChanges(const QString& question) override {
+        questions.append(question);
+        return answer;
+    }
+    QString askSaveFileName() override { return {}; }
+    std::optional<QColor> chooseBackgroundColor() override { return {}; }
+    std::optional<FontChoice> chooseFont(const FontChoice&) override { return {}; }
+    std::optional<QString> chooseLinkAddress(const QString&) override { return {}; }
+    QString chooseImageFile() override { return {}; }
+    std::optional<QString> choosePictureText() override { return {}; }
+    std::optional<QSize> chooseTableSize() override { return {}; }
+    bool askYesNo(const QString&) override { return false; }
+    QString askOpenFileName() override { return {}; }
+    void openExternally(const QUrl&) override {}
+};
+
+// Generating again the page the editor holds unwritten edits of: the editor asks about them
+// before anything is written, so that the user ends with the page they chose, never with the
+// edits saved over the page just generated.
+TEST_F(WizardTest, GeneratingOverEditsTheEditorHoldsEndsWithThePageChosen) {
+    struct Case {
+        const char* name;
+        EditorDialogs::ChangesAnswer answer;
+        bool replaceAsked;
+        const char* onDisk;
+        bool wizardOpen;
+    };
+    const QList<Case> cases{
+        {"save, then replace", EditorDialogs::ChangesAnswer::Save, true, "<h1>Second</h1>", false},
+        {"discard", EditorDialogs::ChangesAnswer::Discard, false, "<h1>Second</h1>", false},
+        {"cancel", EditorDialogs::ChangesAnswer::Cancel, false, "<h1>First</h1>", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto editorAnswers = std::make_unique<AnsweringEditorDialogs>();
+        AnsweringEditorDialogs& editorDialogs = *editorAnswers;
+        frmMain editor(folders(), std::move(editorAnswers));
+        editor.show();
+        const QString page = m_folder.file(QStringLiteral("index.htm"));
+        QFile::remove(page);
+        auto answers = std::make_unique<RecordingDialogs>();
+        RecordingDialogs& wizardDialogs = *answers;
+        wizardDialogs.nextPagePath = page;
+        wizardDialogs.answerReplace = true;
+        frmWizard window(
+            folders(), PasswordProtector(m_folder.file(QStringLiteral("key"))),
+            [&](const QString& path, std::function<bool()> write, std::function<void(bool)> taken) {
+                editor.OpenGeneratedPage(path, std::move(taken), std::move(write));
+            },
+            std::move(answers), &editor);
+        auto* oneLiner = window.findChild<QLineEdit*>(QStringLiteral("txtOneLiner"));
+        oneLiner->setText(QStringLiteral("First"));
+        window.show();
+        emit window.findChild<xpcmdbutton*>(QStringLiteral("xpcmdEditInEditor"))->Click();
+        ASSERT_EQ(editor.currentFile(), page);
+
+        // Typed in the editor, not saved; the one-liner changed in the wizard.
+        editor.tabs()->setCurrentIndex(frmMain::SourceTab);
+        editor.sourceView()->setText(editor.sourceView()->text().replace(
+            QStringLiteral("First"), QStringLiteral("Typed in the editor")));
+        editorDialogs.answer = c.answer;
+        window.show();
+        oneLiner->setText(QStringLiteral("Second"));
+        emit window.findChild<xpcmdbutton*>(QStringLiteral("xpcmdEditInEditor"))->Click();
+
+        EXPECT_EQ(editorDialogs.questions,
+                  QStringList{QStringLiteral(
+                      "Save changes to the page before opening the generated page?")});
+        EXPECT_EQ(wizardDialogs.replaceQuestions.size(), c.replaceAsked ? 1 : 0);
+        EXPECT_TRUE(TestFolder::read(page).contains(c.onDisk));
+        EXPECT_EQ(editor.sourceView()->text().contains(QStringLiteral("Typed in the editor")),
+                  c.wizardOpen);
+        EXPECT_EQ(window.isVisible(), c.wizardOpen);
+    }
 }
 
 TEST_F(WizardTest, GeneratePageWithoutANameSaysSoAndStillGenerates) {
