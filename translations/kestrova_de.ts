@@ -1973,5 +1973,9 @@ Sie werden jetzt zur Website von %3 geleitet, wo Sie aktuelle Informationen und 
         <source>[file]</source>
         <translation>[Datei]</translation>
     </message>
+    <message>
+        <source>kestrova: started as root, so the browser engine runs without its sandbox. Start Kestrova as an ordinary user to keep it.</source>
+        <translation>kestrova: als root gestartet, daher läuft die Browser-Engine ohne ihre Sandbox. Starten Sie Kestrova als gewöhnlicher Benutzer, damit sie erhalten bleibt.</translation>
+    </message>
 </context>
 </TS>
