@@ -31,7 +31,10 @@ frmWizard& EditorWizard::wizard() {
 
 void EditorWizard::show(Start start) {
     frmWizard& shown = wizard();
-    if (start != Start::AsLeft) {
+    // As left, the wizard shows the project of the page being edited, when one was saved.
+    if (start == Start::AsLeft) {
+        shown.loadProjectOfPage(m_editor.currentFile());
+    } else {
         shown.ClearAll();
         shown.showStartCaption();
         if (start == Start::SavedProject)

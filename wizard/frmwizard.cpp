@@ -724,6 +724,7 @@ QWidget* frmWizard::buildStep9() {
     layout->addLayout(row);
     connect(preview, &xpcmdbutton::Click, this, &frmWizard::xpcmdMoreTemplates_Click);
     connect(inBrowser, &xpcmdbutton::Click, this, &frmWizard::xpcmdBrowserPreview_Click);
+    connect(cmbTemplates, &QComboBox::activated, this, &frmWizard::cmbTemplates_Click);
 
     m_templatePreview = new QWebEngineView(step);
     m_templatePreview->setObjectName(QStringLiteral("WebBrowser1"));
@@ -822,12 +823,17 @@ void frmWizard::ClearAll() {
 SalesPageProject frmWizard::project() const {
     SalesPageProject shown = m_project;
     m_bindings.read(shown);
+    shown.cmbTemplates = cmbTemplates->currentText();
     return shown;
 }
 
+// A template the project names is chosen when it is there; a project without one, or naming one
+// that is gone, keeps the choice there was.
 void frmWizard::setProject(const SalesPageProject& project) {
     m_project = project;
     m_bindings.show(project);
+    if (const int chosen = cmbTemplates->findText(project.cmbTemplates); chosen >= 0)
+        cmbTemplates->setCurrentIndex(chosen);
 }
 
 // The table of bindings: every box and list of the window, found once by its control name, and
@@ -1005,6 +1011,13 @@ bool frmWizard::loadProject(const QString& name) {
     return true;
 }
 
+void frmWizard::loadProjectOfPage(const QString& page) {
+    if (page.isEmpty() || m_unsaved || QFileInfo(txtGeneratedPage->text()) == QFileInfo(page))
+        return;
+    if (const QString name = m_store.projectOfPage(page); !name.isEmpty())
+        loadProject(name);
+}
+
 void frmWizard::xpcmdBrowseProductImage_Click() {
     const QString chosen = m_dialogs->chooseProductImage();
     if (!chosen.isEmpty())
@@ -1045,6 +1058,12 @@ void frmWizard::previewTemplate() {
 }
 
 void frmWizard::xpcmdMoreTemplates_Click() {
+    previewTemplate();
+}
+
+// A template the user chooses is part of the project, and the preview shows it at once.
+void frmWizard::cmbTemplates_Click() {
+    m_unsaved = true;
     previewTemplate();
 }
 

@@ -70,6 +70,9 @@ public:
     // Loads the saved project of this software name as Load does; false (after telling the user
     // why) when there is none.
     bool loadProject(const QString& name);
+    // Loads the saved project that generated this page, unless the project shown generated it
+    // or holds unsaved changes, which are not let go.
+    void loadProjectOfPage(const QString& page);
     // Whether the project holds changes that no save or load has put in its file.
     bool hasUnsavedChanges() const { return m_unsaved; }
     // The user let the unsaved changes go: they count as settled, and no copy of them is kept.
@@ -92,6 +95,7 @@ private slots:
     void xpcmdBrowseProductImage_Click();
     void txtProductImage_Change(const QString& path);
     void xpcmdMoreTemplates_Click();
+    void cmbTemplates_Click();
     void xpcmdBrowserPreview_Click();
     void xpcmdEditInEditor_Click();
 

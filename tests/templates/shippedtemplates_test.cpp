@@ -294,14 +294,13 @@ TEST_F(ShippedTemplates, FillIntoValidPagesWithEveryPlaceholderReplaced) {
 
 // What the wizard asks for reaches every page: each text box and each column of each list, filled
 // with a word of its own, shows in the page. The boxes that ask for nothing of the page are left
-// out: the page's own path and the list editors' entry boxes, whose text reaches the page through
-// the lists.
+// out: the page's own path, the template's name and the list editors' entry boxes, whose text
+// reaches the page through the lists.
 TEST_F(ShippedTemplates, ShowEveryFieldTheWizardAsksFor) {
     const QStringList notOnThePage{
-        "txtGeneratedPage",   "GeneratedPageSHA256",
-        "txtFAQQuestion",     "txtFAQAnswer",
-        "txtFeatureName",     "txtFeatureDetail",
-        "txtTestimonialName", "txtTestimonialAdditionalInfo",
+        "txtGeneratedPage", "GeneratedPageSHA256", "cmbTemplates",
+        "txtFAQQuestion",   "txtFAQAnswer",        "txtFeatureName",
+        "txtFeatureDetail", "txtTestimonialName",  "txtTestimonialAdditionalInfo",
         "txtTestimonial",
     };
     SalesPageProject project;

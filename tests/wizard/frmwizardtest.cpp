@@ -614,6 +614,7 @@ TEST_F(WizardTest, SavesTheSameBytesAsTheProjectRecordAndLoadsThemBack) {
     project.txtSiteAddress = QStringLiteral("https://acme.example/");
     project.txtOrderNowIncentive = QStringLiteral("A free mug");
     project.txtFeatureName = QStringLiteral("typed but not added");
+    project.cmbTemplates = QStringLiteral("Mini");
     project.lvwFAQ = {{QStringLiteral("Offline?"), QStringLiteral("Yes.")}};
     project.lvwTestimonial = {{QStringLiteral("Ann"), QStringLiteral("CTO"),
                                QStringLiteral("Great") + kCrLf + QStringLiteral("tool")}};
@@ -659,6 +660,8 @@ TEST_F(WizardTest, RoundTripsEveryFieldOfAProjectAndTheSampleByteForByte) {
     for (const QString& name : ProjectLayout::textBoxes())
         sentFields.setText(name, QStringLiteral("%1 value").arg(name));
     sent.txtKeywords = QStringLiteral("several") + kCrLf + QStringLiteral("lines");
+    sent.cmbTemplates = QStringLiteral("Clarity");
+    m_folder.write(QStringLiteral("templates/Clarity.htm"), kMiniTemplate);
     sent.lvwFAQ = {{QStringLiteral("Offline?"), QStringLiteral("Yes.")}};
     sent.lvwFeatures = {
         {QStringLiteral("Sync"), QStringLiteral("Every") + kCrLf + QStringLiteral("device")}};
@@ -688,6 +691,7 @@ TEST_F(WizardTest, RoundTripsEveryFieldOfAProjectAndTheSampleByteForByte) {
 // A project saved before pages knew their site loads as it was, and saved again it gains the
 // site address's key alone.
 TEST_F(WizardTest, AProjectFromBeforeTheSiteAddressGainsOnlyItsKey) {
+    m_folder.write(QStringLiteral("templates/Clarity.htm"), kMiniTemplate);
     QByteArray older = TestFolder::read(test::sourceFolder() + "/sites/Thimbleclock.ini");
     older.replace("txtSiteAddress=\r\n", "");
     m_folder.write(QStringLiteral("sites/Thimbleclock.ini"), older);
@@ -699,6 +703,79 @@ TEST_F(WizardTest, AProjectFromBeforeTheSiteAddressGainsOnlyItsKey) {
     QByteArray expected = older;
     expected.insert(older.indexOf("[lvwTestimonial]"), "txtSiteAddress=\r\n");
     EXPECT_EQ(TestFolder::read(m_folder.file(QStringLiteral("sites/Thimbleclock.ini"))), expected);
+}
+
+// The template chosen is part of the project: saved with it, chosen again when it loads, and
+// shown in the preview as soon as the user picks it.
+TEST_F(WizardTest, TheTemplateChosenIsKeptWithTheProjectAndPreviewedAtOnce) {
+    m_folder.write(
+        QStringLiteral("templates/Other.htm"),
+        "<html><head><title>Other for <VELLORAN_DATA_SOFTWARENAME></title></head></html>");
+    auto* templates = wizard().findChild<QComboBox*>(QStringLiteral("cmbTemplates"));
+    auto* browser = wizard().findChild<QWebEngineView*>(QStringLiteral("WebBrowser1"));
+    type("txtSoftwareName", QStringLiteral("Acme"));
+    click("xpcmdSave");
+    wizard().ShowStep(8);
+    wizard().show();
+    click("xpcmdMoreTemplates");
+    EXPECT_EQ(shownTitle(browser), QStringLiteral("Acme"));
+
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    QApplication::sendEvent(templates, &down);
+    ASSERT_EQ(templates->currentText(), QStringLiteral("Other"));
+    EXPECT_TRUE(waitFor([&] {
+        return runScript(browser, QStringLiteral("document.title")) ==
+               QStringLiteral("Other for Acme");
+    }));
+    EXPECT_TRUE(wizard().hasUnsavedChanges());
+    click("xpcmdSave");
+    EXPECT_TRUE(TestFolder::read(m_folder.file(QStringLiteral("sites/Acme.ini")))
+                    .contains("\r\ncmbTemplates=Other\r\n"));
+
+    templates->setCurrentText(QStringLiteral("Mini"));
+    EXPECT_TRUE(wizard().loadProject(QStringLiteral("Acme")));
+    EXPECT_EQ(templates->currentText(), QStringLiteral("Other"));
+}
+
+// After a restart the wizard command shows the saved project that generated the page being
+// edited, not an empty wizard; a wizard holding unsaved work keeps it.
+TEST_F(WizardTest, TheWizardCommandShowsTheProjectOfThePageBeingEdited) {
+    const QString page = m_folder.file(QStringLiteral("index.htm"));
+    type("txtSoftwareName", QStringLiteral("Acme"));
+    dialogs().nextPagePath = page;
+    click("xpcmdEditInEditor");
+    ASSERT_EQ(handedOver, QStringList{page});
+    type("txtSoftwareName", QStringLiteral("Another"));
+    type("txtGeneratedPage", m_folder.write(QStringLiteral("other.htm"), "<html></html>"));
+    click("xpcmdSave");
+
+    for (const bool unsavedWork : {false, true}) {
+        SCOPED_TRACE(unsavedWork);
+        frmMain editor(folders());
+        EditorWizard link(editor, folders());
+        editor.openFile(page);
+        ASSERT_EQ(editor.currentFile(), page);
+        QString shownName;
+        QTimer::singleShot(0, &editor, [&] {
+            auto* shown = editor.findChild<frmWizard*>();
+            ASSERT_NE(shown, nullptr);
+            shownName = shown->softwareName();
+            shown->close();
+        });
+        if (unsavedWork) {
+            link.show(WizardLink::Start::NewProject);
+            editor.findChild<frmWizard*>()
+                ->findChild<QLineEdit*>(QStringLiteral("txtSoftwareName"))
+                ->setText(QStringLiteral("Typed"));
+            QTimer::singleShot(0, &editor, [&] {
+                auto* shown = editor.findChild<frmWizard*>();
+                shownName = shown->softwareName();
+                shown->close();
+            });
+        }
+        link.show(WizardLink::Start::AsLeft);
+        EXPECT_EQ(shownName, unsavedWork ? QStringLiteral("Typed") : QStringLiteral("Acme"));
+    }
 }
 
 TEST_F(WizardTest, PicturePreviewFollowsThePathAndKeepsTheLastGoodPicture) {
