@@ -25,6 +25,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QHideEvent>
 #include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
@@ -62,6 +63,12 @@ constexpr int kWindowWidth = 9180 / kTwipsPerPixel;
 constexpr int kWindowHeight = 6210 / kTwipsPerPixel;
 constexpr int kFirstColumnWidth = 7000 / kTwipsPerPixel;
 constexpr int kBannerHeight = 44;
+// A box for text of several lines is at least this high: two lines.
+constexpr int kMultiBoxHeight = 34;
+const char* const kDesignedHeight = "kestrovaDesignedHeight";
+// A list of entries is at least this high, and grows this much against a box's height.
+constexpr int kListHeight = 64;
+constexpr int kListStretch = 100;
 
 const char* const kAddressProperty = "kestrovaAddress";
 
@@ -167,6 +174,13 @@ QLabel* shortLabel(const QString& text, QWidget* parent) {
     return shown;
 }
 
+// A label beside the box it names, which is also the box's name for a screen reader.
+QLabel* buddyLabel(const QString& text, QWidget* box, QWidget* parent) {
+    QLabel* shown = shortLabel(text, parent);
+    shown->setBuddy(box);
+    return shown;
+}
+
 QLabel* leadText(const QString& text, QWidget* parent) {
     QLabel* lead = label(text, parent);
     QFont bold = lead->font();
@@ -181,19 +195,30 @@ QLineEdit* lineBox(const QString& name, QWidget* parent) {
     return box;
 }
 
+// A box for text of several lines: about `height` high at the window's designed size, growing
+// with the window in that proportion to the step's other boxes, and never below two lines.
 QPlainTextEdit* multiBox(const QString& name, int height, QWidget* parent) {
     auto* box = new QPlainTextEdit(parent);
     box->setObjectName(name);
     box->setTabChangesFocus(true);
-    box->setFixedHeight(height);
+    box->setMinimumHeight(kMultiBoxHeight);
+    box->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
+    box->setProperty(kDesignedHeight, height);
     return box;
 }
 
+// Adds a box for text of several lines, which takes its share of the step's height.
+void addMultiBox(QBoxLayout* layout, QPlainTextEdit* box) {
+    layout->addWidget(box, box->property(kDesignedHeight).toInt());
+}
+
+// A button at least `width` wide, and wider where its caption needs it (as in German).
 xpcmdbutton* button(const QString& name, const QString& caption, QWidget* parent, int width = 80) {
     auto* made = new xpcmdbutton(parent);
     made->setObjectName(name);
     made->setCaption(caption);
-    made->setFixedSize(width, 24);
+    made->setMinimumWidth(width);
+    made->setFixedHeight(24);
     return made;
 }
 
@@ -210,6 +235,8 @@ QVBoxLayout* stepPanel(QWidget* step, int number, const QString& title) {
 QTreeWidget* listView(const QString& name, QWidget* parent) {
     auto* list = new QTreeWidget(parent);
     list->setObjectName(name);
+    list->setMinimumHeight(kListHeight);
+    list->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
     list->setRootIsDecorated(false);
     list->setUniformRowHeights(true);
     list->setAllColumnsShowFocus(true);
@@ -226,6 +253,11 @@ QHBoxLayout* listWithButtons(QTreeWidget* list, const QList<xpcmdbutton*>& comma
     buttons->addStretch();
     row->addLayout(buttons);
     return row;
+}
+
+// Adds a list with its buttons, which takes the larger share of the step's height.
+void addList(QBoxLayout* layout, QHBoxLayout* listRow) {
+    layout->addLayout(listRow, kListStretch);
 }
 
 void connectListButtons(ListEditor* editor, xpcmdbutton* add, xpcmdbutton* update,
@@ -255,11 +287,10 @@ frmWizard::frmWizard(DataFolders folders, PasswordProtector protector, PageHandO
         m_dialogs = std::make_unique<WidgetWizardDialogs>(this);
     showStartCaption();
     setWindowIcon(parent ? parent->window()->windowIcon() : QApplication::windowIcon());
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
     setModal(true);
     setFont(wizardFont());
-    setFixedSize(kWindowWidth, kWindowHeight);
 
     buildWindow();
     bindControls();
@@ -276,9 +307,14 @@ frmWizard::frmWizard(DataFolders folders, PasswordProtector protector, PageHandO
     FillListFromFolder(m_folders, QStringLiteral("templates"), QStringLiteral(".htm"), cmbTemplates,
                        *m_dialogs);
 
-    const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
-    if (screen)
-        move(screen->availableGeometry().center() - rect().center());
+    // Sales copy is written here: the window takes the size the user gave it last, at first its
+    // designed size in the middle of the screen.
+    if (!restoreGeometry(UserSettings().wizardGeometry())) {
+        resize(minimumSizeHint().expandedTo(QSize(kWindowWidth, kWindowHeight)));
+        const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
+        if (screen)
+            move(screen->availableGeometry().center() - rect().center());
+    }
 
     if (m_recovery.claim()) {
         auto* every = new QTimer(this);
@@ -298,6 +334,11 @@ frmWizard::~frmWizard() {
 void frmWizard::letChangesGo() {
     m_unsaved = false;
     m_recovery.remove();
+}
+
+void frmWizard::hideEvent(QHideEvent* event) {
+    UserSettings().setWizardGeometry(saveGeometry());
+    QDialog::hideEvent(event);
 }
 
 void frmWizard::showEvent(QShowEvent* event) {
@@ -395,15 +436,21 @@ void frmWizard::buildWindow() {
     window->addWidget(rule);
     window->addLayout(bottom);
 
-    // The open-existing frame lies over step 1, below the name, once the layout has placed it.
-    window->activate();
+    // The open-existing frame lies over step 1 from below the name to the end of the keywords,
+    // wherever the layout puts them.
+    step1Keywords()->installEventFilter(this);
+}
+
+QWidget* frmWizard::step1Keywords() const {
+    return m_steps->widget(0)->findChild<QWidget*>(QStringLiteral("txtKeywords"));
+}
+
+void frmWizard::placeOpenExistingFrame() {
     QWidget* step1 = m_steps->widget(0);
-    step1->resize(m_steps->size());
-    step1->layout()->activate();
-    const int top1 = txtSoftwareName->mapTo(step1, QPoint(0, txtSoftwareName->height())).y() + 6;
-    const QWidget* keywords = step1->findChild<QWidget*>(QStringLiteral("txtKeywords"));
-    const int bottom1 = keywords->mapTo(step1, QPoint(0, keywords->height())).y();
-    FrameLoadSoftware->setGeometry(0, top1, step1->width(), bottom1 - top1);
+    const QWidget* keywords = step1Keywords();
+    const int top = txtSoftwareName->mapTo(step1, QPoint(0, txtSoftwareName->height())).y() + 6;
+    const int bottom = keywords->mapTo(step1, QPoint(0, keywords->height())).y();
+    FrameLoadSoftware->setGeometry(0, top, step1->width(), bottom - top);
 }
 
 QWidget* frmWizard::buildStep1() {
@@ -424,6 +471,7 @@ QWidget* frmWizard::buildStep1() {
     grid->addWidget(lineBox(QStringLiteral("txtOneLiner"), step), 1, 1);
     grid->addWidget(shortLabel(tr("Keywords :"), step), 2, 0, Qt::AlignTop);
     grid->addWidget(multiBox(QStringLiteral("txtKeywords"), 50, step), 2, 1);
+    grid->setRowStretch(2, 1);
     grid->addWidget(shortLabel(tr("Contact URL/Email :"), step), 3, 0);
     grid->addWidget(lineBox(QStringLiteral("txtSupportURL"), step), 3, 1);
     grid->addWidget(shortLabel(tr("Affiliates URL/Email :"), step), 4, 0);
@@ -436,13 +484,12 @@ QWidget* frmWizard::buildStep1() {
            "gives search engines and social networks its own full address and its picture's."));
     grid->addWidget(siteAddress, 5, 1);
     grid->setColumnStretch(1, 1);
-    layout->addLayout(grid);
+    layout->addLayout(grid, 50);
     layout->addWidget(
         label(tr("If you had 30 seconds to explain your software, what would you say..."), step));
-    layout->addWidget(multiBox(QStringLiteral("txtExplainIn30Secs"), 66, step));
+    addMultiBox(layout, multiBox(QStringLiteral("txtExplainIn30Secs"), 66, step));
     layout->addWidget(label(tr("Select a copyright message for your web page."), step));
     layout->addWidget(lineBox(QStringLiteral("txtCopyRightInfo"), step));
-    layout->addStretch();
     buildOpenExistingFrame(step);
     // "Open Existing" stands beside the name but comes after the step's own boxes, so that no key
     // typed on the way through them can press it.
@@ -489,9 +536,8 @@ QWidget* frmWizard::buildStep2() {
     };
     for (const auto& [name, question] : questions) {
         layout->addWidget(label(question, step));
-        layout->addWidget(multiBox(name, 46, step));
+        addMultiBox(layout, multiBox(name, 46, step));
     }
-    layout->addStretch();
     return step;
 }
 
@@ -534,7 +580,7 @@ QWidget* frmWizard::buildStep4() {
                                "figures to convince them."),
                             step));
     auto* answer = multiBox(QStringLiteral("txtFAQAnswer"), 44, step);
-    layout->addWidget(answer);
+    addMultiBox(layout, answer);
     layout->addWidget(label(tr("After you have typed your question and answer, click on "
                                "Add. You can view it by clicking on the list below. You "
                                "can remove by clicking Remove"),
@@ -543,7 +589,7 @@ QWidget* frmWizard::buildStep4() {
     auto* add = button(QStringLiteral("xpcmdFAQAdd"), tr("Add"), step, 72);
     auto* update = button(QStringLiteral("xpcmdFAQUpdate"), tr("Update"), step, 72);
     auto* remove = button(QStringLiteral("xpcmdFAQRemove"), tr("Remove"), step, 72);
-    layout->addLayout(listWithButtons(lvwFAQ, {add, update, remove}), 1);
+    addList(layout, listWithButtons(lvwFAQ, {add, update, remove}));
 
     m_faqEditor =
         new ListEditor(lvwFAQ,
@@ -569,7 +615,7 @@ QWidget* frmWizard::buildStep5() {
                                "what benefit this feature translates to "),
                             step));
     auto* detail = multiBox(QStringLiteral("txtFeatureDetail"), 44, step);
-    layout->addWidget(detail);
+    addMultiBox(layout, detail);
     layout->addWidget(label(tr("After you have typed your feature, click on Add. You can "
                                "view it by clicking on the list below. You can remove "
                                "by clicking Remove"),
@@ -578,7 +624,7 @@ QWidget* frmWizard::buildStep5() {
     auto* add = button(QStringLiteral("xpcmdFeatureAdd"), tr("Add"), step, 72);
     auto* update = button(QStringLiteral("xpcmdFeatureUpdate"), tr("Update"), step, 72);
     auto* remove = button(QStringLiteral("xpcmdFeatureRemove"), tr("Remove"), step, 72);
-    layout->addLayout(listWithButtons(lvwFeatures, {add, update, remove}), 1);
+    addList(layout, listWithButtons(lvwFeatures, {add, update, remove}));
 
     m_featureEditor = new ListEditor(
         lvwFeatures,
@@ -607,9 +653,8 @@ QWidget* frmWizard::buildStep6() {
     };
     for (const auto& [name, question] : questions) {
         layout->addWidget(label(question, step));
-        layout->addWidget(multiBox(name, 50, step));
+        addMultiBox(layout, multiBox(name, 50, step));
     }
-    layout->addStretch();
     return step;
 }
 
@@ -633,7 +678,7 @@ QWidget* frmWizard::buildStep7() {
                                "this software solved a problem."),
                             step));
     auto* said = multiBox(QStringLiteral("txtTestimonial"), 38, step);
-    layout->addWidget(said);
+    addMultiBox(layout, said);
     layout->addWidget(label(tr("After you have typed the testimonial, click on Add. You "
                                "can view it by clicking on the list below. You can "
                                "remove by clicking Remove"),
@@ -642,7 +687,7 @@ QWidget* frmWizard::buildStep7() {
     auto* add = button(QStringLiteral("xpcmdTestimonialAdd"), tr("Add"), step, 72);
     auto* update = button(QStringLiteral("xpcmdTestimonialUpdate"), tr("Update"), step, 72);
     auto* remove = button(QStringLiteral("xpcmdTestimonialRemove"), tr("Remove"), step, 72);
-    layout->addLayout(listWithButtons(lvwTestimonial, {add, update, remove}), 1);
+    addList(layout, listWithButtons(lvwTestimonial, {add, update, remove}));
 
     m_testimonialEditor =
         new ListEditor(lvwTestimonial,
@@ -683,27 +728,31 @@ QWidget* frmWizard::buildStep8() {
     };
     for (const auto& [name, question] : questions) {
         layout->addWidget(label(question, step));
-        layout->addWidget(multiBox(name, 36, step));
+        addMultiBox(layout, multiBox(name, 36, step));
     }
+    // The prices and the hours, each on a line of its own, in boxes that show a price whole.
     auto* prices = new QGridLayout;
     prices->setHorizontalSpacing(8);
-    prices->addWidget(shortLabel(tr("What is the MRP of the software :"), step), 0, 0);
-    prices->addWidget(lineBox(QStringLiteral("txtMRP"), step), 0, 1);
-    prices->addWidget(shortLabel(tr("And the special offer price :"), step), 1, 0);
-    prices->addWidget(lineBox(QStringLiteral("txtSpecialPrice"), step), 1, 1);
-    auto* hours = new QHBoxLayout;
-    hours->addWidget(shortLabel(tr("If ordered within"), step));
+    const QList<std::pair<QString, QString>> amounts{
+        {QStringLiteral("txtMRP"), tr("What is the MRP of the software :")},
+        {QStringLiteral("txtSpecialPrice"), tr("And the special offer price :")},
+    };
+    int row = 0;
+    for (const auto& [name, question] : amounts) {
+        QLineEdit* box = lineBox(name, step);
+        box->setMinimumWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("$0,000.00 USD")));
+        prices->addWidget(buddyLabel(question, box, step), row, 0);
+        prices->addWidget(box, row++, 1);
+    }
     auto* hoursBox = lineBox(QStringLiteral("txtOrderWithinHours"), step);
     hoursBox->setFixedWidth(48);
+    auto* hours = new QHBoxLayout;
     hours->addWidget(hoursBox);
     hours->addWidget(shortLabel(tr("hours"), step));
-    prices->addLayout(hours, 0, 3);
+    prices->addWidget(buddyLabel(tr("If ordered within"), hoursBox, step), row, 0);
+    prices->addLayout(hours, row, 1);
     prices->setColumnStretch(2, 1);
     layout->addLayout(prices);
-    // The hours stand on the price's row and read before the special price below it.
-    setReadingOrder({step->findChild<QWidget*>(QStringLiteral("txtMRP")), hoursBox,
-                     step->findChild<QWidget*>(QStringLiteral("txtSpecialPrice"))});
-    layout->addStretch();
     return step;
 }
 
@@ -807,6 +856,9 @@ bool frmWizard::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonRelease &&
         watched->property(kAddressProperty).isValid())
         openExternally(watched->property(kAddressProperty).toString());
+    if ((event->type() == QEvent::Resize || event->type() == QEvent::Move) &&
+        watched == step1Keywords())
+        placeOpenExistingFrame();
     return QDialog::eventFilter(watched, event);
 }
 

@@ -83,6 +83,8 @@ protected:
     // A click on a promoted product's description opens its page.
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    // The size and place the user gave the window are kept for the next time it shows.
+    void hideEvent(QHideEvent* event) override;
 
 private slots:
     void xpcmdNext_Click();
@@ -112,6 +114,8 @@ private:
     QWidget* buildStep9();
     QWidget* buildStep10();
     void buildOpenExistingFrame(QWidget* step);
+    QWidget* step1Keywords() const;
+    void placeOpenExistingFrame();
     void bindControls();
     void setUpLists();
 

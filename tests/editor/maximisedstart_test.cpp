@@ -2,8 +2,10 @@
 // here, with the window on them rather than offscreen, where maximising is only pretended.
 
 #include "editor/frmmain.h"
+#include "storage/passwordprotector.h"
 #include "tests/support/testfiles.h"
 #include "tests/support/waitfor.h"
+#include "wizard/frmwizard.h"
 
 #include <gtest/gtest.h>
 #include <QApplication>
@@ -24,6 +26,23 @@ TEST(MaximisedStart, TheFirstStartFillsTheScreenUnderAWindowManager) {
     test::waitFor([] { return false; }, 1500);
     EXPECT_TRUE(window.isMaximized());
     EXPECT_EQ(window.frameGeometry().width(), window.screen()->availableGeometry().width());
+}
+
+// Sales copy is written in the wizard: its maximise button makes it fill the screen.
+TEST(MaximisedStart, TheWizardMaximisesUnderAWindowManager) {
+    test::TestFolder program;
+    program.makeFolder(QStringLiteral("sites"));
+    program.makeFolder(QStringLiteral("templates"));
+    frmWizard wizard(DataFolders(program.path()),
+                     PasswordProtector(program.file(QStringLiteral("key"))), nullptr);
+    wizard.show();
+    ASSERT_TRUE(test::waitFor([&] { return wizard.isVisible(); }, 10000));
+    wizard.setWindowState(wizard.windowState() | Qt::WindowMaximized);
+    const QRect screen = wizard.screen()->availableGeometry();
+    EXPECT_TRUE(test::waitFor(
+        [&] { return wizard.isMaximized() && wizard.frameGeometry().width() == screen.width(); },
+        10000));
+    EXPECT_GT(wizard.findChild<QWidget*>(QStringLiteral("txtExplainIn30Secs"))->height(), 200);
 }
 
 // An X server on a display of its own and openbox on it, for the life of the test program.

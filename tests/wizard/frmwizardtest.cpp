@@ -67,11 +67,10 @@ QString shownTitle(QWebEngineView* view) {
     return title;
 }
 
-TEST_F(WizardTest, OpensOnStepOneAsAFixedSizeWindowWithItsListsReady) {
+TEST_F(WizardTest, OpensOnStepOneAtItsDesignedSizeWithItsListsReady) {
     EXPECT_EQ(wizard().windowTitle(), QStringLiteral("Wizard"));
     EXPECT_EQ(wizard().currentStep(), 0);
-    EXPECT_EQ(wizard().minimumSize(), QSize(612, 414));
-    EXPECT_EQ(wizard().maximumSize(), QSize(612, 414));
+    EXPECT_EQ(wizard().size(), QSize(612, 414));
     EXPECT_EQ(wizard().font().families().value(0), QStringLiteral("Tahoma"));
     EXPECT_FALSE(wizard()
                      .findChild<QGroupBox*>(QStringLiteral("FrameLoadSoftware"))
@@ -82,6 +81,42 @@ TEST_F(WizardTest, OpensOnStepOneAsAFixedSizeWindowWithItsListsReady) {
     EXPECT_EQ(list("lvwFAQ")->columnWidth(0), 7000 / 15);
     EXPECT_FALSE(list("lvwFeatures")->headerItem()->icon(0).isNull());
     EXPECT_TRUE(dialogs().notices.isEmpty());
+}
+
+// Sales copy is written in the wizard: it can be made larger, its boxes grow with it, and it comes
+// back at the size it was given.
+TEST_F(WizardTest, TheWindowGrowsWithItsBoxesAndKeepsItsSize) {
+    EXPECT_TRUE(wizard().windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_GT(wizard().maximumSize().width(), 2000);
+    const QList<const char*> boxes{"txtExplainIn30Secs", "txtKeywords", "txtFAQAnswer", "lvwFAQ"};
+    const QList<int> steps{0, 0, 3, 3};
+    wizard().show();
+    QList<int> designed;
+    for (int i = 0; i < boxes.size(); ++i) {
+        wizard().ShowStep(steps[i]);
+        designed.append(wizard().findChild<QWidget*>(QString::fromLatin1(boxes[i]))->height());
+    }
+    wizard().resize(1000, 700);
+    for (int i = 0; i < boxes.size(); ++i) {
+        wizard().ShowStep(steps[i]);
+        QWidget* box = wizard().findChild<QWidget*>(QString::fromLatin1(boxes[i]));
+        EXPECT_GT(box->height(), designed[i] + 30) << boxes[i];
+        EXPECT_GT(box->width(), 600) << boxes[i];
+    }
+    // The frame for loading a project still lies over the first step's upper boxes.
+    wizard().ShowStep(0);
+    click("xpcmdLoadInfo");
+    auto* frame = wizard().findChild<QGroupBox*>(QStringLiteral("FrameLoadSoftware"));
+    const QWidget* keywords = wizard().findChild<QWidget*>(QStringLiteral("txtKeywords"));
+    EXPECT_EQ(frame->width(), frame->parentWidget()->width());
+    EXPECT_EQ(frame->geometry().bottom(),
+              keywords->mapTo(frame->parentWidget(), QPoint(0, keywords->height() - 1)).y());
+    wizard().hide();
+
+    auto again = std::make_unique<frmWizard>(
+        folders(), PasswordProtector(m_folder.file(QStringLiteral("key"))), nullptr,
+        std::make_unique<RecordingDialogs>());
+    EXPECT_EQ(again->size(), QSize(1000, 700));
 }
 
 TEST_F(WizardTest, MissingDataFoldersAreReportedAndTheWindowStillOpens) {
@@ -261,8 +296,8 @@ TEST_F(WizardTest, TabFollowsTheReadingOrderOfEveryStep) {
         "txtDownloadURL txtDownloadMessage txtDownloadHelp txtDownloadRequirements",
         "txtTestimonialName txtTestimonialAdditionalInfo txtTestimonial lvwTestimonial "
         "xpcmdTestimonialAdd xpcmdTestimonialRemove",
-        "txtPurchaseURL txtOrderNowIncentive txtOrderLaterIncentive txtMRP txtOrderWithinHours "
-        "txtSpecialPrice",
+        "txtPurchaseURL txtOrderNowIncentive txtOrderLaterIncentive txtMRP txtSpecialPrice "
+        "txtOrderWithinHours",
         "cmbTemplates xpcmdMoreTemplates xpcmdBrowserPreview",
         "txtGeneratedPage xpcmdEditInEditor xpcmdResellers xpcmdPromote xpcmdEmail",
     };
