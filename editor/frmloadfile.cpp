@@ -93,6 +93,7 @@ void frmLoadFile::addRecentChoice(QVBoxLayout* layout) {
     m_recentChoice->setObjectName(QStringLiteral("optRecent"));
     m_recentList = new QListWidget(this);
     m_recentList->setObjectName(QStringLiteral("lstRecent"));
+    m_recentList->setAccessibleName(m_recentChoice->text().remove(u'&'));
     for (const UserSettings::Recent& entry : m_recent) {
         const bool page = entry.kind == UserSettings::Recent::Kind::Page;
         auto* item = new QListWidgetItem(

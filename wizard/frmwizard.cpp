@@ -174,11 +174,15 @@ QLabel* shortLabel(const QString& text, QWidget* parent) {
     return shown;
 }
 
-// A label beside the box it names, which is also the box's name for a screen reader.
+// The label is the name of the box it leads to, for a screen reader as for the eye.
+QLabel* leads(QLabel* label, QWidget* box) {
+    label->setBuddy(box);
+    return label;
+}
+
+// A label beside the box it names.
 QLabel* buddyLabel(const QString& text, QWidget* box, QWidget* parent) {
-    QLabel* shown = shortLabel(text, parent);
-    shown->setBuddy(box);
-    return shown;
+    return leads(shortLabel(text, parent), box);
 }
 
 QLabel* leadText(const QString& text, QWidget* parent) {
@@ -232,9 +236,10 @@ QVBoxLayout* stepPanel(QWidget* step, int number, const QString& title) {
     return layout;
 }
 
-QTreeWidget* listView(const QString& name, QWidget* parent) {
+QTreeWidget* listView(const QString& name, const QString& shownName, QWidget* parent) {
     auto* list = new QTreeWidget(parent);
     list->setObjectName(name);
+    list->setAccessibleName(shownName);
     list->setMinimumHeight(kListHeight);
     list->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
     list->setRootIsDecorated(false);
@@ -465,19 +470,23 @@ QWidget* frmWizard::buildStep1() {
     auto* nameRow = new QHBoxLayout;
     nameRow->addWidget(txtSoftwareName, 1);
     nameRow->addWidget(openExisting);
-    grid->addWidget(shortLabel(tr("Name of Software :"), step), 0, 0);
+    grid->addWidget(buddyLabel(tr("Name of Software :"), txtSoftwareName, step), 0, 0);
     grid->addLayout(nameRow, 0, 1);
-    grid->addWidget(shortLabel(tr("One Liner catch phrase :"), step), 1, 0);
-    grid->addWidget(lineBox(QStringLiteral("txtOneLiner"), step), 1, 1);
-    grid->addWidget(shortLabel(tr("Keywords :"), step), 2, 0, Qt::AlignTop);
-    grid->addWidget(multiBox(QStringLiteral("txtKeywords"), 50, step), 2, 1);
+    QLineEdit* oneLiner = lineBox(QStringLiteral("txtOneLiner"), step);
+    grid->addWidget(buddyLabel(tr("One Liner catch phrase :"), oneLiner, step), 1, 0);
+    grid->addWidget(oneLiner, 1, 1);
+    QPlainTextEdit* keywords = multiBox(QStringLiteral("txtKeywords"), 50, step);
+    grid->addWidget(buddyLabel(tr("Keywords :"), keywords, step), 2, 0, Qt::AlignTop);
+    grid->addWidget(keywords, 2, 1);
     grid->setRowStretch(2, 1);
-    grid->addWidget(shortLabel(tr("Contact URL/Email :"), step), 3, 0);
-    grid->addWidget(lineBox(QStringLiteral("txtSupportURL"), step), 3, 1);
-    grid->addWidget(shortLabel(tr("Affiliates URL/Email :"), step), 4, 0);
-    grid->addWidget(lineBox(QStringLiteral("txtAffiliateURL"), step), 4, 1);
-    grid->addWidget(shortLabel(tr("Web address of this page's site :"), step), 5, 0);
+    QLineEdit* contact = lineBox(QStringLiteral("txtSupportURL"), step);
+    grid->addWidget(buddyLabel(tr("Contact URL/Email :"), contact, step), 3, 0);
+    grid->addWidget(contact, 3, 1);
+    QLineEdit* affiliates = lineBox(QStringLiteral("txtAffiliateURL"), step);
+    grid->addWidget(buddyLabel(tr("Affiliates URL/Email :"), affiliates, step), 4, 0);
+    grid->addWidget(affiliates, 4, 1);
     QLineEdit* siteAddress = lineBox(QStringLiteral("txtSiteAddress"), step);
+    grid->addWidget(buddyLabel(tr("Web address of this page's site :"), siteAddress, step), 5, 0);
     siteAddress->setPlaceholderText(QStringLiteral("https://www.example.com/"));
     siteAddress->setToolTip(
         tr("The address of the folder on your web site that the page goes to. With it, the page "
@@ -485,11 +494,15 @@ QWidget* frmWizard::buildStep1() {
     grid->addWidget(siteAddress, 5, 1);
     grid->setColumnStretch(1, 1);
     layout->addLayout(grid, 50);
+    QPlainTextEdit* explain = multiBox(QStringLiteral("txtExplainIn30Secs"), 66, step);
+    layout->addWidget(leads(
+        label(tr("If you had 30 seconds to explain your software, what would you say..."), step),
+        explain));
+    addMultiBox(layout, explain);
+    QLineEdit* copyright = lineBox(QStringLiteral("txtCopyRightInfo"), step);
     layout->addWidget(
-        label(tr("If you had 30 seconds to explain your software, what would you say..."), step));
-    addMultiBox(layout, multiBox(QStringLiteral("txtExplainIn30Secs"), 66, step));
-    layout->addWidget(label(tr("Select a copyright message for your web page."), step));
-    layout->addWidget(lineBox(QStringLiteral("txtCopyRightInfo"), step));
+        leads(label(tr("Select a copyright message for your web page."), step), copyright));
+    layout->addWidget(copyright);
     buildOpenExistingFrame(step);
     // "Open Existing" stands beside the name but comes after the step's own boxes, so that no key
     // typed on the way through them can press it.
@@ -509,6 +522,7 @@ void frmWizard::buildOpenExistingFrame(QWidget* step) {
     FrameLoadSoftware->setAutoFillBackground(true);
     cmbExistingSoftware = new QComboBox(FrameLoadSoftware);
     cmbExistingSoftware->setObjectName(QStringLiteral("cmbExistingSoftware"));
+    cmbExistingSoftware->setAccessibleName(tr("Saved projects"));
     auto* load = button(QStringLiteral("xpcmdLoadLoad"), tr("&Load"), FrameLoadSoftware);
     auto* cancel = button(QStringLiteral("xpcmdLoadCancel"), tr("&Cancel"), FrameLoadSoftware);
     auto* row = new QHBoxLayout(FrameLoadSoftware);
@@ -535,8 +549,9 @@ QWidget* frmWizard::buildStep2() {
             "available in the market.")},
     };
     for (const auto& [name, question] : questions) {
-        layout->addWidget(label(question, step));
-        addMultiBox(layout, multiBox(name, 46, step));
+        QPlainTextEdit* box = multiBox(name, 46, step);
+        layout->addWidget(leads(label(question, step), box));
+        addMultiBox(layout, box);
     }
     return step;
 }
@@ -544,10 +559,11 @@ QWidget* frmWizard::buildStep2() {
 QWidget* frmWizard::buildStep3() {
     auto* step = new QWidget;
     QVBoxLayout* layout = stepPanel(step, 3, tr("A picture of your product"));
-    layout->addWidget(leadText(tr("Select a screenshot/box shot of your product. It "
-                                  "should be jpg/jpeg/gif format"),
-                               step));
     txtProductImage = lineBox(QStringLiteral("txtProductImage"), step);
+    layout->addWidget(leads(leadText(tr("Select a screenshot/box shot of your product. It "
+                                        "should be jpg/jpeg/gif format"),
+                                     step),
+                            txtProductImage));
     auto* browse = button(QStringLiteral("xpcmdBrowseProductImage"), tr("Browse"), step);
     auto* pathRow = new QHBoxLayout;
     pathRow->addWidget(txtProductImage, 1);
@@ -563,8 +579,10 @@ QWidget* frmWizard::buildStep3() {
     imgProductImage->setFixedSize(248, 168);
     layout->addWidget(imgProductImage, 0, Qt::AlignHCenter);
 
-    layout->addWidget(label(tr("Insert a caption that best describes this image."), step));
-    layout->addWidget(lineBox(QStringLiteral("txtProductCaption"), step));
+    QLineEdit* caption = lineBox(QStringLiteral("txtProductCaption"), step);
+    layout->addWidget(
+        leads(label(tr("Insert a caption that best describes this image."), step), caption));
+    layout->addWidget(caption);
     layout->addStretch();
     return step;
 }
@@ -572,20 +590,22 @@ QWidget* frmWizard::buildStep3() {
 QWidget* frmWizard::buildStep4() {
     auto* step = new QWidget;
     QVBoxLayout* layout = stepPanel(step, 4, tr("Questions and answers"));
-    layout->addWidget(
-        leadText(tr("Ask yourself, What questions my customers might ask? Add them here."), step));
     auto* question = lineBox(QStringLiteral("txtFAQQuestion"), step);
+    layout->addWidget(leads(
+        leadText(tr("Ask yourself, What questions my customers might ask? Add them here."), step),
+        question));
     layout->addWidget(question);
-    layout->addWidget(label(tr("Give the most convincing answer. Try to use facts and "
-                               "figures to convince them."),
-                            step));
     auto* answer = multiBox(QStringLiteral("txtFAQAnswer"), 44, step);
+    layout->addWidget(leads(label(tr("Give the most convincing answer. Try to use facts and "
+                                     "figures to convince them."),
+                                  step),
+                            answer));
     addMultiBox(layout, answer);
     layout->addWidget(label(tr("After you have typed your question and answer, click on "
                                "Add. You can view it by clicking on the list below. You "
                                "can remove by clicking Remove"),
                             step));
-    lvwFAQ = listView(QStringLiteral("lvwFAQ"), step);
+    lvwFAQ = listView(QStringLiteral("lvwFAQ"), tr("Questions and answers"), step);
     auto* add = button(QStringLiteral("xpcmdFAQAdd"), tr("Add"), step, 72);
     auto* update = button(QStringLiteral("xpcmdFAQUpdate"), tr("Update"), step, 72);
     auto* remove = button(QStringLiteral("xpcmdFAQRemove"), tr("Remove"), step, 72);
@@ -608,19 +628,20 @@ QWidget* frmWizard::buildStep5() {
                                step));
     auto* name = lineBox(QStringLiteral("txtFeatureName"), step);
     auto* nameRow = new QHBoxLayout;
-    nameRow->addWidget(shortLabel(tr("Name of the feature :"), step));
+    nameRow->addWidget(buddyLabel(tr("Name of the feature :"), name, step));
     nameRow->addWidget(name, 1);
     layout->addLayout(nameRow);
-    layout->addWidget(label(tr("Describe this feature in couple of lines. Also mention "
-                               "what benefit this feature translates to "),
-                            step));
     auto* detail = multiBox(QStringLiteral("txtFeatureDetail"), 44, step);
+    layout->addWidget(leads(label(tr("Describe this feature in couple of lines. Also mention "
+                                     "what benefit this feature translates to "),
+                                  step),
+                            detail));
     addMultiBox(layout, detail);
     layout->addWidget(label(tr("After you have typed your feature, click on Add. You can "
                                "view it by clicking on the list below. You can remove "
                                "by clicking Remove"),
                             step));
-    lvwFeatures = listView(QStringLiteral("lvwFeatures"), step);
+    lvwFeatures = listView(QStringLiteral("lvwFeatures"), tr("Features"), step);
     auto* add = button(QStringLiteral("xpcmdFeatureAdd"), tr("Add"), step, 72);
     auto* update = button(QStringLiteral("xpcmdFeatureUpdate"), tr("Update"), step, 72);
     auto* remove = button(QStringLiteral("xpcmdFeatureRemove"), tr("Remove"), step, 72);
@@ -639,9 +660,11 @@ QWidget* frmWizard::buildStep5() {
 QWidget* frmWizard::buildStep6() {
     auto* step = new QWidget;
     QVBoxLayout* layout = stepPanel(step, 6, tr("The demo download"));
+    QLineEdit* download = lineBox(QStringLiteral("txtDownloadURL"), step);
     layout->addWidget(
-        label(tr("Please enter the URL where the user can either download a demo"), step));
-    layout->addWidget(lineBox(QStringLiteral("txtDownloadURL"), step));
+        leads(label(tr("Please enter the URL where the user can either download a demo"), step),
+              download));
+    layout->addWidget(download);
     const QList<std::pair<QString, QString>> questions{
         {QStringLiteral("txtDownloadMessage"),
          tr("Please enter a caption that will motivate your user to try the demo")},
@@ -652,8 +675,9 @@ QWidget* frmWizard::buildStep6() {
             "the demo")},
     };
     for (const auto& [name, question] : questions) {
-        layout->addWidget(label(question, step));
-        addMultiBox(layout, multiBox(name, 50, step));
+        QPlainTextEdit* box = multiBox(name, 50, step);
+        layout->addWidget(leads(label(question, step), box));
+        addMultiBox(layout, box);
     }
     return step;
 }
@@ -666,24 +690,26 @@ QWidget* frmWizard::buildStep7() {
                                step));
     auto* name = lineBox(QStringLiteral("txtTestimonialName"), step);
     auto* nameRow = new QHBoxLayout;
-    nameRow->addWidget(shortLabel(tr("Name of the person :"), step));
+    nameRow->addWidget(buddyLabel(tr("Name of the person :"), name, step));
     nameRow->addWidget(name, 1);
     layout->addLayout(nameRow);
-    layout->addWidget(label(tr("His/her designation and Organization or URL of his/her "
-                               "website."),
-                            step));
     auto* moreInfo = lineBox(QStringLiteral("txtTestimonialAdditionalInfo"), step);
+    layout->addWidget(leads(label(tr("His/her designation and Organization or URL of his/her "
+                                     "website."),
+                                  step),
+                            moreInfo));
     layout->addWidget(moreInfo);
-    layout->addWidget(label(tr("What does that person say about this software. Write how "
-                               "this software solved a problem."),
-                            step));
     auto* said = multiBox(QStringLiteral("txtTestimonial"), 38, step);
+    layout->addWidget(leads(label(tr("What does that person say about this software. Write how "
+                                     "this software solved a problem."),
+                                  step),
+                            said));
     addMultiBox(layout, said);
     layout->addWidget(label(tr("After you have typed the testimonial, click on Add. You "
                                "can view it by clicking on the list below. You can "
                                "remove by clicking Remove"),
                             step));
-    lvwTestimonial = listView(QStringLiteral("lvwTestimonial"), step);
+    lvwTestimonial = listView(QStringLiteral("lvwTestimonial"), tr("Testimonials"), step);
     auto* add = button(QStringLiteral("xpcmdTestimonialAdd"), tr("Add"), step, 72);
     auto* update = button(QStringLiteral("xpcmdTestimonialUpdate"), tr("Update"), step, 72);
     auto* remove = button(QStringLiteral("xpcmdTestimonialRemove"), tr("Remove"), step, 72);
@@ -727,8 +753,9 @@ QWidget* frmWizard::buildStep8() {
             "right now.")},
     };
     for (const auto& [name, question] : questions) {
-        layout->addWidget(label(question, step));
-        addMultiBox(layout, multiBox(name, 36, step));
+        QPlainTextEdit* box = multiBox(name, 36, step);
+        layout->addWidget(leads(label(question, step), box));
+        addMultiBox(layout, box);
     }
     // The prices and the hours, each on a line of its own, in boxes that show a price whole.
     auto* prices = new QGridLayout;
@@ -763,6 +790,7 @@ QWidget* frmWizard::buildStep9() {
         leadText(tr("Select a template from the list provided below and preview the page."), step));
     cmbTemplates = new QComboBox(step);
     cmbTemplates->setObjectName(QStringLiteral("cmbTemplates"));
+    cmbTemplates->setAccessibleName(tr("Template"));
     auto* preview = button(QStringLiteral("xpcmdMoreTemplates"), tr("Preview"), step);
     auto* inBrowser =
         button(QStringLiteral("xpcmdBrowserPreview"), tr("Preview in browser"), step, 124);
@@ -777,6 +805,7 @@ QWidget* frmWizard::buildStep9() {
 
     m_templatePreview = new QWebEngineView(step);
     m_templatePreview->setObjectName(QStringLiteral("WebBrowser1"));
+    m_templatePreview->setAccessibleName(tr("Preview of the page"));
     auto* frame = new QFrame(step);
     frame->setFrameShape(QFrame::StyledPanel);
     auto* frameLayout = new QVBoxLayout(frame);
@@ -793,6 +822,7 @@ QWidget* frmWizard::buildStep10() {
     layout->addWidget(
         label(tr("You can now generate the html page and open it in the inbuilt editor."), step));
     txtGeneratedPage = lineBox(QStringLiteral("txtGeneratedPage"), step);
+    txtGeneratedPage->setAccessibleName(tr("Page file"));
     txtGeneratedPage->setPlaceholderText(tr("Chosen when you first generate the page"));
     auto* generate = button(QStringLiteral("xpcmdEditInEditor"), tr("&Generate Page"), step, 112);
     auto* pageRow = new QHBoxLayout;
