@@ -300,11 +300,11 @@ QWidget* frmMain::buildMainToolbar() {
 
 void frmMain::startUp() {
     setWindowTitle(kTitle + kModifiedMark);
-    // The window comes back as the user left it; the first time, maximised.
-    if (!restoreGeometry(UserSettings().mainWindowGeometry())) {
+    // The window comes back as the user left it; the first time, maximised. A maximised start,
+    // the first or one the user left so, is held against a window manager that drops it.
+    if (!restoreGeometry(UserSettings().mainWindowGeometry()))
         setWindowState(windowState() | Qt::WindowMaximized);
-        m_maximisedStart = true;
-    }
+    m_maximisedStart = windowState() & Qt::WindowMaximized;
     m_visual->setDocumentHTML(GetStartHTML());
     m_source->setText(GetStartHTML());
     m_source->setSelStart(0);

@@ -296,6 +296,41 @@ TEST_F(MainCommandsTest, TheChooserStartsOnWizardDataAndCancelChangesNothing) {
     EXPECT_TRUE(visualHtml().contains(QLatin1String("Thimbleclock")));
 }
 
+// Return opens wherever the keyboard is in the chooser, except on Cancel, which it presses;
+// Escape cancels.
+TEST(OpenChooser, ReturnOpensAndEscapeCancels) {
+    struct Case {
+        std::function<QWidget*(frmLoadFile&)> focus;
+        Qt::Key key;
+        int result;
+    };
+    const QList<Case> cases{
+        {[](frmLoadFile& chooser) { return chooser.optWizardData(); }, Qt::Key_Return,
+         QDialog::Accepted},
+        {[](frmLoadFile& chooser) { return chooser.optHTMLFile(); }, Qt::Key_Enter,
+         QDialog::Accepted},
+        {[](frmLoadFile& chooser) { return chooser.lstRecent(); }, Qt::Key_Return,
+         QDialog::Accepted},
+        {[](frmLoadFile& chooser) { return chooser.xpcmdOpen(); }, Qt::Key_Return,
+         QDialog::Accepted},
+        {[](frmLoadFile& chooser) { return chooser.xpcmdCancel(); }, Qt::Key_Return,
+         QDialog::Rejected},
+        {[](frmLoadFile& chooser) { return chooser.optHTMLFile(); }, Qt::Key_Escape,
+         QDialog::Rejected},
+    };
+    for (const Case& c : cases) {
+        frmLoadFile chooser({{UserSettings::Recent::Kind::Page, QStringLiteral("/tmp/a.htm")}});
+        chooser.show();
+        chooser.setResult(-1);
+        QWidget* focused = c.focus(chooser);
+        focused->setFocus();
+        QKeyEvent press(QEvent::KeyPress, c.key, Qt::NoModifier);
+        QApplication::sendEvent(focused, &press);
+        EXPECT_EQ(chooser.result(), c.result) << focused->objectName().toStdString();
+        EXPECT_FALSE(chooser.isVisible()) << focused->objectName().toStdString();
+    }
+}
+
 TEST_F(MainCommandsTest, ChoosingWizardDataEmptiesTheEditorAndOpensTheWizardToLoadAProject) {
     openNamedPage();
     selectTab(frmMain::SourceTab);

@@ -3,6 +3,7 @@
 
 #include "editor/frmmain.h"
 #include "storage/passwordprotector.h"
+#include "tests/support/editorwaits.h"
 #include "tests/support/testfiles.h"
 #include "tests/support/waitfor.h"
 #include "wizard/frmwizard.h"
@@ -28,6 +29,24 @@ TEST(MaximisedStart, TheFirstStartFillsTheScreenUnderAWindowManager) {
     EXPECT_EQ(window.frameGeometry().width(), window.screen()->availableGeometry().width());
 }
 
+// Closed maximised, the editor comes back maximised, not as a small window in a corner.
+TEST(MaximisedStart, ClosedMaximisedItComesBackMaximised) {
+    test::TestFolder program;
+    {
+        frmMain first(DataFolders(program.path()));
+        first.show();
+        ASSERT_TRUE(test::waitFor([&] { return first.isMaximized(); }, 10000));
+        test::waitFor([] { return false; }, 500);
+        ASSERT_TRUE(test::CloseWindow(first));
+    }
+    frmMain again(DataFolders(program.path()));
+    again.show();
+    ASSERT_TRUE(test::waitFor([&] { return again.isMaximized(); }, 10000));
+    test::waitFor([] { return false; }, 1500);
+    EXPECT_TRUE(again.isMaximized());
+    EXPECT_EQ(again.frameGeometry().width(), again.screen()->availableGeometry().width());
+}
+
 // Sales copy is written in the wizard: its maximise button makes it fill the screen.
 TEST(MaximisedStart, TheWizardMaximisesUnderAWindowManager) {
     test::TestFolder program;
@@ -36,7 +55,8 @@ TEST(MaximisedStart, TheWizardMaximisesUnderAWindowManager) {
     frmWizard wizard(DataFolders(program.path()),
                      PasswordProtector(program.file(QStringLiteral("key"))), nullptr);
     wizard.show();
-    ASSERT_TRUE(test::waitFor([&] { return wizard.isVisible(); }, 10000));
+    // Maximised as a user does it: once the window manager has the window on the screen.
+    ASSERT_TRUE(test::waitFor([&] { return wizard.isActiveWindow(); }, 10000));
     wizard.setWindowState(wizard.windowState() | Qt::WindowMaximized);
     const QRect screen = wizard.screen()->availableGeometry();
     EXPECT_TRUE(test::waitFor(
@@ -65,8 +85,9 @@ public:
             *whyNot = QStringLiteral("openbox cannot be started");
             return false;
         }
-        // openbox announces itself on the root window once it manages windows.
-        for (int tries = 0; tries < 100; ++tries) {
+        // openbox announces itself on the root window once it manages windows, which on a busy
+        // machine takes some seconds.
+        for (int tries = 0; tries < 400; ++tries) {
             QProcess probe;
             probe.start(QStringLiteral("xprop"),
                         {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
