@@ -1970,6 +1970,10 @@ Sie werden jetzt zur Website von %3 geleitet, wo Sie aktuelle Informationen und 
         <source>Page file</source>
         <translation>Seitendatei</translation>
     </message>
+    <message>
+        <source>Saved as %1 at %2</source>
+        <translation>Gespeichert als %1 um %2</translation>
+    </message>
 </context>
 <context>
     <name>kestrova::maker</name>

@@ -29,6 +29,7 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -36,6 +37,7 @@
 #include <QShowEvent>
 #include <QStackedWidget>
 #include <QSvgRenderer>
+#include <QTime>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QUrl>
@@ -414,9 +416,13 @@ void frmWizard::buildWindow() {
     auto* close = button(QStringLiteral("xpcmdClose"), tr("&Close"), this);
     auto* previous = button(QStringLiteral("xpcmdPrevious"), tr("&Previous"), this);
     auto* next = button(QStringLiteral("xpcmdNext"), tr("&Next"), this);
+    // What the last save did, until the project changes again.
+    lblStatus = new QLabel(this);
+    lblStatus->setObjectName(QStringLiteral("lblStatus"));
+    lblStatus->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     bottom->addWidget(save);
     bottom->addWidget(close);
-    bottom->addStretch();
+    bottom->addWidget(lblStatus, 1);
     bottom->addWidget(previous);
     bottom->addWidget(next);
     connect(save, &xpcmdbutton::Click, this, &frmWizard::xpcmdSave_Click);
@@ -963,7 +969,10 @@ void frmWizard::bindControls() {
 
 // Any change to a box or a list of the project is work that a save has not yet kept.
 void frmWizard::watchForChanges() {
-    const auto changed = [this] { m_unsaved = true; };
+    const auto changed = [this] {
+        m_unsaved = true;
+        lblStatus->clear();
+    };
     for (QWidget* box : m_bindings.controls()) {
         if (auto* line = qobject_cast<QLineEdit*>(box))
             connect(line, &QLineEdit::textChanged, this, changed);
@@ -1039,8 +1048,13 @@ bool frmWizard::saveProject() {
                      QDir::toNativeSeparators(m_folders.sitesFolder()), saved.error()));
     FillListFromFolder(m_folders, QStringLiteral("sites"), QStringLiteral(".ini"),
                        cmbExistingSoftware, *m_dialogs);
-    if (saved)
+    if (saved) {
         m_unsaved = false;
+        lblStatus->setText(
+            tr("Saved as %1 at %2")
+                .arg(fileName, QLocale().toString(QTime::currentTime(), QLocale::ShortFormat)));
+        lblStatus->setToolTip(QDir::toNativeSeparators(m_folders.dataFilePath(fileName)));
+    }
     return saved.ok();
 }
 

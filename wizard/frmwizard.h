@@ -153,6 +153,7 @@ private:
     QLineEdit* txtProductImage = nullptr;
     QLineEdit* txtGeneratedPage = nullptr;
     QLabel* imgProductImage = nullptr;
+    QLabel* lblStatus = nullptr;
     // The last picture that loaded, kept while the path names none.
     QPixmap m_productPicture;
     QWebEngineView* m_templatePreview = nullptr;

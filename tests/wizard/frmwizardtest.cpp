@@ -503,10 +503,17 @@ TEST_F(WizardTest, SaveNeedsANameAndWritesTheProjectUnderSites) {
     EXPECT_EQ(wizard().focusWidget(), line("txtSoftwareName"));
     EXPECT_TRUE(QDir(m_folder.file(QStringLiteral("sites"))).isEmpty());
 
+    auto* status = wizard().findChild<QLabel*>(QStringLiteral("lblStatus"));
+    EXPECT_TRUE(status->text().isEmpty()) << "nothing was saved";
     dialogs().notices.clear();
     type("txtSoftwareName", QStringLiteral(" Acme Notes"));
     click("xpcmdSave");
+    // The save says so until the project changes again.
+    EXPECT_TRUE(status->text().startsWith(QStringLiteral("Saved as  Acme Notes.ini at ")))
+        << status->text().toStdString();
+    EXPECT_TRUE(status->isVisible());
     type("txtSoftwareName", QStringLiteral("Acme"));
+    EXPECT_TRUE(status->text().isEmpty());
     click("xpcmdSave");
     EXPECT_TRUE(dialogs().notices.isEmpty());
     EXPECT_TRUE(QFile::exists(m_folder.file(QStringLiteral("sites/ Acme Notes.ini"))));
