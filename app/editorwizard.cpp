@@ -22,15 +22,19 @@ frmWizard& EditorWizard::wizard() {
     frmMain& editor = m_editor;
     return *new frmWizard(
         m_folders, PasswordProtector(PasswordProtector::defaultKeyFile()),
-        [&editor](const QString& page, std::function<void(bool)> taken) {
-            editor.OpenGeneratedPage(page, std::move(taken));
+        [&editor](const QString& page, std::function<bool()> write,
+                  std::function<void(bool)> taken) {
+            editor.OpenGeneratedPage(page, std::move(taken), std::move(write));
         },
         nullptr, &m_editor);
 }
 
 void EditorWizard::show(Start start) {
     frmWizard& shown = wizard();
-    if (start != Start::AsLeft) {
+    // As left, the wizard shows the project of the page being edited, when one was saved.
+    if (start == Start::AsLeft) {
+        shown.loadProjectOfPage(m_editor.currentFile());
+    } else {
         shown.ClearAll();
         shown.showStartCaption();
         if (start == Start::SavedProject)

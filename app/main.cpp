@@ -1,6 +1,7 @@
 // Kestrova: builds, edits and uploads the one-page sales page of a software product.
 
 #include "app/editorwizard.h"
+#include "app/enginesandbox.h"
 #include "app/translations.h"
 #include "editor/frmmain.h"
 #include "storage/datafolders.h"
@@ -15,6 +16,7 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kestrova"));
     kestrova::InstallTranslations(app);
+    kestrova::AllowEngineAsRoot();
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QCoreApplication::translate(

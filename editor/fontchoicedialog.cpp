@@ -5,6 +5,7 @@
 #include <QDialogButtonBox>
 #include <QFontComboBox>
 #include <QFormLayout>
+#include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
 
@@ -30,6 +31,8 @@ FontChoiceDialog::FontChoiceDialog(const FontChoice& current, QWidget* parent)
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     auto* layout = new QFormLayout(this);
     layout->addRow(tr("&Font:"), m_family);
+    // A name may be typed too: the box it goes in is named as the choice is.
+    m_family->lineEdit()->setAccessibleName(tr("Font"));
     layout->addRow(tr("&Size:"), m_size);
     layout->addRow(tr("&Colour:"), m_colorButton);
     layout->addRow(buttons);

@@ -1,10 +1,12 @@
 #include "editor/formattoolbar.h"
 
 #include "editing/editcommands.h"
+#include "editor/keystext.h"
 #include "widgets/usersettings.h"
 
 #include <QAction>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QToolButton>
 
@@ -44,10 +46,37 @@ QString buttonName(const QString& key) {
     return FormatToolbar::tr(names.value(key));
 }
 
+// The keys of a button's command. The page's own editing keys (bold, the clipboard, undo) are
+// the visual view's; the toolbar's own commands have keys of their own here.
+QKeySequence buttonKeys(const QString& key) {
+    static const QHash<QString, QKeySequence> keys = {
+        {QStringLiteral("bold"), QKeySequence::Bold},
+        {QStringLiteral("italic"), QKeySequence::Italic},
+        {QStringLiteral("underline"), QKeySequence::Underline},
+        {QStringLiteral("cut"), QKeySequence::Cut},
+        {QStringLiteral("copy"), QKeySequence::Copy},
+        {QStringLiteral("paste"), QKeySequence::Paste},
+        {QStringLiteral("undo"), QKeySequence::Undo},
+        {QStringLiteral("redo"), QKeySequence::Redo},
+        {QStringLiteral("link"), QKeySequence(Qt::CTRL | Qt::Key_K)},
+        {QStringLiteral("image"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P)},
+        {QStringLiteral("table"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_T)},
+    };
+    return keys.value(key);
+}
+
+// Commands the page does not take keys for itself: their keys belong to the toolbar.
+bool ownKeys(const QString& key) {
+    return key == QLatin1String("link") || key == QLatin1String("image") ||
+           key == QLatin1String("table");
+}
+
 } // namespace
 
 FormatToolbar::FormatToolbar(QWidget* parent) : QToolBar(parent) {
     setObjectName(QStringLiteral("tBarStd"));
+    setWindowTitle(tr("Formatting"));
+    setAccessibleName(windowTitle());
     setMovable(false);
     setFloatable(false);
     setIconSize(QSize(20, 20));
@@ -61,12 +90,77 @@ FormatToolbar::FormatToolbar(QWidget* parent) : QToolBar(parent) {
             QAction* action = addAction(
                 QIcon(QStringLiteral(":/kestrova/editor/icons/%1.svg").arg(key)), buttonName(key));
             action->setObjectName(key);
+            action->setToolTip(WithKeys(buttonName(key), buttonKeys(key)));
+            if (ownKeys(key))
+                action->setShortcut(buttonKeys(key));
             action->setCheckable(key == QLatin1String("bold") || key == QLatin1String("italic") ||
                                  key == QLatin1String("underline"));
-            connect(action, &QAction::triggered, this, [this, key] { emit buttonClick(key); });
+            // A key runs a command only where the buttons may be pressed: in the visual view.
+            connect(action, &QAction::triggered, this, [this, key] {
+                if (isEnabled())
+                    emit buttonClick(key);
+            });
         }
     }
     addPictureFolderChoice();
+    takeKeyboard();
+}
+
+// One stop of the Tab chain: the button the keyboard is at; the arrow keys, Home and End move it,
+// Return and Enter press it, and Down opens the menu of a button that has one.
+void FormatToolbar::takeKeyboard() {
+    const QList<QToolButton*> buttons = toolButtons();
+    for (QToolButton* button : buttons) {
+        button->setFocusPolicy(button == buttons.first() ? Qt::TabFocus : Qt::NoFocus);
+        button->installEventFilter(this);
+    }
+}
+
+QList<QToolButton*> FormatToolbar::toolButtons() const {
+    QList<QToolButton*> buttons;
+    for (QAction* action : actions())
+        if (auto* button = qobject_cast<QToolButton*>(widgetForAction(action)))
+            buttons.append(button);
+    return buttons;
+}
+
+bool FormatToolbar::eventFilter(QObject* watched, QEvent* event) {
+    auto* button = qobject_cast<QToolButton*>(watched);
+    if (!button || event->type() != QEvent::KeyPress)
+        return QToolBar::eventFilter(watched, event);
+    const QList<QToolButton*> buttons = toolButtons();
+    const qsizetype at = buttons.indexOf(button);
+    qsizetype to = at;
+    switch (static_cast<QKeyEvent*>(event)->key()) {
+    case Qt::Key_Left:
+        to = at - 1;
+        break;
+    case Qt::Key_Right:
+        to = at + 1;
+        break;
+    case Qt::Key_Home:
+        to = 0;
+        break;
+    case Qt::Key_End:
+        to = buttons.size() - 1;
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        button->click();
+        return true;
+    case Qt::Key_Down:
+        if (QMenu* menu = button->menu())
+            menu->popup(button->mapToGlobal(QPoint(0, button->height())));
+        return true;
+    default:
+        return QToolBar::eventFilter(watched, event);
+    }
+    if (to < 0 || to >= buttons.size())
+        return true;
+    button->setFocusPolicy(Qt::NoFocus);
+    buttons[to]->setFocusPolicy(Qt::TabFocus);
+    buttons[to]->setFocus(Qt::TabFocusReason);
+    return true;
 }
 
 // Where pictures from elsewhere go is chosen at the picture button itself, in its arrow's menu.
@@ -75,9 +169,9 @@ void FormatToolbar::addPictureFolderChoice() {
     auto* menu = new QMenu(this);
     QAction* inSubfolder = menu->addAction(tr("Put Copied Pictures in the Page's images Folder"));
     inSubfolder->setObjectName(QStringLiteral("picturesInImagesFolder"));
-    inSubfolder->setToolTip(QStringLiteral(
-        "A picture from outside the page's folder is copied beside the page; ticked, into a "
-        "folder named images beside the page instead."));
+    inSubfolder->setToolTip(
+        tr("A picture from outside the page's folder is copied beside the "
+           "page; ticked, into a folder named images beside the page instead."));
     menu->setToolTipsVisible(true);
     inSubfolder->setCheckable(true);
     inSubfolder->setChecked(UserSettings().picturesInImagesFolder());

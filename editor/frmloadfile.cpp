@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QRadioButton>
@@ -93,6 +94,7 @@ void frmLoadFile::addRecentChoice(QVBoxLayout* layout) {
     m_recentChoice->setObjectName(QStringLiteral("optRecent"));
     m_recentList = new QListWidget(this);
     m_recentList->setObjectName(QStringLiteral("lstRecent"));
+    m_recentList->setAccessibleName(m_recentChoice->text().remove(u'&'));
     for (const UserSettings::Recent& entry : m_recent) {
         const bool page = entry.kind == UserSettings::Recent::Kind::Page;
         auto* item = new QListWidgetItem(
@@ -112,6 +114,12 @@ void frmLoadFile::addRecentChoice(QVBoxLayout* layout) {
     layout->addWidget(m_recentList);
     m_recentChoice->setVisible(!m_recent.isEmpty());
     m_recentList->setVisible(!m_recent.isEmpty());
+}
+
+void frmLoadFile::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        return accept();
+    QDialog::keyPressEvent(event);
 }
 
 bool frmLoadFile::wizardDataChosen() const {

@@ -35,6 +35,10 @@ public:
     xpcmdbutton* xpcmdOpen() const { return m_open; }
     xpcmdbutton* xpcmdCancel() const { return m_cancel; }
 
+protected:
+    // Return and Enter open, as Open does, wherever the keyboard is but on Cancel.
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     void addRecentChoice(QVBoxLayout* layout);
 

@@ -5,6 +5,7 @@
 #include "editor/formattoolbar.h"
 #include "editor/frmloadfile.h"
 #include "editor/htmleditview.h"
+#include "editor/keystext.h"
 #include "editor/maintoolbaritems.h"
 #include "editor/previewpane.h"
 #include "editor/previewview.h"
@@ -25,6 +26,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QResizeEvent>
 #include <QStatusBar>
@@ -63,6 +65,22 @@ constexpr QPoint kHintPos(376, 6);
 constexpr QSize kClientSize(719, 482);
 // How often unwritten edits are copied aside for a crash.
 constexpr int kRecoveryIntervalMs = 30000;
+
+// The keys a desktop user expects for the main toolbar's commands, shown in their tooltips.
+QKeySequence commandKeys(const QString& command) {
+    static const QHash<QString, QKeySequence> keys = {
+        {QStringLiteral("new"), QKeySequence::New},
+        {QStringLiteral("open"), QKeySequence::Open},
+        {QStringLiteral("save"), QKeySequence::Save},
+        {QStringLiteral("wizard"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_W)},
+        {QStringLiteral("preview"), QKeySequence(Qt::Key_F5)},
+        {QStringLiteral("upload"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_U)},
+    };
+    return keys.value(command);
+}
+
+// The key that takes the keyboard to the main toolbar, as it takes it to a menu bar.
+constexpr QKeyCombination kToolbarKey = Qt::Key_F10;
 
 } // namespace
 
@@ -178,6 +196,7 @@ void frmMain::buildControls() {
     column->setSpacing(0);
     m_mainBar = buildMainToolbar();
     m_mainBar->setParent(client);
+    m_mainBar->setAccessibleName(tr("Commands"));
     m_mainBar->setFixedHeight(kMainBarHeight);
     column->addWidget(m_mainBar);
 
@@ -215,6 +234,7 @@ void frmMain::buildControls() {
 
     m_tabs = new QTabWidget(m_background);
     m_tabs->setObjectName(QStringLiteral("SSTabEditor"));
+    m_tabs->setAccessibleName(tr("Views of the page"));
     m_tabs->setDocumentMode(true);
     around->addWidget(m_tabs);
 
@@ -238,6 +258,7 @@ void frmMain::buildControls() {
         {m_preview, tr("Page Preview")},
     };
     for (const auto& [view, title] : tabs) {
+        view->setAccessibleName(title);
         QWidget* page = nullptr;
         if (view == m_preview) {
             page = new PreviewPane(m_preview);
@@ -247,6 +268,8 @@ void frmMain::buildControls() {
             layout->setContentsMargins(0, 0, 0, 0);
             layout->addWidget(view);
         }
+        // The keyboard goes to the view when its tab's page is given the focus.
+        page->setFocusProxy(view);
         m_tabs->addTab(page, title);
     }
 
@@ -269,7 +292,7 @@ QWidget* frmMain::buildMainToolbar() {
             item.kind == MainToolbarItem::Button
                 ? QIcon(QStringLiteral(":/kestrova/editor/icons/%1.svg").arg(item.key))
                 : QIcon();
-        bar->AddButton(item.kind, icon, item.key, item.toolTip);
+        bar->AddButton(item.kind, icon, item.key, WithKeys(item.toolTip, commandKeys(item.key)));
     }
     connect(bar, &OfficeXPToolbar::ButtonClick, this, &frmMain::OfficeXPToolbar1_ButtonClick);
     return bar;
@@ -277,11 +300,11 @@ QWidget* frmMain::buildMainToolbar() {
 
 void frmMain::startUp() {
     setWindowTitle(kTitle + kModifiedMark);
-    // The window comes back as the user left it; the first time, maximised.
-    if (!restoreGeometry(UserSettings().mainWindowGeometry())) {
+    // The window comes back as the user left it; the first time, maximised. A maximised start,
+    // the first or one the user left so, is held against a window manager that drops it.
+    if (!restoreGeometry(UserSettings().mainWindowGeometry()))
         setWindowState(windowState() | Qt::WindowMaximized);
-        m_maximisedStart = true;
-    }
+    m_maximisedStart = windowState() & Qt::WindowMaximized;
     m_visual->setDocumentHTML(GetStartHTML());
     m_source->setText(GetStartHTML());
     m_source->setSelStart(0);
@@ -395,10 +418,12 @@ void frmMain::reportWriteFailure(const QString& reason) {
                               .arg(QDir::toNativeSeparators(m_currentFile), reason));
 }
 
-void frmMain::OpenGeneratedPage(const QString& path, std::function<void(bool opened)> done) {
+void frmMain::OpenGeneratedPage(const QString& path, std::function<void(bool opened)> done,
+                                std::function<bool()> write) {
     settleUnwrittenEdits(tr("Save changes to the page before opening the generated page?"),
-                         [this, path, done](bool settled) {
-                             if (settled) {
+                         [this, path, done, write](bool settled) {
+                             const bool opened = settled && (!write || write());
+                             if (opened) {
                                  setCurrentFile(path);
                                  loadVisualView(path);
                                  showPreviewOf(path);
@@ -407,7 +432,7 @@ void frmMain::OpenGeneratedPage(const QString& path, std::function<void(bool ope
                                  UserSettings().addRecent({UserSettings::Recent::Kind::Page, path});
                              }
                              if (done)
-                                 done(settled);
+                                 done(opened);
                          });
 }
 
@@ -478,26 +503,28 @@ void frmMain::OfficeXPToolbar1_ButtonClick(int index, const QString& key) {
 }
 
 void frmMain::addCommandShortcuts() {
-    // The keys a desktop user expects, beside the toolbar: each runs its toolbar command, except
-    // F1, which opens the bundled help page the help command points to.
-    const std::pair<QKeySequence, QString> shortcuts[] = {
-        {QKeySequence::New, QStringLiteral("new")},
-        {QKeySequence::Open, QStringLiteral("open")},
-        {QKeySequence::Save, QStringLiteral("save")},
-        {QKeySequence(Qt::Key_F5), QStringLiteral("preview")},
-    };
-    for (const auto& [keys, command] : shortcuts) {
+    // The keys beside the toolbar: each runs its toolbar command; F1 opens the bundled help page
+    // the help command points to, and F10 takes the keyboard to the main toolbar.
+    const auto addKey = [this](const QString& name, const QKeySequence& keys, auto run) {
         auto* action = new QAction(this);
-        action->setObjectName(QStringLiteral("shortcut_") + command);
+        action->setObjectName(QStringLiteral("shortcut_") + name);
         action->setShortcut(keys);
-        connect(action, &QAction::triggered, this, [this, command] { runMainCommand(command); });
+        connect(action, &QAction::triggered, this, run);
         addAction(action);
-    }
-    auto* help = new QAction(this);
-    help->setObjectName(QStringLiteral("shortcut_helppage"));
-    help->setShortcut(QKeySequence(Qt::Key_F1));
-    connect(help, &QAction::triggered, this, &frmMain::showHelpPage);
-    addAction(help);
+    };
+    for (const MainToolbarItem& item : MainToolbarItems())
+        if (const QKeySequence keys = commandKeys(item.key); !keys.isEmpty())
+            addKey(item.key, keys, [this, command = item.key] { runMainCommand(command); });
+    addKey(QStringLiteral("helppage"), QKeySequence(Qt::Key_F1), [this] { showHelpPage(); });
+    addKey(QStringLiteral("toolbar"), QKeySequence(kToolbarKey),
+           [this] { m_mainBar->setFocus(Qt::ShortcutFocusReason); });
+}
+
+// Escape leaves a toolbar (or any other control around the page) for the page's view.
+void frmMain::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && m_tabs->currentWidget() && m_tabs->isEnabled())
+        return m_tabs->currentWidget()->setFocus(Qt::OtherFocusReason);
+    QMainWindow::keyPressEvent(event);
 }
 
 void frmMain::runMainCommand(const QString& key) {

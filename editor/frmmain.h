@@ -60,10 +60,13 @@ public:
     // The text a new page starts from.
     static QString GetStartHTML();
 
-    // Takes over a page the wizard has just generated: every view shows it and it becomes the
-    // current file. The selected tab stays and nothing is written. `done` is told false when the
-    // user chose to stay with the unwritten edits of the page shown.
-    void OpenGeneratedPage(const QString& path, std::function<void(bool opened)> done = {});
+    // Takes over a page the wizard generates: every view shows it and it becomes the current
+    // file; the selected tab stays. Edits the views hold that no save has written are settled
+    // first (kept or let go by the user), and only then does `write` write the page (none: it is
+    // written already), so that keeping them never writes over the new page. `done` is told
+    // false when the user chose to stay with the page shown, or `write` wrote nothing.
+    void OpenGeneratedPage(const QString& path, std::function<void(bool opened)> done = {},
+                           std::function<bool()> write = {});
 
     HtmlEditView* visualView() const { return m_visual; }
     SourceView* sourceView() const { return m_source; }
@@ -85,6 +88,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 

@@ -31,7 +31,9 @@ LinkDialog::LinkDialog(const QString& address, QWidget* parent)
                             this);
     lead->setWordWrap(true);
     layout->addRow(lead);
-    layout->addRow(tr("&Address:"), addressRow);
+    auto* addressLabel = new QLabel(tr("&Address:"), this);
+    addressLabel->setBuddy(m_address);
+    layout->addRow(addressLabel, addressRow);
     layout->addRow(buttons);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);

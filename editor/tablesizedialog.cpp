@@ -6,6 +6,10 @@
 
 namespace kestrova {
 
+namespace {
+constexpr int kMinimumWidth = 300;
+} // namespace
+
 TableSizeDialog::TableSizeDialog(QWidget* parent)
     : QDialog(parent), m_rows(new QSpinBox(this)), m_columns(new QSpinBox(this)) {
     setWindowTitle(tr("Insert Table"));
@@ -20,6 +24,8 @@ TableSizeDialog::TableSizeDialog(QWidget* parent)
     layout->addRow(buttons);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    // Wide enough for its title beside the window system's buttons, in every language.
+    setMinimumWidth(kMinimumWidth);
 }
 
 int TableSizeDialog::rows() const {

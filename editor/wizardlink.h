@@ -8,8 +8,9 @@ namespace kestrova {
 // program gives it one (app/), so that the editor and the wizard each build and run alone.
 class WizardLink {
 public:
-    // As the user left it, reset for a new page, or reset with the frame for loading a saved
-    // project shown.
+    // As the user left it (with the saved project of the page being edited, when one generated
+    // it and the wizard holds no unsaved changes), reset for a new page, or reset with the frame
+    // for loading a saved project shown.
     enum class Start { AsLeft, NewProject, SavedProject };
 
     virtual ~WizardLink() = default;

@@ -23,6 +23,9 @@ public:
     // Fills `project` with what the file holds; the notice tells the user what could not be
     // loaded. A file that is no project text at all changes nothing and is a failure.
     Result<Done> load(const QString& fileName, SalesPageProject& project) const;
+    // The name of the saved project that generated the page at this path (the one saved last
+    // when several did), or the empty text when none did.
+    QString projectOfPage(const QString& page) const;
 
 private:
     DataFolders m_folders;

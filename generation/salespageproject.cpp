@@ -18,9 +18,9 @@ using ListField = QList<QStringList> SalesPageProject::*;
     }
 
 // Walk order: the steps' text boxes, then the list editors' entry boxes, then the generated page's
-// record (last, so older project files keep their order), then the lists.
-const std::array<std::pair<QString, TextField>, 33>& textFields() {
-    static const std::array<std::pair<QString, TextField>, 33> fields{
+// record and the template chosen (last, so older project files keep their order), then the lists.
+const std::array<std::pair<QString, TextField>, 34>& textFields() {
+    static const std::array<std::pair<QString, TextField>, 34> fields{
         KESTROVA_FIELD(txtSoftwareName),
         KESTROVA_FIELD(txtOneLiner),
         KESTROVA_FIELD(txtKeywords),
@@ -54,6 +54,7 @@ const std::array<std::pair<QString, TextField>, 33>& textFields() {
         KESTROVA_FIELD(txtTestimonialAdditionalInfo),
         KESTROVA_FIELD(txtTestimonial),
         KESTROVA_FIELD(GeneratedPageSHA256),
+        KESTROVA_FIELD(cmbTemplates),
     };
     return fields;
 }

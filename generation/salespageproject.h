@@ -36,6 +36,9 @@ struct SalesPageProject {
     // No box of the wizard: the SHA-256 of the page as it was last generated, so that generating
     // again can tell whether the page was edited since.
     QString GeneratedPageSHA256;
+    // The template chosen on the wizard's step 9, by name; empty in project files from before it
+    // was kept.
+    QString cmbTemplates;
 
     QList<QStringList> lvwFAQ, lvwFeatures, lvwTestimonial;
 };

@@ -107,7 +107,7 @@ void replaceBlock(QByteArray& page, const QByteArray& inner, const QByteArray& f
 
 struct Blocks {
     QByteArray testimonial1, testimonial2, image, faq, features, tryDemo, notConvinced;
-    QByteArray tryRequirements, tryProblems, site;
+    QByteArray tryRequirements, tryProblems, site, orderNow;
 };
 
 Blocks cutBlocks(const QByteArray& page) {
@@ -122,6 +122,7 @@ Blocks cutBlocks(const QByteArray& page) {
         GetTemplateBlock("VELLORAN_DATA_TRY_REQUIREMENTS", page),
         GetTemplateBlock("VELLORAN_DATA_TRY_PROBLEMS", page),
         GetTemplateBlock("VELLORAN_DATA_SITE", page),
+        GetTemplateBlock("VELLORAN_DATA_ORDER_NOW", page),
     };
 }
 
@@ -201,6 +202,15 @@ QByteArray inAttribute(const QString& address) {
     return address.toHtmlEscaped().toUtf8();
 }
 
+// A block that shows one text of the project, or nothing when that text is blank.
+QByteArray textBlock(const QByteArray& block, QByteArrayView placeholder, const QString& text) {
+    if (isBlank(text))
+        return {};
+    QByteArray copy = block;
+    replaceAll(copy, placeholder, asTyped(text));
+    return copy;
+}
+
 // Filled first, so that the block may hold any placeholder of the whole page; what it brings in
 // holds no "<", so no later step finds a mark in it.
 QByteArray siteBlock(const Blocks& blocks, const SalesPageProject& project,
@@ -262,16 +272,16 @@ QByteArray fill(QByteArray page, const SalesPageProject& project, const QString&
     replaceAll(page, "<VELLORAN_DATA_ORDER_END_DATE>", asTyped(p.txtOrderWithinHours));
     replaceAll(page, "<VELLORAN_DATA_NEWPRICE>", asTyped(p.txtSpecialPrice));
     replaceAll(page, "<VELLORAN_DATA_ORDER_URL>", orderLink(p.txtPurchaseURL));
+    // What a buyer gets for ordering now, beside the order button.
+    replaceBlock(
+        page, blocks.orderNow,
+        textBlock(blocks.orderNow, "<VELLORAN_DATA_ORDER_NOW_DATA>", p.txtOrderNowIncentive));
 
     replaceBlock(page, blocks.tryDemo, demoBlock(blocks, p));
 
-    QByteArray notConvinced;
-    if (!isBlank(p.txtOrderLaterIncentive)) {
-        notConvinced = blocks.notConvinced;
-        replaceAll(notConvinced, "<VELLORAN_DATA_NOT_CONVINCED_DATA>",
-                   asTyped(p.txtOrderLaterIncentive));
-    }
-    replaceBlock(page, blocks.notConvinced, notConvinced);
+    replaceBlock(page, blocks.notConvinced,
+                 textBlock(blocks.notConvinced, "<VELLORAN_DATA_NOT_CONVINCED_DATA>",
+                           p.txtOrderLaterIncentive));
 
     replaceAll(page, "<VELLORAN_DATA_COPYRIGHT>", asTyped(p.txtCopyRightInfo));
     return page;

@@ -119,6 +119,14 @@
         <source>Cancel</source>
         <translation>Abbrechen</translation>
     </message>
+    <message>
+        <source>Files and folders to upload</source>
+        <translation>Hochzuladende Dateien und Ordner</translation>
+    </message>
+    <message>
+        <source>What the upload will do</source>
+        <translation>Was beim Hochladen geschieht</translation>
+    </message>
 </context>
 <context>
     <name>UploadFailures</name>
@@ -759,6 +767,14 @@ Rückgabewert: 0, wenn jede Datei angekommen ist, 130 nach Abbruch mit Strg+C, s
         <source>Put Copied Pictures in the Page&apos;s images Folder</source>
         <translation>Kopierte Bilder in den Ordner „images“ der Seite legen</translation>
     </message>
+    <message>
+        <source>Formatting</source>
+        <translation>Formatierung</translation>
+    </message>
+    <message>
+        <source>A picture from outside the page&apos;s folder is copied beside the page; ticked, into a folder named images beside the page instead.</source>
+        <translation>Ein Bild von außerhalb des Seitenordners wird neben die Seite kopiert; ist dies angekreuzt, stattdessen in einen Ordner namens images neben der Seite.</translation>
+    </message>
 </context>
 <context>
     <name>kestrova::FrmUploadInfo</name>
@@ -1118,6 +1134,10 @@ Vertrauen Sie ihm nur, wenn Ihnen der Administrator des Servers genau diesen Fin
     <message>
         <source>The key file %1 is locked with a passphrase. Enter it to upload:</source>
         <translation>Die Schlüsseldatei %1 ist mit einer Passphrase geschützt. Geben Sie sie zum Hochladen ein:</translation>
+    </message>
+    <message>
+        <source>Passphrase</source>
+        <translation>Passphrase</translation>
     </message>
 </context>
 <context>
@@ -1712,6 +1732,14 @@ Sie werden jetzt zur Website von %3 geleitet, wo Sie aktuelle Informationen und 
         <source>Save changes to the page before closing?</source>
         <translation>Änderungen an der Seite vor dem Schließen speichern?</translation>
     </message>
+    <message>
+        <source>Commands</source>
+        <translation>Befehle</translation>
+    </message>
+    <message>
+        <source>Views of the page</source>
+        <translation>Ansichten der Seite</translation>
+    </message>
 </context>
 <context>
     <name>kestrova::frmWizard</name>
@@ -2079,6 +2107,26 @@ Sie werden jetzt zur Website von %3 geleitet, wo Sie aktuelle Informationen und 
         <source>sales page wizard</source>
         <translation>Verkaufsseiten-Assistent</translation>
     </message>
+    <message>
+        <source>Saved projects</source>
+        <translation>Gespeicherte Projekte</translation>
+    </message>
+    <message>
+        <source>Template</source>
+        <translation>Vorlage</translation>
+    </message>
+    <message>
+        <source>Preview of the page</source>
+        <translation>Vorschau der Seite</translation>
+    </message>
+    <message>
+        <source>Page file</source>
+        <translation>Seitendatei</translation>
+    </message>
+    <message>
+        <source>Saved as %1 at %2</source>
+        <translation>Gespeichert als %1 um %2</translation>
+    </message>
 </context>
 <context>
     <name>kestrova::maker</name>
@@ -2125,6 +2173,10 @@ Sie werden jetzt zur Website von %3 geleitet, wo Sie aktuelle Informationen und 
     <message>
         <source>[file]</source>
         <translation>[Datei]</translation>
+    </message>
+    <message>
+        <source>kestrova: started as root, so the browser engine runs without its sandbox. Start Kestrova as an ordinary user to keep it.</source>
+        <translation>kestrova: als root gestartet, daher läuft die Browser-Engine ohne ihre Sandbox. Starten Sie Kestrova als gewöhnlicher Benutzer, damit sie erhalten bleibt.</translation>
     </message>
 </context>
 </TS>

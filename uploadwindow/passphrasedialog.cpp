@@ -18,6 +18,7 @@ PassphraseDialog::PassphraseDialog(const QString& keyFile, QWidget* parent)
     setWindowTitle(tr("Kestrova : Key Passphrase"));
     m_passphrase->setObjectName(QStringLiteral("txtPassphrase"));
     m_passphrase->setEchoMode(QLineEdit::Password);
+    m_passphrase->setAccessibleName(tr("Passphrase"));
     // A box of this dialog, not a setting of the window it belongs to.
     WidgetFormWindow::leaveOut(m_passphrase);
     m_remember->setObjectName(QStringLiteral("chkRemember"));

@@ -3,9 +3,11 @@
 #include "widgets/bgrcolor.h"
 #include "widgets/eventmasks.h"
 #include "widgets/grayoutpicture.h"
+#include "widgets/officexptoolbaraccessible.h"
 
 #include <cmath>
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QToolTip>
@@ -31,7 +33,10 @@ QRectF ToPixels(QRectF twips) {
 } // namespace
 
 OfficeXPToolbar::OfficeXPToolbar(QWidget* parent) : QWidget(parent) {
+    InstallToolbarAccessibility();
     setMouseTracking(true);
+    // Reached with Tab or the window's key for it; a click leaves the focus where it was.
+    setFocusPolicy(Qt::TabFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
     // The strip keeps its height; only its width follows the host.
     setFixedHeight(int(ToolbarModel::Height / TwipsPerPixel));
@@ -46,6 +51,8 @@ int OfficeXPToolbar::AddButton(int buttonType, const QIcon& icon, const QString&
                                         toolTipText, lineColor, fillColor, pressColor);
     m_icons.push_back(icon);
     m_disabledCopies.emplace_back();
+    if (m_keyboardButton < 0 && m_model.button(index))
+        m_keyboardButton = index;
     updateGeometry();
     update();
     return index;
@@ -55,8 +62,73 @@ bool OfficeXPToolbar::SetStatus(int index, int status) {
     if (!m_model.setStatus(index, status))
         return false;
     m_disabledCopies[size_t(index)] = status == 0 ? disabledCopy(index) : QImage();
+    if (index == m_keyboardButton && status == 0)
+        m_keyboardButton = enabledButtonFrom(index, 1) != index ? enabledButtonFrom(index, 1)
+                                                                : enabledButtonFrom(index, -1);
     update();
     return true;
+}
+
+void OfficeXPToolbar::clickButton(int index) {
+    const ToolbarModel::Item* item = m_model.button(index);
+    if (item && item->enabled)
+        emit ButtonClick(index, item->key);
+}
+
+int OfficeXPToolbar::enabledButtonFrom(int from, int steps) const {
+    const int step = steps < 0 ? -1 : 1;
+    int found = from;
+    for (int index = from + step, left = std::abs(steps);
+         left > 0 && index >= 0 && index < int(m_model.items().size()); index += step) {
+        if (const ToolbarModel::Item* item = m_model.button(index); item && item->enabled) {
+            found = index;
+            --left;
+        }
+    }
+    return found;
+}
+
+void OfficeXPToolbar::moveKeyboardTo(int index) {
+    if (index == m_keyboardButton)
+        return;
+    m_keyboardButton = index;
+    update();
+    NotifyToolbarFocus(*this);
+}
+
+void OfficeXPToolbar::keyPressEvent(QKeyEvent* event) {
+    const int items = int(m_model.items().size());
+    switch (event->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Up:
+        return moveKeyboardTo(enabledButtonFrom(m_keyboardButton, -1));
+    case Qt::Key_Right:
+    case Qt::Key_Down:
+        return moveKeyboardTo(enabledButtonFrom(m_keyboardButton, 1));
+    case Qt::Key_Home:
+        return moveKeyboardTo(enabledButtonFrom(-1, 1) >= 0 ? enabledButtonFrom(-1, 1)
+                                                            : m_keyboardButton);
+    case Qt::Key_End:
+        return moveKeyboardTo(enabledButtonFrom(items, -1) < items ? enabledButtonFrom(items, -1)
+                                                                   : m_keyboardButton);
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        return clickButton(m_keyboardButton);
+    default:
+        QWidget::keyPressEvent(event);
+    }
+}
+
+void OfficeXPToolbar::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    update();
+    NotifyToolbarFocus(*this);
+}
+
+void OfficeXPToolbar::focusOutEvent(QFocusEvent* event) {
+    QWidget::focusOutEvent(event);
+    update();
 }
 
 std::optional<int> OfficeXPToolbar::GetStatus(int index) const {
@@ -122,6 +194,15 @@ void OfficeXPToolbar::paintEvent(QPaintEvent*) {
         painter.fillRect(pixels, ColorFromBgr(item.boxFill));
         painter.setPen(QPen(ColorFromBgr(item.boxBorder), 0));
         painter.drawRect(pixels.adjusted(0, 0, -1, -1));
+    }
+
+    // The keyboard's button: a ring where the hover box stands.
+    if (const ToolbarModel::Item* item = m_model.button(m_keyboardButton); item && hasFocus()) {
+        const QRectF box =
+            ToPixels(QRectF(item->picture - QPointF(ToolbarModel::BoxMargin, 0),
+                            QSizeF(ToolbarModel::BoxWidth, ToolbarModel::BoxHeight)));
+        painter.setPen(QPen(ColorFromBgr(item->boxBorder), 1, Qt::DotLine));
+        painter.drawRect(box.adjusted(0.5, 0.5, -1.5, -1.5));
     }
 
     for (size_t i = 0; i < items.size(); ++i) {

@@ -23,6 +23,10 @@ namespace kestrova {
 //
 // Items are numbered from 0 in the order added; buttons and separators share the numbering.
 // Colours are 0x00BBGGRR integers.
+//
+// The keyboard reaches the bar as one stop of the Tab chain: the arrow keys, Home and End move
+// between its enabled buttons, Return, Enter and Space click the one with the focus (a ring
+// around its picture shows which). A screen reader sees a toolbar of named buttons.
 class OfficeXPToolbar final : public QWidget {
     Q_OBJECT
     Q_PROPERTY(quint32 HighlightBackColor READ HighlightBackColor WRITE setHighlightBackColor)
@@ -57,6 +61,10 @@ public:
     void setImageDisplacement(int twips) { m_model.imageDisplacement = twips; }
 
     const ToolbarModel& model() const { return m_model; }
+    // The button the keyboard is at, or -1 when the bar has no button.
+    int keyboardButton() const { return m_keyboardButton; }
+    // Clicks a button as the pointer would: ButtonClick with its key, when it is enabled.
+    void clickButton(int index);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -76,12 +84,20 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     QImage disabledCopy(int index) const;
     QPoint inPicture(int index, QPointF position) const;
+    // The enabled button `steps` buttons on from `from` (backwards when negative), stopping at
+    // either end; `from` itself when there is none.
+    int enabledButtonFrom(int from, int steps) const;
+    void moveKeyboardTo(int index);
 
     ToolbarModel m_model;
+    int m_keyboardButton = -1;
     std::vector<QIcon> m_icons;
     std::vector<QImage> m_disabledCopies;
 };

@@ -26,6 +26,7 @@ QString folderKey(UserSettings::FileKind kind) {
 }
 
 const QString kGeometryKey = QStringLiteral("MainWindow/Geometry");
+const QString kWizardGeometryKey = QStringLiteral("Wizard/Geometry");
 const QString kPreviewWidthKey = QStringLiteral("MainWindow/PreviewWidth");
 const QString kImagesFolderKey = QStringLiteral("Editor/PicturesInImagesFolder");
 const QString kRecentKey = QStringLiteral("Recent/Opened");
@@ -63,6 +64,14 @@ QByteArray UserSettings::mainWindowGeometry() const {
 
 void UserSettings::setMainWindowGeometry(const QByteArray& geometry) {
     m_settings->setValue(kGeometryKey, geometry);
+}
+
+QByteArray UserSettings::wizardGeometry() const {
+    return m_settings->value(kWizardGeometryKey).toByteArray();
+}
+
+void UserSettings::setWizardGeometry(const QByteArray& geometry) {
+    m_settings->setValue(kWizardGeometryKey, geometry);
 }
 
 int UserSettings::previewWidth() const {

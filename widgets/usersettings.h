@@ -12,8 +12,8 @@ namespace kestrova {
 
 // The user's own choices that outlive a run, kept in the user's configuration folder
 // (~/.config/kestrova/kestrova.ini), beside the password key: where each kind of file dialog
-// starts, the editor window's place on the screen, where copied pictures go, and the pages and
-// projects opened last.
+// starts, the editor window's and the wizard's places on the screen, where copied pictures go,
+// and the pages and projects opened last.
 class UserSettings final {
 public:
     // The kinds of file a dialog asks for; each remembers its own folder.
@@ -34,6 +34,11 @@ public:
     // first time.
     QByteArray mainWindowGeometry() const;
     void setMainWindowGeometry(const QByteArray& geometry);
+
+    // The wizard's size, place and maximised state (QWidget::saveGeometry); empty the first
+    // time.
+    QByteArray wizardGeometry() const;
+    void setWizardGeometry(const QByteArray& geometry);
 
     // The width the editor's preview shows the page at, in CSS pixels; 0, the first time, for
     // the whole width of its tab.

@@ -2,8 +2,10 @@
 
 #include "widgets/bgrcolor.h"
 #include "widgets/eventmasks.h"
+#include "widgets/xpcmdbuttonaccessible.h"
 
 #include <algorithm>
+#include <QAccessible>
 #include <QCursor>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -35,6 +37,7 @@ QPixmap Skin(qreal ratio) {
 } // namespace
 
 xpcmdbutton::xpcmdbutton(QWidget* parent) : QWidget(parent) {
+    InstallFlatButtonAccessibility();
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
     setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
@@ -58,6 +61,8 @@ void xpcmdbutton::setCaption(const QString& caption) {
     registerAccessKey();
     updateGeometry();
     update();
+    QAccessibleEvent named(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&named);
 }
 
 void xpcmdbutton::setState(int state) {
@@ -175,7 +180,12 @@ void xpcmdbutton::keyPressEvent(QKeyEvent* event) {
     emit KeyDown(event->key(), ShiftMask(event->modifiers()));
     if (!event->text().isEmpty())
         emit KeyPress(event->text().front().unicode());
-    if (event->key() != Qt::Key_Space)
+    // Return and Enter click the button with the focus at once, as they do a dialog's buttons;
+    // Space clicks it when it comes up.
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && !event->isAutoRepeat())
+        emit Click();
+    else if (!enter && event->key() != Qt::Key_Space)
         QWidget::keyPressEvent(event);
 }
 

@@ -18,7 +18,8 @@ namespace kestrova {
 //   connect(next, &xpcmdbutton::Click, wizard, &frmWizard::xpcmdNext_Click);
 //
 // Enabled is the widget's own enabled state and Font its font: a disabled button takes no pointer
-// or key input. Space clicks a button that has the keyboard focus.
+// or key input. Space, Return and Enter click a button that has the keyboard focus. A screen
+// reader sees a push button named by its caption.
 class xpcmdbutton final : public QWidget {
     Q_OBJECT
     Q_PROPERTY(QString Caption READ Caption WRITE setCaption)

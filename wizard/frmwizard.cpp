@@ -25,9 +25,11 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QHideEvent>
 #include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -35,6 +37,7 @@
 #include <QShowEvent>
 #include <QStackedWidget>
 #include <QSvgRenderer>
+#include <QTime>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QUrl>
@@ -62,6 +65,12 @@ constexpr int kWindowWidth = 9180 / kTwipsPerPixel;
 constexpr int kWindowHeight = 6210 / kTwipsPerPixel;
 constexpr int kFirstColumnWidth = 7000 / kTwipsPerPixel;
 constexpr int kBannerHeight = 44;
+// A box for text of several lines is at least this high: two lines.
+constexpr int kMultiBoxHeight = 34;
+const char* const kDesignedHeight = "kestrovaDesignedHeight";
+// A list of entries is at least this high, and grows this much against a box's height.
+constexpr int kListHeight = 64;
+constexpr int kListStretch = 100;
 
 const char* const kAddressProperty = "kestrovaAddress";
 
@@ -167,6 +176,17 @@ QLabel* shortLabel(const QString& text, QWidget* parent) {
     return shown;
 }
 
+// The label is the name of the box it leads to, for a screen reader as for the eye.
+QLabel* leads(QLabel* label, QWidget* box) {
+    label->setBuddy(box);
+    return label;
+}
+
+// A label beside the box it names.
+QLabel* buddyLabel(const QString& text, QWidget* box, QWidget* parent) {
+    return leads(shortLabel(text, parent), box);
+}
+
 QLabel* leadText(const QString& text, QWidget* parent) {
     QLabel* lead = label(text, parent);
     QFont bold = lead->font();
@@ -181,19 +201,30 @@ QLineEdit* lineBox(const QString& name, QWidget* parent) {
     return box;
 }
 
+// A box for text of several lines: about `height` high at the window's designed size, growing
+// with the window in that proportion to the step's other boxes, and never below two lines.
 QPlainTextEdit* multiBox(const QString& name, int height, QWidget* parent) {
     auto* box = new QPlainTextEdit(parent);
     box->setObjectName(name);
     box->setTabChangesFocus(true);
-    box->setFixedHeight(height);
+    box->setMinimumHeight(kMultiBoxHeight);
+    box->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
+    box->setProperty(kDesignedHeight, height);
     return box;
 }
 
+// Adds a box for text of several lines, which takes its share of the step's height.
+void addMultiBox(QBoxLayout* layout, QPlainTextEdit* box) {
+    layout->addWidget(box, box->property(kDesignedHeight).toInt());
+}
+
+// A button at least `width` wide, and wider where its caption needs it (as in German).
 xpcmdbutton* button(const QString& name, const QString& caption, QWidget* parent, int width = 80) {
     auto* made = new xpcmdbutton(parent);
     made->setObjectName(name);
     made->setCaption(caption);
-    made->setFixedSize(width, 24);
+    made->setMinimumWidth(width);
+    made->setFixedHeight(24);
     return made;
 }
 
@@ -207,9 +238,12 @@ QVBoxLayout* stepPanel(QWidget* step, int number, const QString& title) {
     return layout;
 }
 
-QTreeWidget* listView(const QString& name, QWidget* parent) {
+QTreeWidget* listView(const QString& name, const QString& shownName, QWidget* parent) {
     auto* list = new QTreeWidget(parent);
     list->setObjectName(name);
+    list->setAccessibleName(shownName);
+    list->setMinimumHeight(kListHeight);
+    list->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
     list->setRootIsDecorated(false);
     list->setUniformRowHeights(true);
     list->setAllColumnsShowFocus(true);
@@ -226,6 +260,11 @@ QHBoxLayout* listWithButtons(QTreeWidget* list, const QList<xpcmdbutton*>& comma
     buttons->addStretch();
     row->addLayout(buttons);
     return row;
+}
+
+// Adds a list with its buttons, which takes the larger share of the step's height.
+void addList(QBoxLayout* layout, QHBoxLayout* listRow) {
+    layout->addLayout(listRow, kListStretch);
 }
 
 void connectListButtons(ListEditor* editor, xpcmdbutton* add, xpcmdbutton* update,
@@ -255,11 +294,10 @@ frmWizard::frmWizard(DataFolders folders, PasswordProtector protector, PageHandO
         m_dialogs = std::make_unique<WidgetWizardDialogs>(this);
     showStartCaption();
     setWindowIcon(parent ? parent->window()->windowIcon() : QApplication::windowIcon());
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
     setModal(true);
     setFont(wizardFont());
-    setFixedSize(kWindowWidth, kWindowHeight);
 
     buildWindow();
     bindControls();
@@ -276,9 +314,14 @@ frmWizard::frmWizard(DataFolders folders, PasswordProtector protector, PageHandO
     FillListFromFolder(m_folders, QStringLiteral("templates"), QStringLiteral(".htm"), cmbTemplates,
                        *m_dialogs);
 
-    const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
-    if (screen)
-        move(screen->availableGeometry().center() - rect().center());
+    // Sales copy is written here: the window takes the size the user gave it last, at first its
+    // designed size in the middle of the screen.
+    if (!restoreGeometry(UserSettings().wizardGeometry())) {
+        resize(minimumSizeHint().expandedTo(QSize(kWindowWidth, kWindowHeight)));
+        const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
+        if (screen)
+            move(screen->availableGeometry().center() - rect().center());
+    }
 
     if (m_recovery.claim()) {
         auto* every = new QTimer(this);
@@ -298,6 +341,11 @@ frmWizard::~frmWizard() {
 void frmWizard::letChangesGo() {
     m_unsaved = false;
     m_recovery.remove();
+}
+
+void frmWizard::hideEvent(QHideEvent* event) {
+    UserSettings().setWizardGeometry(saveGeometry());
+    QDialog::hideEvent(event);
 }
 
 void frmWizard::showEvent(QShowEvent* event) {
@@ -368,9 +416,13 @@ void frmWizard::buildWindow() {
     auto* close = button(QStringLiteral("xpcmdClose"), tr("&Close"), this);
     auto* previous = button(QStringLiteral("xpcmdPrevious"), tr("&Previous"), this);
     auto* next = button(QStringLiteral("xpcmdNext"), tr("&Next"), this);
+    // What the last save did, until the project changes again.
+    lblStatus = new QLabel(this);
+    lblStatus->setObjectName(QStringLiteral("lblStatus"));
+    lblStatus->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     bottom->addWidget(save);
     bottom->addWidget(close);
-    bottom->addStretch();
+    bottom->addWidget(lblStatus, 1);
     bottom->addWidget(previous);
     bottom->addWidget(next);
     connect(save, &xpcmdbutton::Click, this, &frmWizard::xpcmdSave_Click);
@@ -395,15 +447,21 @@ void frmWizard::buildWindow() {
     window->addWidget(rule);
     window->addLayout(bottom);
 
-    // The open-existing frame lies over step 1, below the name, once the layout has placed it.
-    window->activate();
+    // The open-existing frame lies over step 1 from below the name to the end of the keywords,
+    // wherever the layout puts them.
+    step1Keywords()->installEventFilter(this);
+}
+
+QWidget* frmWizard::step1Keywords() const {
+    return m_steps->widget(0)->findChild<QWidget*>(QStringLiteral("txtKeywords"));
+}
+
+void frmWizard::placeOpenExistingFrame() {
     QWidget* step1 = m_steps->widget(0);
-    step1->resize(m_steps->size());
-    step1->layout()->activate();
-    const int top1 = txtSoftwareName->mapTo(step1, QPoint(0, txtSoftwareName->height())).y() + 6;
-    const QWidget* keywords = step1->findChild<QWidget*>(QStringLiteral("txtKeywords"));
-    const int bottom1 = keywords->mapTo(step1, QPoint(0, keywords->height())).y();
-    FrameLoadSoftware->setGeometry(0, top1, step1->width(), bottom1 - top1);
+    const QWidget* keywords = step1Keywords();
+    const int top = txtSoftwareName->mapTo(step1, QPoint(0, txtSoftwareName->height())).y() + 6;
+    const int bottom = keywords->mapTo(step1, QPoint(0, keywords->height())).y();
+    FrameLoadSoftware->setGeometry(0, top, step1->width(), bottom - top);
 }
 
 QWidget* frmWizard::buildStep1() {
@@ -418,31 +476,39 @@ QWidget* frmWizard::buildStep1() {
     auto* nameRow = new QHBoxLayout;
     nameRow->addWidget(txtSoftwareName, 1);
     nameRow->addWidget(openExisting);
-    grid->addWidget(shortLabel(tr("Name of Software :"), step), 0, 0);
+    grid->addWidget(buddyLabel(tr("Name of Software :"), txtSoftwareName, step), 0, 0);
     grid->addLayout(nameRow, 0, 1);
-    grid->addWidget(shortLabel(tr("One Liner catch phrase :"), step), 1, 0);
-    grid->addWidget(lineBox(QStringLiteral("txtOneLiner"), step), 1, 1);
-    grid->addWidget(shortLabel(tr("Keywords :"), step), 2, 0, Qt::AlignTop);
-    grid->addWidget(multiBox(QStringLiteral("txtKeywords"), 50, step), 2, 1);
-    grid->addWidget(shortLabel(tr("Contact URL/Email :"), step), 3, 0);
-    grid->addWidget(lineBox(QStringLiteral("txtSupportURL"), step), 3, 1);
-    grid->addWidget(shortLabel(tr("Affiliates URL/Email :"), step), 4, 0);
-    grid->addWidget(lineBox(QStringLiteral("txtAffiliateURL"), step), 4, 1);
-    grid->addWidget(shortLabel(tr("Web address of this page's site :"), step), 5, 0);
+    QLineEdit* oneLiner = lineBox(QStringLiteral("txtOneLiner"), step);
+    grid->addWidget(buddyLabel(tr("One Liner catch phrase :"), oneLiner, step), 1, 0);
+    grid->addWidget(oneLiner, 1, 1);
+    QPlainTextEdit* keywords = multiBox(QStringLiteral("txtKeywords"), 50, step);
+    grid->addWidget(buddyLabel(tr("Keywords :"), keywords, step), 2, 0, Qt::AlignTop);
+    grid->addWidget(keywords, 2, 1);
+    grid->setRowStretch(2, 1);
+    QLineEdit* contact = lineBox(QStringLiteral("txtSupportURL"), step);
+    grid->addWidget(buddyLabel(tr("Contact URL/Email :"), contact, step), 3, 0);
+    grid->addWidget(contact, 3, 1);
+    QLineEdit* affiliates = lineBox(QStringLiteral("txtAffiliateURL"), step);
+    grid->addWidget(buddyLabel(tr("Affiliates URL/Email :"), affiliates, step), 4, 0);
+    grid->addWidget(affiliates, 4, 1);
     QLineEdit* siteAddress = lineBox(QStringLiteral("txtSiteAddress"), step);
+    grid->addWidget(buddyLabel(tr("Web address of this page's site :"), siteAddress, step), 5, 0);
     siteAddress->setPlaceholderText(QStringLiteral("https://www.example.com/"));
     siteAddress->setToolTip(
         tr("The address of the folder on your web site that the page goes to. With it, the page "
            "gives search engines and social networks its own full address and its picture's."));
     grid->addWidget(siteAddress, 5, 1);
     grid->setColumnStretch(1, 1);
-    layout->addLayout(grid);
+    layout->addLayout(grid, 50);
+    QPlainTextEdit* explain = multiBox(QStringLiteral("txtExplainIn30Secs"), 66, step);
+    layout->addWidget(leads(
+        label(tr("If you had 30 seconds to explain your software, what would you say..."), step),
+        explain));
+    addMultiBox(layout, explain);
+    QLineEdit* copyright = lineBox(QStringLiteral("txtCopyRightInfo"), step);
     layout->addWidget(
-        label(tr("If you had 30 seconds to explain your software, what would you say..."), step));
-    layout->addWidget(multiBox(QStringLiteral("txtExplainIn30Secs"), 66, step));
-    layout->addWidget(label(tr("Select a copyright message for your web page."), step));
-    layout->addWidget(lineBox(QStringLiteral("txtCopyRightInfo"), step));
-    layout->addStretch();
+        leads(label(tr("Select a copyright message for your web page."), step), copyright));
+    layout->addWidget(copyright);
     buildOpenExistingFrame(step);
     // "Open Existing" stands beside the name but comes after the step's own boxes, so that no key
     // typed on the way through them can press it.
@@ -462,6 +528,7 @@ void frmWizard::buildOpenExistingFrame(QWidget* step) {
     FrameLoadSoftware->setAutoFillBackground(true);
     cmbExistingSoftware = new QComboBox(FrameLoadSoftware);
     cmbExistingSoftware->setObjectName(QStringLiteral("cmbExistingSoftware"));
+    cmbExistingSoftware->setAccessibleName(tr("Saved projects"));
     auto* load = button(QStringLiteral("xpcmdLoadLoad"), tr("&Load"), FrameLoadSoftware);
     auto* cancel = button(QStringLiteral("xpcmdLoadCancel"), tr("&Cancel"), FrameLoadSoftware);
     auto* row = new QHBoxLayout(FrameLoadSoftware);
@@ -488,20 +555,21 @@ QWidget* frmWizard::buildStep2() {
             "available in the market.")},
     };
     for (const auto& [name, question] : questions) {
-        layout->addWidget(label(question, step));
-        layout->addWidget(multiBox(name, 46, step));
+        QPlainTextEdit* box = multiBox(name, 46, step);
+        layout->addWidget(leads(label(question, step), box));
+        addMultiBox(layout, box);
     }
-    layout->addStretch();
     return step;
 }
 
 QWidget* frmWizard::buildStep3() {
     auto* step = new QWidget;
     QVBoxLayout* layout = stepPanel(step, 3, tr("A picture of your product"));
-    layout->addWidget(leadText(tr("Select a screenshot/box shot of your product. It "
-                                  "should be jpg/jpeg/gif format"),
-                               step));
     txtProductImage = lineBox(QStringLiteral("txtProductImage"), step);
+    layout->addWidget(leads(leadText(tr("Select a screenshot/box shot of your product. It "
+                                        "should be jpg/jpeg/gif format"),
+                                     step),
+                            txtProductImage));
     auto* browse = button(QStringLiteral("xpcmdBrowseProductImage"), tr("Browse"), step);
     auto* pathRow = new QHBoxLayout;
     pathRow->addWidget(txtProductImage, 1);
@@ -517,8 +585,10 @@ QWidget* frmWizard::buildStep3() {
     imgProductImage->setFixedSize(248, 168);
     layout->addWidget(imgProductImage, 0, Qt::AlignHCenter);
 
-    layout->addWidget(label(tr("Insert a caption that best describes this image."), step));
-    layout->addWidget(lineBox(QStringLiteral("txtProductCaption"), step));
+    QLineEdit* caption = lineBox(QStringLiteral("txtProductCaption"), step);
+    layout->addWidget(
+        leads(label(tr("Insert a caption that best describes this image."), step), caption));
+    layout->addWidget(caption);
     layout->addStretch();
     return step;
 }
@@ -526,24 +596,26 @@ QWidget* frmWizard::buildStep3() {
 QWidget* frmWizard::buildStep4() {
     auto* step = new QWidget;
     QVBoxLayout* layout = stepPanel(step, 4, tr("Questions and answers"));
-    layout->addWidget(
-        leadText(tr("Ask yourself, What questions my customers might ask? Add them here."), step));
     auto* question = lineBox(QStringLiteral("txtFAQQuestion"), step);
+    layout->addWidget(leads(
+        leadText(tr("Ask yourself, What questions my customers might ask? Add them here."), step),
+        question));
     layout->addWidget(question);
-    layout->addWidget(label(tr("Give the most convincing answer. Try to use facts and "
-                               "figures to convince them."),
-                            step));
     auto* answer = multiBox(QStringLiteral("txtFAQAnswer"), 44, step);
-    layout->addWidget(answer);
+    layout->addWidget(leads(label(tr("Give the most convincing answer. Try to use facts and "
+                                     "figures to convince them."),
+                                  step),
+                            answer));
+    addMultiBox(layout, answer);
     layout->addWidget(label(tr("After you have typed your question and answer, click on "
                                "Add. You can view it by clicking on the list below. You "
                                "can remove by clicking Remove"),
                             step));
-    lvwFAQ = listView(QStringLiteral("lvwFAQ"), step);
+    lvwFAQ = listView(QStringLiteral("lvwFAQ"), tr("Questions and answers"), step);
     auto* add = button(QStringLiteral("xpcmdFAQAdd"), tr("Add"), step, 72);
     auto* update = button(QStringLiteral("xpcmdFAQUpdate"), tr("Update"), step, 72);
     auto* remove = button(QStringLiteral("xpcmdFAQRemove"), tr("Remove"), step, 72);
-    layout->addLayout(listWithButtons(lvwFAQ, {add, update, remove}), 1);
+    addList(layout, listWithButtons(lvwFAQ, {add, update, remove}));
 
     m_faqEditor =
         new ListEditor(lvwFAQ,
@@ -562,23 +634,24 @@ QWidget* frmWizard::buildStep5() {
                                step));
     auto* name = lineBox(QStringLiteral("txtFeatureName"), step);
     auto* nameRow = new QHBoxLayout;
-    nameRow->addWidget(shortLabel(tr("Name of the feature :"), step));
+    nameRow->addWidget(buddyLabel(tr("Name of the feature :"), name, step));
     nameRow->addWidget(name, 1);
     layout->addLayout(nameRow);
-    layout->addWidget(label(tr("Describe this feature in couple of lines. Also mention "
-                               "what benefit this feature translates to "),
-                            step));
     auto* detail = multiBox(QStringLiteral("txtFeatureDetail"), 44, step);
-    layout->addWidget(detail);
+    layout->addWidget(leads(label(tr("Describe this feature in couple of lines. Also mention "
+                                     "what benefit this feature translates to "),
+                                  step),
+                            detail));
+    addMultiBox(layout, detail);
     layout->addWidget(label(tr("After you have typed your feature, click on Add. You can "
                                "view it by clicking on the list below. You can remove "
                                "by clicking Remove"),
                             step));
-    lvwFeatures = listView(QStringLiteral("lvwFeatures"), step);
+    lvwFeatures = listView(QStringLiteral("lvwFeatures"), tr("Features"), step);
     auto* add = button(QStringLiteral("xpcmdFeatureAdd"), tr("Add"), step, 72);
     auto* update = button(QStringLiteral("xpcmdFeatureUpdate"), tr("Update"), step, 72);
     auto* remove = button(QStringLiteral("xpcmdFeatureRemove"), tr("Remove"), step, 72);
-    layout->addLayout(listWithButtons(lvwFeatures, {add, update, remove}), 1);
+    addList(layout, listWithButtons(lvwFeatures, {add, update, remove}));
 
     m_featureEditor = new ListEditor(
         lvwFeatures,
@@ -593,9 +666,11 @@ QWidget* frmWizard::buildStep5() {
 QWidget* frmWizard::buildStep6() {
     auto* step = new QWidget;
     QVBoxLayout* layout = stepPanel(step, 6, tr("The demo download"));
+    QLineEdit* download = lineBox(QStringLiteral("txtDownloadURL"), step);
     layout->addWidget(
-        label(tr("Please enter the URL where the user can either download a demo"), step));
-    layout->addWidget(lineBox(QStringLiteral("txtDownloadURL"), step));
+        leads(label(tr("Please enter the URL where the user can either download a demo"), step),
+              download));
+    layout->addWidget(download);
     const QList<std::pair<QString, QString>> questions{
         {QStringLiteral("txtDownloadMessage"),
          tr("Please enter a caption that will motivate your user to try the demo")},
@@ -606,10 +681,10 @@ QWidget* frmWizard::buildStep6() {
             "the demo")},
     };
     for (const auto& [name, question] : questions) {
-        layout->addWidget(label(question, step));
-        layout->addWidget(multiBox(name, 50, step));
+        QPlainTextEdit* box = multiBox(name, 50, step);
+        layout->addWidget(leads(label(question, step), box));
+        addMultiBox(layout, box);
     }
-    layout->addStretch();
     return step;
 }
 
@@ -621,28 +696,30 @@ QWidget* frmWizard::buildStep7() {
                                step));
     auto* name = lineBox(QStringLiteral("txtTestimonialName"), step);
     auto* nameRow = new QHBoxLayout;
-    nameRow->addWidget(shortLabel(tr("Name of the person :"), step));
+    nameRow->addWidget(buddyLabel(tr("Name of the person :"), name, step));
     nameRow->addWidget(name, 1);
     layout->addLayout(nameRow);
-    layout->addWidget(label(tr("His/her designation and Organization or URL of his/her "
-                               "website."),
-                            step));
     auto* moreInfo = lineBox(QStringLiteral("txtTestimonialAdditionalInfo"), step);
+    layout->addWidget(leads(label(tr("His/her designation and Organization or URL of his/her "
+                                     "website."),
+                                  step),
+                            moreInfo));
     layout->addWidget(moreInfo);
-    layout->addWidget(label(tr("What does that person say about this software. Write how "
-                               "this software solved a problem."),
-                            step));
     auto* said = multiBox(QStringLiteral("txtTestimonial"), 38, step);
-    layout->addWidget(said);
+    layout->addWidget(leads(label(tr("What does that person say about this software. Write how "
+                                     "this software solved a problem."),
+                                  step),
+                            said));
+    addMultiBox(layout, said);
     layout->addWidget(label(tr("After you have typed the testimonial, click on Add. You "
                                "can view it by clicking on the list below. You can "
                                "remove by clicking Remove"),
                             step));
-    lvwTestimonial = listView(QStringLiteral("lvwTestimonial"), step);
+    lvwTestimonial = listView(QStringLiteral("lvwTestimonial"), tr("Testimonials"), step);
     auto* add = button(QStringLiteral("xpcmdTestimonialAdd"), tr("Add"), step, 72);
     auto* update = button(QStringLiteral("xpcmdTestimonialUpdate"), tr("Update"), step, 72);
     auto* remove = button(QStringLiteral("xpcmdTestimonialRemove"), tr("Remove"), step, 72);
-    layout->addLayout(listWithButtons(lvwTestimonial, {add, update, remove}), 1);
+    addList(layout, listWithButtons(lvwTestimonial, {add, update, remove}));
 
     m_testimonialEditor =
         new ListEditor(lvwTestimonial,
@@ -682,28 +759,33 @@ QWidget* frmWizard::buildStep8() {
             "right now.")},
     };
     for (const auto& [name, question] : questions) {
-        layout->addWidget(label(question, step));
-        layout->addWidget(multiBox(name, 36, step));
+        QPlainTextEdit* box = multiBox(name, 36, step);
+        layout->addWidget(leads(label(question, step), box));
+        addMultiBox(layout, box);
     }
+    // The prices and the hours, each on a line of its own, in boxes that show a price whole.
     auto* prices = new QGridLayout;
     prices->setHorizontalSpacing(8);
-    prices->addWidget(shortLabel(tr("What is the MRP of the software :"), step), 0, 0);
-    prices->addWidget(lineBox(QStringLiteral("txtMRP"), step), 0, 1);
-    prices->addWidget(shortLabel(tr("And the special offer price :"), step), 1, 0);
-    prices->addWidget(lineBox(QStringLiteral("txtSpecialPrice"), step), 1, 1);
-    auto* hours = new QHBoxLayout;
-    hours->addWidget(shortLabel(tr("If ordered within"), step));
+    const QList<std::pair<QString, QString>> amounts{
+        {QStringLiteral("txtMRP"), tr("What is the MRP of the software :")},
+        {QStringLiteral("txtSpecialPrice"), tr("And the special offer price :")},
+    };
+    int row = 0;
+    for (const auto& [name, question] : amounts) {
+        QLineEdit* box = lineBox(name, step);
+        box->setMinimumWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("$0,000.00 USD")));
+        prices->addWidget(buddyLabel(question, box, step), row, 0);
+        prices->addWidget(box, row++, 1);
+    }
     auto* hoursBox = lineBox(QStringLiteral("txtOrderWithinHours"), step);
     hoursBox->setFixedWidth(48);
+    auto* hours = new QHBoxLayout;
     hours->addWidget(hoursBox);
     hours->addWidget(shortLabel(tr("hours"), step));
-    prices->addLayout(hours, 0, 3);
+    prices->addWidget(buddyLabel(tr("If ordered within"), hoursBox, step), row, 0);
+    prices->addLayout(hours, row, 1);
     prices->setColumnStretch(2, 1);
     layout->addLayout(prices);
-    // The hours stand on the price's row and read before the special price below it.
-    setReadingOrder({step->findChild<QWidget*>(QStringLiteral("txtMRP")), hoursBox,
-                     step->findChild<QWidget*>(QStringLiteral("txtSpecialPrice"))});
-    layout->addStretch();
     return step;
 }
 
@@ -714,6 +796,7 @@ QWidget* frmWizard::buildStep9() {
         leadText(tr("Select a template from the list provided below and preview the page."), step));
     cmbTemplates = new QComboBox(step);
     cmbTemplates->setObjectName(QStringLiteral("cmbTemplates"));
+    cmbTemplates->setAccessibleName(tr("Template"));
     auto* preview = button(QStringLiteral("xpcmdMoreTemplates"), tr("Preview"), step);
     auto* inBrowser =
         button(QStringLiteral("xpcmdBrowserPreview"), tr("Preview in browser"), step, 124);
@@ -724,9 +807,11 @@ QWidget* frmWizard::buildStep9() {
     layout->addLayout(row);
     connect(preview, &xpcmdbutton::Click, this, &frmWizard::xpcmdMoreTemplates_Click);
     connect(inBrowser, &xpcmdbutton::Click, this, &frmWizard::xpcmdBrowserPreview_Click);
+    connect(cmbTemplates, &QComboBox::activated, this, &frmWizard::cmbTemplates_Click);
 
     m_templatePreview = new QWebEngineView(step);
     m_templatePreview->setObjectName(QStringLiteral("WebBrowser1"));
+    m_templatePreview->setAccessibleName(tr("Preview of the page"));
     auto* frame = new QFrame(step);
     frame->setFrameShape(QFrame::StyledPanel);
     auto* frameLayout = new QVBoxLayout(frame);
@@ -743,6 +828,7 @@ QWidget* frmWizard::buildStep10() {
     layout->addWidget(
         label(tr("You can now generate the html page and open it in the inbuilt editor."), step));
     txtGeneratedPage = lineBox(QStringLiteral("txtGeneratedPage"), step);
+    txtGeneratedPage->setAccessibleName(tr("Page file"));
     txtGeneratedPage->setPlaceholderText(tr("Chosen when you first generate the page"));
     auto* generate = button(QStringLiteral("xpcmdEditInEditor"), tr("&Generate Page"), step, 112);
     auto* pageRow = new QHBoxLayout;
@@ -806,6 +892,9 @@ bool frmWizard::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonRelease &&
         watched->property(kAddressProperty).isValid())
         openExternally(watched->property(kAddressProperty).toString());
+    if ((event->type() == QEvent::Resize || event->type() == QEvent::Move) &&
+        watched == step1Keywords())
+        placeOpenExistingFrame();
     return QDialog::eventFilter(watched, event);
 }
 
@@ -822,12 +911,17 @@ void frmWizard::ClearAll() {
 SalesPageProject frmWizard::project() const {
     SalesPageProject shown = m_project;
     m_bindings.read(shown);
+    shown.cmbTemplates = cmbTemplates->currentText();
     return shown;
 }
 
+// A template the project names is chosen when it is there; a project without one, or naming one
+// that is gone, keeps the choice there was.
 void frmWizard::setProject(const SalesPageProject& project) {
     m_project = project;
     m_bindings.show(project);
+    if (const int chosen = cmbTemplates->findText(project.cmbTemplates); chosen >= 0)
+        cmbTemplates->setCurrentIndex(chosen);
 }
 
 // The table of bindings: every box and list of the window, found once by its control name, and
@@ -875,7 +969,10 @@ void frmWizard::bindControls() {
 
 // Any change to a box or a list of the project is work that a save has not yet kept.
 void frmWizard::watchForChanges() {
-    const auto changed = [this] { m_unsaved = true; };
+    const auto changed = [this] {
+        m_unsaved = true;
+        lblStatus->clear();
+    };
     for (QWidget* box : m_bindings.controls()) {
         if (auto* line = qobject_cast<QLineEdit*>(box))
             connect(line, &QLineEdit::textChanged, this, changed);
@@ -951,8 +1048,13 @@ bool frmWizard::saveProject() {
                      QDir::toNativeSeparators(m_folders.sitesFolder()), saved.error()));
     FillListFromFolder(m_folders, QStringLiteral("sites"), QStringLiteral(".ini"),
                        cmbExistingSoftware, *m_dialogs);
-    if (saved)
+    if (saved) {
         m_unsaved = false;
+        lblStatus->setText(
+            tr("Saved as %1 at %2")
+                .arg(fileName, QLocale().toString(QTime::currentTime(), QLocale::ShortFormat)));
+        lblStatus->setToolTip(QDir::toNativeSeparators(m_folders.dataFilePath(fileName)));
+    }
     return saved.ok();
 }
 
@@ -1005,6 +1107,13 @@ bool frmWizard::loadProject(const QString& name) {
     return true;
 }
 
+void frmWizard::loadProjectOfPage(const QString& page) {
+    if (page.isEmpty() || m_unsaved || QFileInfo(txtGeneratedPage->text()) == QFileInfo(page))
+        return;
+    if (const QString name = m_store.projectOfPage(page); !name.isEmpty())
+        loadProject(name);
+}
+
 void frmWizard::xpcmdBrowseProductImage_Click() {
     const QString chosen = m_dialogs->chooseProductImage();
     if (!chosen.isEmpty())
@@ -1048,6 +1157,12 @@ void frmWizard::xpcmdMoreTemplates_Click() {
     previewTemplate();
 }
 
+// A template the user chooses is part of the project, and the preview shows it at once.
+void frmWizard::cmbTemplates_Click() {
+    m_unsaved = true;
+    previewTemplate();
+}
+
 void frmWizard::xpcmdBrowserPreview_Click() {
     previewTemplate();
     m_dialogs->openExternally(QUrl::fromLocalFile(m_folders.temporaryPage()));
@@ -1067,12 +1182,22 @@ void frmWizard::xpcmdEditInEditor_Click() {
         txtGeneratedPage->setText(chosen);
     }
     const QString page = txtGeneratedPage->text().trimmed();
-    if (!confirmReplacing(page, chosenNow) || !GenerateTemplateBasedPage(page))
+    // Written once the editor has settled the edits it holds, so that keeping them cannot write
+    // over the page generated now.
+    const QPointer<frmWizard> wizard(this);
+    const auto write = [wizard, page, chosenNow, saved] {
+        if (!wizard || !wizard->confirmReplacing(page, chosenNow) ||
+            !wizard->GenerateTemplateBasedPage(page))
+            return false;
+        wizard->recordGeneratedPage(page, saved);
+        return true;
+    };
+    if (!m_handOver) {
+        if (write())
+            hide();
         return;
-    recordGeneratedPage(page, saved);
-    if (!m_handOver)
-        return hide();
-    m_handOver(page, [wizard = QPointer<frmWizard>(this)](bool taken) {
+    }
+    m_handOver(page, write, [wizard](bool taken) {
         if (wizard && taken)
             wizard->hide();
     });

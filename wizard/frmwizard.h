@@ -36,11 +36,12 @@ class frmWizard final : public QDialog {
     Q_OBJECT
 public:
     static constexpr int StepCount = 10;
-    // Receives the full path of a page just generated, for the editor to show, and tells `taken`
-    // whether the editor took it, perhaps later: false when it kept its own page (the user
-    // cancelled), and the wizard stays open.
-    using PageHandOver =
-        std::function<void(const QString& path, std::function<void(bool taken)> taken)>;
+    // Offers the editor the page that `write` generates at this full path. The editor settles
+    // the edits it holds first, then calls `write` (false: nothing was written) and shows the
+    // page; `taken` tells whether it took it, perhaps later: false when it kept its own page
+    // (the user cancelled) or nothing was written, and the wizard stays open.
+    using PageHandOver = std::function<void(const QString& path, std::function<bool()> write,
+                                            std::function<void(bool taken)> taken)>;
 
     // `dialogs` answers every notice and file dialog; null gives the ones a person sees.
     frmWizard(DataFolders folders, PasswordProtector protector, PageHandOver handOver,
@@ -69,6 +70,9 @@ public:
     // Loads the saved project of this software name as Load does; false (after telling the user
     // why) when there is none.
     bool loadProject(const QString& name);
+    // Loads the saved project that generated this page, unless the project shown generated it
+    // or holds unsaved changes, which are not let go.
+    void loadProjectOfPage(const QString& page);
     // Whether the project holds changes that no save or load has put in its file.
     bool hasUnsavedChanges() const { return m_unsaved; }
     // The user let the unsaved changes go: they count as settled, and no copy of them is kept.
@@ -79,6 +83,8 @@ protected:
     // A click on a promoted product's description opens its page.
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    // The size and place the user gave the window are kept for the next time it shows.
+    void hideEvent(QHideEvent* event) override;
 
 private slots:
     void xpcmdNext_Click();
@@ -91,6 +97,7 @@ private slots:
     void xpcmdBrowseProductImage_Click();
     void txtProductImage_Change(const QString& path);
     void xpcmdMoreTemplates_Click();
+    void cmbTemplates_Click();
     void xpcmdBrowserPreview_Click();
     void xpcmdEditInEditor_Click();
 
@@ -107,6 +114,8 @@ private:
     QWidget* buildStep9();
     QWidget* buildStep10();
     void buildOpenExistingFrame(QWidget* step);
+    QWidget* step1Keywords() const;
+    void placeOpenExistingFrame();
     void bindControls();
     void setUpLists();
 
@@ -144,6 +153,7 @@ private:
     QLineEdit* txtProductImage = nullptr;
     QLineEdit* txtGeneratedPage = nullptr;
     QLabel* imgProductImage = nullptr;
+    QLabel* lblStatus = nullptr;
     // The last picture that loaded, kept while the path names none.
     QPixmap m_productPicture;
     QWebEngineView* m_templatePreview = nullptr;

@@ -31,8 +31,9 @@ ListEditor::ListEditor(QTreeWidget* list, QList<Field> fields, QIcon entryIcon,
     : QObject(parent), m_list(list), m_fields(std::move(fields)), m_entryIcon(std::move(entryIcon)),
       m_dialogs(dialogs) {
     m_list->setItemDelegate(new OneLineDelegate(m_list));
+    // A click on the entry already chosen shows it again, as it is in the list.
     connect(m_list, &QTreeWidget::itemClicked, this, &ListEditor::showSelected);
-    connect(m_list, &QTreeWidget::itemSelectionChanged, this, &ListEditor::offerUpdate);
+    connect(m_list, &QTreeWidget::itemSelectionChanged, this, &ListEditor::showSelected);
     connect(m_list->model(), &QAbstractItemModel::rowsInserted, this,
             [this](const QModelIndex&, int first, int last) { showIcons(first, last); });
     for (const Field& field : m_fields) {
@@ -66,14 +67,14 @@ void ListEditor::add() {
 }
 
 void ListEditor::update() {
-    const QList<QTreeWidgetItem*> selected = m_list->selectedItems();
-    if (selected.isEmpty())
+    QTreeWidgetItem* shown = shownItem();
+    if (!shown)
         return;
     const std::optional<QStringList> columns = typedEntry();
     if (!columns)
         return;
     for (int i = 0; i < columns->size(); ++i)
-        selected.first()->setText(i, columns->at(i));
+        shown->setText(i, columns->at(i));
     m_list->clearSelection();
     clearFields();
 }
@@ -90,22 +91,29 @@ void ListEditor::showSelected() {
     const QList<QTreeWidgetItem*> selected = m_list->selectedItems();
     if (selected.isEmpty())
         return;
+    m_shown = m_list->indexFromItem(selected.first());
     for (int i = 0; i < m_fields.size(); ++i)
         SetBoxText(m_fields[i].box, selected.first()->text(i));
+    offerUpdate();
+}
+
+QTreeWidgetItem* ListEditor::shownItem() const {
+    return m_shown.isValid() ? m_list->itemFromIndex(m_shown) : nullptr;
 }
 
 // The boxes are ready for the next entry, the first one first.
 void ListEditor::clearFields() {
+    m_shown = QPersistentModelIndex();
     for (const Field& field : m_fields)
         SetBoxText(field.box, QString());
     m_fields.first().box->setFocus();
 }
 
 void ListEditor::offerUpdate() {
-    const QList<QTreeWidgetItem*> selected = m_list->selectedItems();
+    const QTreeWidgetItem* shown = shownItem();
     bool differs = false;
-    for (int i = 0; !selected.isEmpty() && i < m_fields.size(); ++i)
-        differs = differs || BoxText(m_fields[i].box) != selected.first()->text(i);
+    for (int i = 0; shown && i < m_fields.size(); ++i)
+        differs = differs || BoxText(m_fields[i].box) != shown->text(i);
     emit canUpdateChanged(differs);
 }
 

@@ -1,5 +1,6 @@
 #include "app/editorwizard.h"
 #include "editor/editordialogs.h"
+#include "editor/formattoolbar.h"
 #include "editor/frmloadfile.h"
 #include "editor/frmmain.h"
 #include "editor/htmleditview.h"
@@ -8,6 +9,7 @@
 #include "tests/support/editorwaits.h"
 #include "tests/support/testfiles.h"
 #include "tests/support/waitfor.h"
+#include "widgets/officexptoolbar.h"
 #include "widgets/usersettings.h"
 #include "widgets/xpcmdbutton.h"
 #include "wizard/frmwizard.h"
@@ -21,12 +23,14 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeWidget>
 
 namespace kestrova {
@@ -64,10 +68,21 @@ public:
     }
     std::optional<QColor> chooseBackgroundColor() override { return std::nullopt; }
     std::optional<FontChoice> chooseFont(const FontChoice&) override { return std::nullopt; }
-    std::optional<QString> chooseLinkAddress(const QString&) override { return std::nullopt; }
-    QString chooseImageFile() override { return {}; }
+    // The dialogs the formatting commands opened, by command.
+    QStringList formatDialogs;
+    std::optional<QString> chooseLinkAddress(const QString&) override {
+        formatDialogs.append(QStringLiteral("link"));
+        return std::nullopt;
+    }
+    QString chooseImageFile() override {
+        formatDialogs.append(QStringLiteral("image"));
+        return {};
+    }
     std::optional<QString> choosePictureText() override { return std::nullopt; }
-    std::optional<QSize> chooseTableSize() override { return std::nullopt; }
+    std::optional<QSize> chooseTableSize() override {
+        formatDialogs.append(QStringLiteral("table"));
+        return std::nullopt;
+    }
     bool askYesNo(const QString& text) override {
         questions.append(text);
         return answerYes;
@@ -279,6 +294,41 @@ TEST_F(MainCommandsTest, TheChooserStartsOnWizardDataAndCancelChangesNothing) {
     EXPECT_EQ(watch4.shown(), 1);
     EXPECT_EQ(window().currentFile(), page);
     EXPECT_TRUE(visualHtml().contains(QLatin1String("Thimbleclock")));
+}
+
+// Return opens wherever the keyboard is in the chooser, except on Cancel, which it presses;
+// Escape cancels.
+TEST(OpenChooser, ReturnOpensAndEscapeCancels) {
+    struct Case {
+        std::function<QWidget*(frmLoadFile&)> focus;
+        Qt::Key key;
+        int result;
+    };
+    const QList<Case> cases{
+        {[](frmLoadFile& chooser) { return chooser.optWizardData(); }, Qt::Key_Return,
+         QDialog::Accepted},
+        {[](frmLoadFile& chooser) { return chooser.optHTMLFile(); }, Qt::Key_Enter,
+         QDialog::Accepted},
+        {[](frmLoadFile& chooser) { return chooser.lstRecent(); }, Qt::Key_Return,
+         QDialog::Accepted},
+        {[](frmLoadFile& chooser) { return chooser.xpcmdOpen(); }, Qt::Key_Return,
+         QDialog::Accepted},
+        {[](frmLoadFile& chooser) { return chooser.xpcmdCancel(); }, Qt::Key_Return,
+         QDialog::Rejected},
+        {[](frmLoadFile& chooser) { return chooser.optHTMLFile(); }, Qt::Key_Escape,
+         QDialog::Rejected},
+    };
+    for (const Case& c : cases) {
+        frmLoadFile chooser({{UserSettings::Recent::Kind::Page, QStringLiteral("/tmp/a.htm")}});
+        chooser.show();
+        chooser.setResult(-1);
+        QWidget* focused = c.focus(chooser);
+        focused->setFocus();
+        QKeyEvent press(QEvent::KeyPress, c.key, Qt::NoModifier);
+        QApplication::sendEvent(focused, &press);
+        EXPECT_EQ(chooser.result(), c.result) << focused->objectName().toStdString();
+        EXPECT_FALSE(chooser.isVisible()) << focused->objectName().toStdString();
+    }
 }
 
 TEST_F(MainCommandsTest, ChoosingWizardDataEmptiesTheEditorAndOpensTheWizardToLoadAProject) {
@@ -603,6 +653,83 @@ TEST_F(MainCommandsTest, ShortcutsRunTheToolbarCommandsAndF1OpensTheHelpPage) {
     ASSERT_EQ(dialogs().opened.size(), 1);
     EXPECT_TRUE(
         dialogs().opened[0].toLocalFile().endsWith(QLatin1String("/help/kestrova-help.htm")));
+}
+
+// Every command can be run without a mouse: F10 takes the keyboard to the main toolbar, the
+// arrow keys move along a toolbar, Return presses a button, Tab goes on to the formatting
+// toolbar, Escape back to the page; the commands that have keys say so in their tooltips.
+TEST_F(MainCommandsTest, EveryCommandIsReachedFromTheKeyboard) {
+    const auto press = [](int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QWidget* target = QApplication::focusWidget();
+        ASSERT_NE(target, nullptr);
+        QKeyEvent down(QEvent::KeyPress, key, modifiers);
+        QApplication::sendEvent(target, &down);
+    };
+    const auto focusedKey = [] {
+        auto* button = qobject_cast<QToolButton*>(QApplication::focusWidget());
+        return button && button->defaultAction() ? button->defaultAction()->objectName()
+                                                 : QString();
+    };
+    auto* mainBar = qobject_cast<OfficeXPToolbar*>(window().mainToolbar());
+    ASSERT_NE(mainBar, nullptr);
+    window().activateWindow();
+    ASSERT_TRUE(waitFor([this] { return window().isActiveWindow(); }));
+    selectTab(frmMain::VisualTab);
+    window().visualView()->setFocus();
+
+    press(Qt::Key_F10);
+    ASSERT_EQ(QApplication::focusWidget(), mainBar);
+    for (int i = 0; i < 3; ++i)
+        press(Qt::Key_Right);
+    EXPECT_EQ(mainBar->model().button(mainBar->keyboardButton())->key, QStringLiteral("wizard"));
+    ModalWatch<frmWizard> wizard([](frmWizard& shown) { shown.close(); });
+    press(Qt::Key_Return);
+    EXPECT_EQ(wizard.shown(), 1);
+
+    // The window system gives the editor the keyboard back, at the toolbar.
+    window().activateWindow();
+    ASSERT_TRUE(waitFor([this] { return QApplication::focusWidget() == window().mainToolbar(); }));
+    press(Qt::Key_Tab);
+    EXPECT_EQ(focusedKey(), QStringLiteral("bold"));
+    press(Qt::Key_Right);
+    EXPECT_EQ(focusedKey(), QStringLiteral("italic"));
+    press(Qt::Key_End);
+    EXPECT_EQ(focusedKey(), QStringLiteral("redo"));
+    press(Qt::Key_Escape);
+    EXPECT_TRUE(window().visualView()->isAncestorOf(QApplication::focusWidget()) ||
+                QApplication::focusWidget() == window().visualView());
+
+    // From the page, the formatting commands' and the main commands' own keys.
+    press(Qt::Key_K, Qt::ControlModifier);
+    press(Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
+    press(Qt::Key_T, Qt::ControlModifier | Qt::ShiftModifier);
+    // The link's dialog comes once the page has told the link under the caret.
+    EXPECT_TRUE(waitFor([this] { return dialogs().formatDialogs.size() == 3; }));
+    dialogs().formatDialogs.sort();
+    EXPECT_EQ(dialogs().formatDialogs, (QStringList{QStringLiteral("image"), QStringLiteral("link"),
+                                                    QStringLiteral("table")}));
+    ModalWatch<QDialog> upload([](QDialog& shown) { shown.reject(); });
+    press(Qt::Key_U, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(upload.shown(), 1);
+    window().activateWindow();
+    ASSERT_TRUE(waitFor([] { return QApplication::focusWidget() != nullptr; }));
+    ModalWatch<frmWizard> wizardAgain([](frmWizard& shown) { shown.close(); });
+    press(Qt::Key_W, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(wizardAgain.shown(), 1);
+
+    QStringList tips;
+    for (const ToolbarModel::Item& item : mainBar->model().items())
+        tips.append(item.toolTip);
+    EXPECT_TRUE(tips.contains(QStringLiteral("Wizard (Ctrl+Shift+W)")))
+        << tips.join(u'|').toStdString();
+    EXPECT_TRUE(tips.contains(QStringLiteral("Upload to a server (Ctrl+Shift+U)")));
+    EXPECT_TRUE(tips.contains(QStringLiteral("Save this file (Ctrl+S)")));
+    QStringList formatTips;
+    for (QAction* action : window().formatToolbar()->actions())
+        formatTips.append(action->toolTip());
+    for (const char* tip :
+         {"Hyperlink (Ctrl+K)", "Picture (Ctrl+Shift+P)", "Table (Ctrl+Shift+T)", "Bold (Ctrl+B)"})
+        EXPECT_TRUE(formatTips.contains(QString::fromLatin1(tip))) << tip;
 }
 
 } // namespace

@@ -2,9 +2,12 @@
 // here, with the window on them rather than offscreen, where maximising is only pretended.
 
 #include "editor/frmmain.h"
+#include "storage/passwordprotector.h"
+#include "tests/support/editorwaits.h"
 #include "tests/support/testfiles.h"
 #include "tests/support/waitfor.h"
 #include "tests/support/windowmanagerdisplay.h"
+#include "wizard/frmwizard.h"
 
 #include <gtest/gtest.h>
 #include <QScreen>
@@ -21,6 +24,42 @@ TEST(MaximisedStart, TheFirstStartFillsTheScreenUnderAWindowManager) {
     test::waitFor([] { return false; }, 1500);
     EXPECT_TRUE(window.isMaximized());
     EXPECT_EQ(window.frameGeometry().width(), window.screen()->availableGeometry().width());
+}
+
+// Closed maximised, the editor comes back maximised, not as a small window in a corner.
+TEST(MaximisedStart, ClosedMaximisedItComesBackMaximised) {
+    test::TestFolder program;
+    {
+        frmMain first(DataFolders(program.path()));
+        first.show();
+        ASSERT_TRUE(test::waitFor([&] { return first.isMaximized(); }, 10000));
+        test::waitFor([] { return false; }, 500);
+        ASSERT_TRUE(test::CloseWindow(first));
+    }
+    frmMain again(DataFolders(program.path()));
+    again.show();
+    ASSERT_TRUE(test::waitFor([&] { return again.isMaximized(); }, 10000));
+    test::waitFor([] { return false; }, 1500);
+    EXPECT_TRUE(again.isMaximized());
+    EXPECT_EQ(again.frameGeometry().width(), again.screen()->availableGeometry().width());
+}
+
+// Sales copy is written in the wizard: its maximise button makes it fill the screen.
+TEST(MaximisedStart, TheWizardMaximisesUnderAWindowManager) {
+    test::TestFolder program;
+    program.makeFolder(QStringLiteral("sites"));
+    program.makeFolder(QStringLiteral("templates"));
+    frmWizard wizard(DataFolders(program.path()),
+                     PasswordProtector(program.file(QStringLiteral("key"))), nullptr);
+    wizard.show();
+    // Maximised as a user does it: once the window manager has the window on the screen.
+    ASSERT_TRUE(test::waitFor([&] { return wizard.isActiveWindow(); }, 10000));
+    wizard.setWindowState(wizard.windowState() | Qt::WindowMaximized);
+    const QRect screen = wizard.screen()->availableGeometry();
+    EXPECT_TRUE(test::waitFor(
+        [&] { return wizard.isMaximized() && wizard.frameGeometry().width() == screen.width(); },
+        10000));
+    EXPECT_GT(wizard.findChild<QWidget*>(QStringLiteral("txtExplainIn30Secs"))->height(), 200);
 }
 
 } // namespace

@@ -18,10 +18,10 @@ using fuzz::require;
 
 namespace {
 
-const std::array<QByteArray, 7> kBlockNames{
+const std::array<QByteArray, 8> kBlockNames{
     "VELLORAN_DATA_TESTIMONIAL_1", "VELLORAN_DATA_TESTIMONIAL_2", "VELLORAN_DATA_IMAGE",
     "VELLORAN_DATA_FAQ",           "VELLORAN_DATA_FEATURES",      "VELLORAN_DATA_TRY",
-    "VELLORAN_DATA_NOT_CONVINCED"};
+    "VELLORAN_DATA_NOT_CONVINCED", "VELLORAN_DATA_ORDER_NOW"};
 
 QList<QByteArray> shippedTemplates() {
     const QDir folder(fuzz::checkoutFolder() + QStringLiteral("/templates"));

@@ -172,26 +172,31 @@ TEST(FillTemplateTest, ConditionalBlocks) {
     const QByteArray page =
         "<VELLORAN_DATA_IMAGE>[<VELLORAN_DATA_IMAGE_SOURCE>|<VELLORAN_DATA_IMAGE_CAPTION>]"
         "</VELLORAN_DATA_IMAGE><VELLORAN_DATA_TRY>(<VELLORAN_DATA_TRYURL>)</VELLORAN_DATA_TRY>"
+        "<VELLORAN_DATA_ORDER_NOW>+<VELLORAN_DATA_ORDER_NOW_DATA>+</VELLORAN_DATA_ORDER_NOW>"
         "<VELLORAN_DATA_NOT_CONVINCED>{<VELLORAN_DATA_NOT_CONVINCED_DATA>}"
         "</VELLORAN_DATA_NOT_CONVINCED>";
     struct Case {
-        QString image, demo, later;
+        QString image, demo, now, later;
         QByteArray expected;
     };
     const QList<Case> cases{
-        {picture, "http://x/demo", "Think again",
+        {picture, "http://x/demo", "A free mug\r\nand a hat", "Think again",
          "<VELLORAN_DATA_IMAGE>[shot.png|Cap]</VELLORAN_DATA_IMAGE><VELLORAN_DATA_TRY>("
-         "http://x/demo)</VELLORAN_DATA_TRY><VELLORAN_DATA_NOT_CONVINCED>{Think again}"
+         "http://x/demo)</VELLORAN_DATA_TRY><VELLORAN_DATA_ORDER_NOW>+A free mug\r\nand a hat+"
+         "</VELLORAN_DATA_ORDER_NOW><VELLORAN_DATA_NOT_CONVINCED>{Think again}"
          "</VELLORAN_DATA_NOT_CONVINCED>"},
         // A path of spaces keeps the picture block with an empty source; spaces empty the rest.
-        {"   ", "   ", "  ",
+        {"   ", "   ", " ", "  ",
          "<VELLORAN_DATA_IMAGE>[|Cap]</VELLORAN_DATA_IMAGE><VELLORAN_DATA_TRY></VELLORAN_DATA_TRY>"
+         "<VELLORAN_DATA_ORDER_NOW></VELLORAN_DATA_ORDER_NOW>"
          "<VELLORAN_DATA_NOT_CONVINCED></VELLORAN_DATA_NOT_CONVINCED>"},
-        {dir.file("missing.png"), "", "",
+        {dir.file("missing.png"), "", "", "",
          "<VELLORAN_DATA_IMAGE>[|Cap]</VELLORAN_DATA_IMAGE><VELLORAN_DATA_TRY></VELLORAN_DATA_TRY>"
+         "<VELLORAN_DATA_ORDER_NOW></VELLORAN_DATA_ORDER_NOW>"
          "<VELLORAN_DATA_NOT_CONVINCED></VELLORAN_DATA_NOT_CONVINCED>"},
-        {"", "", "",
+        {"", "", "", "",
          "<VELLORAN_DATA_IMAGE></VELLORAN_DATA_IMAGE><VELLORAN_DATA_TRY></VELLORAN_DATA_TRY>"
+         "<VELLORAN_DATA_ORDER_NOW></VELLORAN_DATA_ORDER_NOW>"
          "<VELLORAN_DATA_NOT_CONVINCED></VELLORAN_DATA_NOT_CONVINCED>"},
     };
     for (const Case& c : cases) {
@@ -199,6 +204,7 @@ TEST(FillTemplateTest, ConditionalBlocks) {
         p.txtProductImage = c.image;
         p.txtProductCaption = "Cap";
         p.txtDownloadURL = c.demo;
+        p.txtOrderNowIncentive = c.now;
         p.txtOrderLaterIncentive = c.later;
         EXPECT_EQ(fill(page, p), c.expected) << c.image.toStdString();
     }

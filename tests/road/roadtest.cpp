@@ -170,8 +170,9 @@ TEST(RoadOfOnePage, FromNewToTheFilesOnTheServer) {
     WizardAnswers& wizardNotices = *wizardAnswers;
     new frmWizard(
         folders, PasswordProtector(program.file(QStringLiteral("key"))),
-        [&editor](const QString& path, std::function<void(bool)> taken) {
-            editor.OpenGeneratedPage(path, std::move(taken));
+        [&editor](const QString& path, std::function<bool()> write,
+                  std::function<void(bool)> taken) {
+            editor.OpenGeneratedPage(path, std::move(taken), std::move(write));
         },
         std::move(wizardAnswers), &editor);
     ConnectWizard(editor, folders);

@@ -43,8 +43,9 @@ inline bool WindowManagerDisplay::start(QSize screen, QString* whyNot) {
         *whyNot = QStringLiteral("openbox cannot be started");
         return false;
     }
-    // openbox announces itself on the root window once it manages windows.
-    for (int tries = 0; tries < 100; ++tries) {
+    // openbox announces itself on the root window once it manages windows, which on a busy
+    // machine takes some seconds.
+    for (int tries = 0; tries < 400; ++tries) {
         QProcess probe;
         probe.start(QStringLiteral("xprop"),
                     {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});

@@ -27,7 +27,7 @@ const QStringList kBlocks{
     "VELLORAN_DATA_TESTIMONIAL_1", "VELLORAN_DATA_TESTIMONIAL_2",    "VELLORAN_DATA_IMAGE",
     "VELLORAN_DATA_FAQ",           "VELLORAN_DATA_FEATURES",         "VELLORAN_DATA_TRY",
     "VELLORAN_DATA_NOT_CONVINCED", "VELLORAN_DATA_TRY_REQUIREMENTS", "VELLORAN_DATA_TRY_PROBLEMS",
-    "VELLORAN_DATA_SITE",
+    "VELLORAN_DATA_SITE",          "VELLORAN_DATA_ORDER_NOW",
 };
 
 const QStringList kPlaceholders{
@@ -62,6 +62,7 @@ const QStringList kPlaceholders{
     "VELLORAN_DATA_TRY_PROBLEMS_DATA",
     "VELLORAN_DATA_TRYURL",
     "VELLORAN_DATA_NOT_CONVINCED_DATA",
+    "VELLORAN_DATA_ORDER_NOW_DATA",
     "VELLORAN_DATA_COPYRIGHT",
     "VELLORAN_DATA_PAGEURL",
     "VELLORAN_DATA_IMAGEURL",
@@ -288,6 +289,55 @@ TEST_F(ShippedTemplates, FillIntoValidPagesWithEveryPlaceholderReplaced) {
             expectTidyFindsNoFaults(page);
             expectTheCheckFindsNoError(page, !pageCase.site.isEmpty());
         }
+    }
+}
+
+// What the wizard asks for reaches every page: each text box and each column of each list, filled
+// with a word of its own, shows in the page. The boxes that ask for nothing of the page are left
+// out: the page's own path, the template's name and the list editors' entry boxes, whose text
+// reaches the page through the lists.
+TEST_F(ShippedTemplates, ShowEveryFieldTheWizardAsksFor) {
+    const QStringList notOnThePage{
+        "txtGeneratedPage", "GeneratedPageSHA256", "cmbTemplates",
+        "txtFAQQuestion",   "txtFAQAnswer",        "txtFeatureName",
+        "txtFeatureDetail", "txtTestimonialName",  "txtTestimonialAdditionalInfo",
+        "txtTestimonial",
+    };
+    SalesPageProject project;
+    ProjectForm form(project);
+    QStringList words;
+    for (const QString& field : ProjectLayout::textBoxes()) {
+        if (notOnThePage.contains(field))
+            continue;
+        const QString word = "word" + field.toLower();
+        words.append(word);
+        form.setText(field, word);
+    }
+    // The fields a page uses as addresses and files hold their word where such a value may.
+    const auto addressOf = [](const QString& word) { return "https://" + word + ".example/"; };
+    project.txtSiteAddress = addressOf("wordtxtsiteaddress");
+    project.txtPurchaseURL = addressOf("wordtxtpurchaseurl");
+    project.txtDownloadURL = addressOf("wordtxtdownloadurl");
+    project.txtProductImage = m_home.file("wordtxtproductimage.png");
+    ASSERT_TRUE(QFile::copy(m_home.file("sites/Thimbleclock.png"), project.txtProductImage));
+    for (const QString& list : ProjectLayout::lists()) {
+        QList<QStringList> rows;
+        // Three testimonials fill both of the page's places for them.
+        for (int row = 0; row < 3; ++row) {
+            QStringList columns;
+            for (int column = 0; column < ProjectLayout::headers(list).size(); ++column)
+                columns.append(
+                    QStringLiteral("word%1row%2column%3").arg(list).arg(row).arg(column));
+            words.append(columns);
+            rows.append(columns);
+        }
+        form.setRows(list, rows);
+    }
+    for (const QString& name : shippedTemplates()) {
+        SCOPED_TRACE(name.toStdString());
+        const QByteArray page = test::TestFolder::read(generate(name, project, "every-field"));
+        for (const QString& word : words)
+            EXPECT_TRUE(page.contains(word.toUtf8())) << word.toStdString();
     }
 }
 

@@ -2,7 +2,6 @@
 // command-line companion, with the translations installed as the programs install them. CTest
 // runs this once under a German locale and once under LANG=C, naming the language it expects.
 
-#include "app/translations.h"
 #include "editor/frmmain.h"
 #include "editor/previewview.h"
 #include "tests/support/ftpserver.h"
@@ -11,14 +10,12 @@
 #include "uploadwindow/frmuploadinfo.h"
 
 #include <gtest/gtest.h>
-#include <QApplication>
 #include <QDialogButtonBox>
 #include <QLibraryInfo>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
-#include <QTemporaryDir>
 
 namespace kestrova::test {
 namespace {
@@ -164,14 +161,3 @@ TEST(CliLanguage, MessagesSpeakTheSystemLanguage) {
 
 } // namespace
 } // namespace kestrova::test
-
-int main(int argc, char* argv[]) {
-    // The user's settings go to a temporary folder: the tests never touch the real ones.
-    QTemporaryDir home;
-    qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toLocal8Bit());
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication app(argc, argv);
-    kestrova::InstallTranslations(app);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

@@ -85,6 +85,30 @@ TEST_F(ToolbarWindow, ADisabledButtonIsGreyAndSilentUntilEnabled) {
     EXPECT_FALSE(bar.SetStatus(2, 0));
 }
 
+// The keyboard moves along the enabled buttons, passing over separators and disabled buttons, and
+// Return, Enter and Space click the one it is at.
+TEST_F(ToolbarWindow, TheKeyboardMovesAlongTheEnabledButtonsAndClicksThem) {
+    EXPECT_EQ(bar.focusPolicy(), Qt::TabFocus);
+    ASSERT_TRUE(bar.SetStatus(1, 0));
+    bar.setFocus();
+    EXPECT_EQ(bar.keyboardButton(), 0);
+    const QList<std::pair<Qt::Key, int>> moves{
+        {Qt::Key_Right, 3}, {Qt::Key_Right, 3}, {Qt::Key_Left, 0},
+        {Qt::Key_Left, 0},  {Qt::Key_End, 3},   {Qt::Key_Home, 0},
+    };
+    for (const auto& [key, at] : moves) {
+        QTest::keyClick(&bar, key);
+        EXPECT_EQ(bar.keyboardButton(), at) << key;
+    }
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space})
+        QTest::keyClick(&bar, key);
+    EXPECT_EQ(log, QStringList({"click 0 new", "click 0 new", "click 0 new"}));
+
+    // The button the keyboard is at goes disabled: the keyboard moves on to the next one.
+    ASSERT_TRUE(bar.SetStatus(0, 0));
+    EXPECT_EQ(bar.keyboardButton(), 3);
+}
+
 TEST_F(ToolbarWindow, TheHoverBoxShowsBehindThePictureAndGoesWhenThePointerLeaves) {
     const QPoint boxCorner = PictureCentre(bar, 1) - QPoint(12 + 3, 12 + 3);
     // On a real display the pointer itself must be there too, or the bar sees it leave.

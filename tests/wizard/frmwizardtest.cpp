@@ -22,6 +22,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QTabWidget>
 #include <QTimer>
 #include <QWebEngineView>
 
@@ -66,11 +67,10 @@ QString shownTitle(QWebEngineView* view) {
     return title;
 }
 
-TEST_F(WizardTest, OpensOnStepOneAsAFixedSizeWindowWithItsListsReady) {
+TEST_F(WizardTest, OpensOnStepOneAtItsDesignedSizeWithItsListsReady) {
     EXPECT_EQ(wizard().windowTitle(), QStringLiteral("Wizard"));
     EXPECT_EQ(wizard().currentStep(), 0);
-    EXPECT_EQ(wizard().minimumSize(), QSize(612, 414));
-    EXPECT_EQ(wizard().maximumSize(), QSize(612, 414));
+    EXPECT_EQ(wizard().size(), QSize(612, 414));
     EXPECT_EQ(wizard().font().families().value(0), QStringLiteral("Tahoma"));
     EXPECT_FALSE(wizard()
                      .findChild<QGroupBox*>(QStringLiteral("FrameLoadSoftware"))
@@ -81,6 +81,42 @@ TEST_F(WizardTest, OpensOnStepOneAsAFixedSizeWindowWithItsListsReady) {
     EXPECT_EQ(list("lvwFAQ")->columnWidth(0), 7000 / 15);
     EXPECT_FALSE(list("lvwFeatures")->headerItem()->icon(0).isNull());
     EXPECT_TRUE(dialogs().notices.isEmpty());
+}
+
+// Sales copy is written in the wizard: it can be made larger, its boxes grow with it, and it comes
+// back at the size it was given.
+TEST_F(WizardTest, TheWindowGrowsWithItsBoxesAndKeepsItsSize) {
+    EXPECT_TRUE(wizard().windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_GT(wizard().maximumSize().width(), 2000);
+    const QList<const char*> boxes{"txtExplainIn30Secs", "txtKeywords", "txtFAQAnswer", "lvwFAQ"};
+    const QList<int> steps{0, 0, 3, 3};
+    wizard().show();
+    QList<int> designed;
+    for (int i = 0; i < boxes.size(); ++i) {
+        wizard().ShowStep(steps[i]);
+        designed.append(wizard().findChild<QWidget*>(QString::fromLatin1(boxes[i]))->height());
+    }
+    wizard().resize(1000, 700);
+    for (int i = 0; i < boxes.size(); ++i) {
+        wizard().ShowStep(steps[i]);
+        QWidget* box = wizard().findChild<QWidget*>(QString::fromLatin1(boxes[i]));
+        EXPECT_GT(box->height(), designed[i] + 30) << boxes[i];
+        EXPECT_GT(box->width(), 600) << boxes[i];
+    }
+    // The frame for loading a project still lies over the first step's upper boxes.
+    wizard().ShowStep(0);
+    click("xpcmdLoadInfo");
+    auto* frame = wizard().findChild<QGroupBox*>(QStringLiteral("FrameLoadSoftware"));
+    const QWidget* keywords = wizard().findChild<QWidget*>(QStringLiteral("txtKeywords"));
+    EXPECT_EQ(frame->width(), frame->parentWidget()->width());
+    EXPECT_EQ(frame->geometry().bottom(),
+              keywords->mapTo(frame->parentWidget(), QPoint(0, keywords->height() - 1)).y());
+    wizard().hide();
+
+    auto again = std::make_unique<frmWizard>(
+        folders(), PasswordProtector(m_folder.file(QStringLiteral("key"))), nullptr,
+        std::make_unique<RecordingDialogs>());
+    EXPECT_EQ(again->size(), QSize(1000, 700));
 }
 
 TEST_F(WizardTest, MissingDataFoldersAreReportedAndTheWindowStillOpens) {
@@ -260,8 +296,8 @@ TEST_F(WizardTest, TabFollowsTheReadingOrderOfEveryStep) {
         "txtDownloadURL txtDownloadMessage txtDownloadHelp txtDownloadRequirements",
         "txtTestimonialName txtTestimonialAdditionalInfo txtTestimonial lvwTestimonial "
         "xpcmdTestimonialAdd xpcmdTestimonialRemove",
-        "txtPurchaseURL txtOrderNowIncentive txtOrderLaterIncentive txtMRP txtOrderWithinHours "
-        "txtSpecialPrice",
+        "txtPurchaseURL txtOrderNowIncentive txtOrderLaterIncentive txtMRP txtSpecialPrice "
+        "txtOrderWithinHours",
         "cmbTemplates xpcmdMoreTemplates xpcmdBrowserPreview",
         "txtGeneratedPage xpcmdEditInEditor xpcmdResellers xpcmdPromote xpcmdEmail",
     };
@@ -322,6 +358,80 @@ TEST_F(WizardTest, UpdateReplacesTheChangedEntryInPlace) {
     ASSERT_EQ(faq->topLevelItemCount(), 2);
     for (int row = 0; row < 2; ++row)
         EXPECT_FALSE(faq->topLevelItem(row)->icon(0).isNull()) << row;
+}
+
+// The boxes show the entry chosen in the list, by a click, the arrow keys or the program alike,
+// and Update changes the entry they show, never another one that happens to be selected.
+TEST_F(WizardTest, TheBoxesFollowTheChosenEntryAndUpdateChangesThatOne) {
+    struct Editor {
+        int step;
+        const char* list;
+        QList<const char*> boxes;
+        const char* add;
+        const char* update;
+    };
+    const QList<Editor> editors{
+        {3, "lvwFAQ", {"txtFAQQuestion", "txtFAQAnswer"}, "xpcmdFAQAdd", "xpcmdFAQUpdate"},
+        {4,
+         "lvwFeatures",
+         {"txtFeatureName", "txtFeatureDetail"},
+         "xpcmdFeatureAdd",
+         "xpcmdFeatureUpdate"},
+        {6,
+         "lvwTestimonial",
+         {"txtTestimonialName", "txtTestimonialAdditionalInfo", "txtTestimonial"},
+         "xpcmdTestimonialAdd",
+         "xpcmdTestimonialUpdate"},
+    };
+    wizard().show();
+    for (const Editor& editor : editors) {
+        SCOPED_TRACE(editor.list);
+        wizard().ShowStep(editor.step);
+        QTreeWidget* tree = list(editor.list);
+        auto* update = wizard().findChild<xpcmdbutton*>(QString::fromLatin1(editor.update));
+        QList<QStringList> added;
+        for (int row = 0; row < 4; ++row) {
+            QStringList entry;
+            for (const char* box : editor.boxes)
+                entry.append(QStringLiteral("%1 of entry %2").arg(QLatin1String(box)).arg(row));
+            for (int i = 0; i < editor.boxes.size(); ++i)
+                type(editor.boxes[i], entry[i]);
+            click(editor.add);
+            added.append(entry);
+        }
+        const auto shown = [&] {
+            QStringList texts;
+            for (const char* box : editor.boxes)
+                texts.append(boxText(box));
+            return texts;
+        };
+
+        // A click on the third entry, then Up: the boxes follow to the second.
+        const QPoint third = tree->visualItemRect(tree->topLevelItem(2)).center();
+        for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent event(type, third, tree->viewport()->mapToGlobal(third), Qt::LeftButton,
+                              type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                              Qt::NoModifier);
+            QApplication::sendEvent(tree->viewport(), &event);
+        }
+        EXPECT_EQ(shown(), added[2]);
+        QKeyEvent up(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier);
+        QApplication::sendEvent(tree, &up);
+        EXPECT_EQ(shown(), added[1]);
+        EXPECT_FALSE(update->isEnabled()) << "the boxes hold the entry as it is";
+
+        // Chosen by the program, the same.
+        tree->setCurrentItem(tree->topLevelItem(3));
+        EXPECT_EQ(shown(), added[3]);
+        QApplication::sendEvent(tree, &up);
+        ASSERT_EQ(shown(), added[2]);
+
+        type(editor.boxes.last(), QStringLiteral("changed"));
+        EXPECT_TRUE(update->isEnabled());
+        click(editor.update);
+        added[2].last() = QStringLiteral("changed");
+        EXPECT_EQ(entries(tree), added);
+    }
 }
 
 TEST_F(WizardTest, AddAppendsTheEntryAsTypedAndEmptiesTheBoxes) {
@@ -393,10 +503,17 @@ TEST_F(WizardTest, SaveNeedsANameAndWritesTheProjectUnderSites) {
     EXPECT_EQ(wizard().focusWidget(), line("txtSoftwareName"));
     EXPECT_TRUE(QDir(m_folder.file(QStringLiteral("sites"))).isEmpty());
 
+    auto* status = wizard().findChild<QLabel*>(QStringLiteral("lblStatus"));
+    EXPECT_TRUE(status->text().isEmpty()) << "nothing was saved";
     dialogs().notices.clear();
     type("txtSoftwareName", QStringLiteral(" Acme Notes"));
     click("xpcmdSave");
+    // The save says so until the project changes again.
+    EXPECT_TRUE(status->text().startsWith(QStringLiteral("Saved as  Acme Notes.ini at ")))
+        << status->text().toStdString();
+    EXPECT_TRUE(status->isVisible());
     type("txtSoftwareName", QStringLiteral("Acme"));
+    EXPECT_TRUE(status->text().isEmpty());
     click("xpcmdSave");
     EXPECT_TRUE(dialogs().notices.isEmpty());
     EXPECT_TRUE(QFile::exists(m_folder.file(QStringLiteral("sites/ Acme Notes.ini"))));
@@ -539,6 +656,7 @@ TEST_F(WizardTest, SavesTheSameBytesAsTheProjectRecordAndLoadsThemBack) {
     project.txtSiteAddress = QStringLiteral("https://acme.example/");
     project.txtOrderNowIncentive = QStringLiteral("A free mug");
     project.txtFeatureName = QStringLiteral("typed but not added");
+    project.cmbTemplates = QStringLiteral("Mini");
     project.lvwFAQ = {{QStringLiteral("Offline?"), QStringLiteral("Yes.")}};
     project.lvwTestimonial = {{QStringLiteral("Ann"), QStringLiteral("CTO"),
                                QStringLiteral("Great") + kCrLf + QStringLiteral("tool")}};
@@ -584,6 +702,8 @@ TEST_F(WizardTest, RoundTripsEveryFieldOfAProjectAndTheSampleByteForByte) {
     for (const QString& name : ProjectLayout::textBoxes())
         sentFields.setText(name, QStringLiteral("%1 value").arg(name));
     sent.txtKeywords = QStringLiteral("several") + kCrLf + QStringLiteral("lines");
+    sent.cmbTemplates = QStringLiteral("Clarity");
+    m_folder.write(QStringLiteral("templates/Clarity.htm"), kMiniTemplate);
     sent.lvwFAQ = {{QStringLiteral("Offline?"), QStringLiteral("Yes.")}};
     sent.lvwFeatures = {
         {QStringLiteral("Sync"), QStringLiteral("Every") + kCrLf + QStringLiteral("device")}};
@@ -613,6 +733,7 @@ TEST_F(WizardTest, RoundTripsEveryFieldOfAProjectAndTheSampleByteForByte) {
 // A project saved before pages knew their site loads as it was, and saved again it gains the
 // site address's key alone.
 TEST_F(WizardTest, AProjectFromBeforeTheSiteAddressGainsOnlyItsKey) {
+    m_folder.write(QStringLiteral("templates/Clarity.htm"), kMiniTemplate);
     QByteArray older = TestFolder::read(test::sourceFolder() + "/sites/Thimbleclock.ini");
     older.replace("txtSiteAddress=\r\n", "");
     m_folder.write(QStringLiteral("sites/Thimbleclock.ini"), older);
@@ -624,6 +745,79 @@ TEST_F(WizardTest, AProjectFromBeforeTheSiteAddressGainsOnlyItsKey) {
     QByteArray expected = older;
     expected.insert(older.indexOf("[lvwTestimonial]"), "txtSiteAddress=\r\n");
     EXPECT_EQ(TestFolder::read(m_folder.file(QStringLiteral("sites/Thimbleclock.ini"))), expected);
+}
+
+// The template chosen is part of the project: saved with it, chosen again when it loads, and
+// shown in the preview as soon as the user picks it.
+TEST_F(WizardTest, TheTemplateChosenIsKeptWithTheProjectAndPreviewedAtOnce) {
+    m_folder.write(
+        QStringLiteral("templates/Other.htm"),
+        "<html><head><title>Other for <VELLORAN_DATA_SOFTWARENAME></title></head></html>");
+    auto* templates = wizard().findChild<QComboBox*>(QStringLiteral("cmbTemplates"));
+    auto* browser = wizard().findChild<QWebEngineView*>(QStringLiteral("WebBrowser1"));
+    type("txtSoftwareName", QStringLiteral("Acme"));
+    click("xpcmdSave");
+    wizard().ShowStep(8);
+    wizard().show();
+    click("xpcmdMoreTemplates");
+    EXPECT_EQ(shownTitle(browser), QStringLiteral("Acme"));
+
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    QApplication::sendEvent(templates, &down);
+    ASSERT_EQ(templates->currentText(), QStringLiteral("Other"));
+    EXPECT_TRUE(waitFor([&] {
+        return runScript(browser, QStringLiteral("document.title")) ==
+               QStringLiteral("Other for Acme");
+    }));
+    EXPECT_TRUE(wizard().hasUnsavedChanges());
+    click("xpcmdSave");
+    EXPECT_TRUE(TestFolder::read(m_folder.file(QStringLiteral("sites/Acme.ini")))
+                    .contains("\r\ncmbTemplates=Other\r\n"));
+
+    templates->setCurrentText(QStringLiteral("Mini"));
+    EXPECT_TRUE(wizard().loadProject(QStringLiteral("Acme")));
+    EXPECT_EQ(templates->currentText(), QStringLiteral("Other"));
+}
+
+// After a restart the wizard command shows the saved project that generated the page being
+// edited, not an empty wizard; a wizard holding unsaved work keeps it.
+TEST_F(WizardTest, TheWizardCommandShowsTheProjectOfThePageBeingEdited) {
+    const QString page = m_folder.file(QStringLiteral("index.htm"));
+    type("txtSoftwareName", QStringLiteral("Acme"));
+    dialogs().nextPagePath = page;
+    click("xpcmdEditInEditor");
+    ASSERT_EQ(handedOver, QStringList{page});
+    type("txtSoftwareName", QStringLiteral("Another"));
+    type("txtGeneratedPage", m_folder.write(QStringLiteral("other.htm"), "<html></html>"));
+    click("xpcmdSave");
+
+    for (const bool unsavedWork : {false, true}) {
+        SCOPED_TRACE(unsavedWork);
+        frmMain editor(folders());
+        EditorWizard link(editor, folders());
+        editor.openFile(page);
+        ASSERT_EQ(editor.currentFile(), page);
+        QString shownName;
+        QTimer::singleShot(0, &editor, [&] {
+            auto* shown = editor.findChild<frmWizard*>();
+            ASSERT_NE(shown, nullptr);
+            shownName = shown->softwareName();
+            shown->close();
+        });
+        if (unsavedWork) {
+            link.show(WizardLink::Start::NewProject);
+            editor.findChild<frmWizard*>()
+                ->findChild<QLineEdit*>(QStringLiteral("txtSoftwareName"))
+                ->setText(QStringLiteral("Typed"));
+            QTimer::singleShot(0, &editor, [&] {
+                auto* shown = editor.findChild<frmWizard*>();
+                shownName = shown->softwareName();
+                shown->close();
+            });
+        }
+        link.show(WizardLink::Start::AsLeft);
+        EXPECT_EQ(shownName, unsavedWork ? QStringLiteral("Typed") : QStringLiteral("Acme"));
+    }
 }
 
 TEST_F(WizardTest, PicturePreviewFollowsThePathAndKeepsTheLastGoodPicture) {
@@ -781,7 +975,7 @@ TEST_F(WizardTest, GeneratingAgainAsksOnlyWhenThePageWasEditedSince) {
     EXPECT_EQ(dialogs().pagePathQuestions, 1);
 }
 
-TEST_F(WizardTest, GeneratePageThatWritesNothingStopsBeforeTheHandOver) {
+TEST_F(WizardTest, GeneratePageThatWritesNothingHandsNothingOver) {
     struct Case {
         const char* why;
         bool removeTemplate;
@@ -808,9 +1002,11 @@ TEST_F(WizardTest, GeneratePageThatWritesNothingStopsBeforeTheHandOver) {
         QStringList pages;
         frmWizard window(
             here, PasswordProtector(folder.file(QStringLiteral("key"))),
-            [&](const QString& path, std::function<void(bool)> taken) {
-                pages.append(path);
-                taken(true);
+            [&](const QString& path, std::function<bool()> write, std::function<void(bool)> taken) {
+                const bool written = write();
+                if (written)
+                    pages.append(path);
+                taken(written);
             },
             std::move(dialogs));
         window.findChild<QLineEdit*>(QStringLiteral("txtSoftwareName"))->setText("Acme");
@@ -832,8 +1028,8 @@ TEST_F(WizardTest, GeneratedPageOpensInTheEditor) {
     dialogs->nextPagePath = page;
     frmWizard window(
         folders(), PasswordProtector(m_folder.file(QStringLiteral("key"))),
-        [&](const QString& path, std::function<void(bool)> taken) {
-            editor.OpenGeneratedPage(path, std::move(taken));
+        [&](const QString& path, std::function<bool()> write, std::function<void(bool)> taken) {
+            editor.OpenGeneratedPage(path, std::move(taken), std::move(write));
         },
         std::move(dialogs), &editor);
     window.findChild<QLineEdit*>(QStringLiteral("txtSoftwareName"))->setText("Acme Notes");
@@ -849,15 +1045,98 @@ TEST_F(WizardTest, GeneratedPageOpensInTheEditor) {
     EXPECT_EQ(shownTitle(editor.previewView()), QStringLiteral("Acme Notes"));
 }
 
+// The editor keeps its own page: the wizard stays open and writes nothing.
 TEST_F(WizardTest, HandOverCancelledInTheEditorKeepsTheWizardOpen) {
     const QString page = m_folder.file(QStringLiteral("index.htm"));
     dialogs().nextPagePath = page;
     handOverAccepted = false;
     wizard().show();
     click("xpcmdEditInEditor");
-    EXPECT_EQ(handedOver, QStringList{page});
+    EXPECT_TRUE(handedOver.isEmpty());
     EXPECT_TRUE(wizard().isVisible());
-    EXPECT_TRUE(QFile::exists(page));
+    EXPECT_FALSE(QFile::exists(page));
+}
+
+// Answers the editor's questions about its unwritten edits as the test says.
+struct AnsweringEditorDialogs final : EditorDialogs {
+    ChangesAnswer answer = ChangesAnswer::Cancel;
+    QStringList questions;
+
+    void showNotice(const QString& text) override { questions.append(text); }
+    ChangesAnswer askSaveChanges(const QString& question) override {
+        questions.append(question);
+        return answer;
+    }
+    QString askSaveFileName() override { return {}; }
+    std::optional<QColor> chooseBackgroundColor() override { return {}; }
+    std::optional<FontChoice> chooseFont(const FontChoice&) override { return {}; }
+    std::optional<QString> chooseLinkAddress(const QString&) override { return {}; }
+    QString chooseImageFile() override { return {}; }
+    std::optional<QString> choosePictureText() override { return {}; }
+    std::optional<QSize> chooseTableSize() override { return {}; }
+    bool askYesNo(const QString&) override { return false; }
+    QString askOpenFileName() override { return {}; }
+    void openExternally(const QUrl&) override {}
+};
+
+// Generating again the page the editor holds unwritten edits of: the editor asks about them
+// before anything is written, so that the user ends with the page they chose, never with the
+// edits saved over the page just generated.
+TEST_F(WizardTest, GeneratingOverEditsTheEditorHoldsEndsWithThePageChosen) {
+    struct Case {
+        const char* name;
+        EditorDialogs::ChangesAnswer answer;
+        bool replaceAsked;
+        const char* onDisk;
+        bool wizardOpen;
+    };
+    const QList<Case> cases{
+        {"save, then replace", EditorDialogs::ChangesAnswer::Save, true, "<h1>Second</h1>", false},
+        {"discard", EditorDialogs::ChangesAnswer::Discard, false, "<h1>Second</h1>", false},
+        {"cancel", EditorDialogs::ChangesAnswer::Cancel, false, "<h1>First</h1>", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto editorAnswers = std::make_unique<AnsweringEditorDialogs>();
+        AnsweringEditorDialogs& editorDialogs = *editorAnswers;
+        frmMain editor(folders(), std::move(editorAnswers));
+        editor.show();
+        const QString page = m_folder.file(QStringLiteral("index.htm"));
+        QFile::remove(page);
+        auto answers = std::make_unique<RecordingDialogs>();
+        RecordingDialogs& wizardDialogs = *answers;
+        wizardDialogs.nextPagePath = page;
+        wizardDialogs.answerReplace = true;
+        frmWizard window(
+            folders(), PasswordProtector(m_folder.file(QStringLiteral("key"))),
+            [&](const QString& path, std::function<bool()> write, std::function<void(bool)> taken) {
+                editor.OpenGeneratedPage(path, std::move(taken), std::move(write));
+            },
+            std::move(answers), &editor);
+        auto* oneLiner = window.findChild<QLineEdit*>(QStringLiteral("txtOneLiner"));
+        oneLiner->setText(QStringLiteral("First"));
+        window.show();
+        emit window.findChild<xpcmdbutton*>(QStringLiteral("xpcmdEditInEditor"))->Click();
+        ASSERT_EQ(editor.currentFile(), page);
+
+        // Typed in the editor, not saved; the one-liner changed in the wizard.
+        editor.tabs()->setCurrentIndex(frmMain::SourceTab);
+        editor.sourceView()->setText(editor.sourceView()->text().replace(
+            QStringLiteral("First"), QStringLiteral("Typed in the editor")));
+        editorDialogs.answer = c.answer;
+        window.show();
+        oneLiner->setText(QStringLiteral("Second"));
+        emit window.findChild<xpcmdbutton*>(QStringLiteral("xpcmdEditInEditor"))->Click();
+
+        EXPECT_EQ(editorDialogs.questions,
+                  QStringList{QStringLiteral(
+                      "Save changes to the page before opening the generated page?")});
+        EXPECT_EQ(wizardDialogs.replaceQuestions.size(), c.replaceAsked ? 1 : 0);
+        EXPECT_TRUE(TestFolder::read(page).contains(c.onDisk));
+        EXPECT_EQ(editor.sourceView()->text().contains(QStringLiteral("Typed in the editor")),
+                  c.wizardOpen);
+        EXPECT_EQ(window.isVisible(), c.wizardOpen);
+    }
 }
 
 TEST_F(WizardTest, GeneratePageWithoutANameSaysSoAndStillGenerates) {

@@ -66,9 +66,15 @@ protected:
             m_dialogs = dialogs.get();
             m_wizard = std::make_unique<frmWizard>(
                 folders(), PasswordProtector(m_folder.file(QStringLiteral("key"))),
-                [this](const QString& page, std::function<void(bool)> taken) {
-                    handedOver.append(page);
-                    taken(handOverAccepted);
+                [this](const QString& page, std::function<bool()> write,
+                       std::function<void(bool)> taken) {
+                    // An editor that keeps its own page lets nothing be written.
+                    if (!handOverAccepted)
+                        return taken(false);
+                    const bool written = write();
+                    if (written)
+                        handedOver.append(page);
+                    taken(written);
                 },
                 std::move(dialogs));
         }
@@ -123,6 +129,7 @@ protected:
     }
 
     TestFolder m_folder;
+    // The pages written and handed over to the editor.
     QStringList handedOver;
     bool handOverAccepted = true; // false: the editor kept its page, as on Cancel
 
