@@ -68,7 +68,9 @@ std::optional<ListedFiles> ReadDependencyList(const QString& listPath) {
     for (QString line : QString::fromUtf8(ReadTextFile(listPath)).split(u'\n')) {
         if (line.endsWith(u'\r'))
             line.chop(1);
-        if (!line.isEmpty() && !line.startsWith(QStringLiteral("::")))
+        // No file has a NUL in its name: such a line names none.
+        if (!line.isEmpty() && !line.startsWith(QStringLiteral("::")) &&
+            !line.contains(QChar::Null))
             lines.append(line);
     }
     const PageFolder folder(QFileInfo(listPath).absolutePath());
@@ -114,8 +116,10 @@ Result<void> UpdateDependencyList(const QString& pagePath) {
 std::optional<ListedFiles> FilesToUpload(const QString& listPath) {
     if (!QFileInfo(listPath).isFile())
         return std::nullopt;
-    const QString page = QFileInfo(listPath.chopped(kListSuffix.size())).absoluteFilePath();
-    if (listPath.endsWith(kListSuffix) && IsPage(page) && QFileInfo(page).isFile()) {
+    const QString page = listPath.endsWith(kListSuffix)
+                             ? QFileInfo(listPath.chopped(kListSuffix.size())).absoluteFilePath()
+                             : QString();
+    if (IsPage(page) && QFileInfo(page).isFile()) {
         // A page that cannot be read to its end leaves the list as it stands; its check says why.
         if (const Result<QStringList> files = LocalFilesOfPage(page); files) {
             ListedFiles listed{QStringList{page} + *files, {}};

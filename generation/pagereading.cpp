@@ -310,7 +310,10 @@ private:
         const auto known = m_files.constFind(path);
         if (known != m_files.cend())
             return *known;
-        const FileFacts facts{QFileInfo(path).isFile(), m_folder.holds(path)};
+        // No file has a NUL in its name (a "%00" in an address); the system is not asked.
+        const FileFacts facts = path.contains(QChar::Null)
+                                    ? FileFacts{}
+                                    : FileFacts{QFileInfo(path).isFile(), m_folder.holds(path)};
         m_files.insert(path, facts);
         return facts;
     }
