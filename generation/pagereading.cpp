@@ -173,9 +173,9 @@ void Collect(xmlDoc* document, PageFacts& facts) {
                 continue;
             }
         }
-        while (node != top && !node->next)
+        while (node && node != top && !node->next)
             node = node->parent;
-        node = node == top ? nullptr : node->next;
+        node = !node || node == top ? nullptr : node->next;
     }
 }
 
