@@ -5,6 +5,7 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDir>
 #include <QTextStream>
 
 namespace kestrova::cli {
@@ -15,11 +16,20 @@ const char* const kHelp = QT_TRANSLATE_NOOP("kestrova-cli", R"(Usage: kestrova-c
 
 Checks a page on disk before it is published, and prints one line per finding:
 "error: ..." for what breaks the page online (a local file it names that does not exist,
-an address on this computer, a path out of the page's folder, a picture without an alt
-text, no title), "warning: ..." for what weakens it (a link to a missing #fragment, no
-description, a picture over 2,000 pixels wide or 500 KB, a page over 2 MB with its files,
-an og:image that is not an absolute https:// address, a file the page uses that its
-dependency list PAGE.files lacks).
+an address on this computer, a path out of the page's folder, also through a symbolic
+link, a page that could be read only in part, a picture without an alt text, no title),
+"warning: ..." for what weakens it (a file named from the server's root, which is not
+uploaded with the page; a link to a missing #fragment, no description, a picture over
+2,000 pixels wide or 500 KB, a page over 2 MB with its files, an og:image that is not an
+absolute https:// address, a file the page uses that its dependency list PAGE.files
+lacks). A page without findings gets one line that says so, with the number of local
+files it names.
+
+The files are those its elements name (pictures, srcset candidates, style sheets,
+scripts, icons, objects, posters, backgrounds, SVG pictures, og:image and twitter:image),
+those named by its style (url(), @import and image-set(), in style elements, style
+attributes and every local style sheet, followed through their imports) and the icons of
+its web app manifest.
 
 Options:
   -h, --help   show this help
@@ -47,14 +57,25 @@ int runCheck(const QStringList& arguments, QTextStream& out, QTextStream& err) {
             err, QCoreApplication::translate("kestrova-cli", "give exactly one PAGE to check"),
             QStringLiteral("check"));
 
-    const Result<QList<PageFinding>> findings =
-        CheckPage(parser.positionalArguments().constFirst());
-    if (!findings)
-        return failure(err, findings.error());
+    const QString page = parser.positionalArguments().constFirst();
+    const Result<CheckedPage> checked = CheckPage(page);
+    if (!checked)
+        return failure(err, checked.error());
     bool errors = false;
-    for (const PageFinding& finding : *findings) {
+    for (const PageFinding& finding : checked->findings) {
         out << finding.line() << '\n';
         errors = errors || finding.severity == PageFinding::Severity::Error;
+    }
+    // A clean page says so, so that no one wonders whether the check ran.
+    if (checked->findings.isEmpty()) {
+        const QString name = QDir::toNativeSeparators(page);
+        out << (checked->fileCount == 1
+                    ? QCoreApplication::translate("kestrova-cli", "%1: no problems found; 1 file")
+                          .arg(name)
+                    : QCoreApplication::translate("kestrova-cli", "%1: no problems found; %2 files")
+                          .arg(name)
+                          .arg(checked->fileCount))
+            << '\n';
     }
     return errors ? kErrorsFound : kSuccess;
 }

@@ -3,9 +3,9 @@
 #include "app/clisupport.h"
 #include "app/interruptwatch.h"
 #include "app/terminalpassword.h"
+#include "generation/dependencylist.h"
 #include "generation/pagecheck.h"
 #include "storage/datafolders.h"
-#include "upload/dependencylist.h"
 #include "upload/ftpreply.h"
 #include "upload/sftpconnection.h"
 #include "upload/sshkeyfile.h"
@@ -35,7 +35,9 @@ const char* const kHelp = QT_TRANSLATE_NOOP(
 
 Sends files and folders to an FTP or SFTP server, as the upload window's "Upload All" does. Each PATH is one entry of the queue:
   - a file whose name ends in ".files" (a page's dependency list, as written by
-    'kestrova-cli generate'): the existing files it names;
+    'kestrova-cli generate'): the existing files it names inside its folder, its
+    lines read from that folder; the list of a page (PAGE.files beside PAGE) is first
+    brought up to date from the page, so the files the page names now are sent;
   - a folder: its files go into the remote folder and each subfolder becomes a
     server folder of the same name, so the server tree mirrors the local one;
   - any other file: that file alone.
@@ -188,12 +190,18 @@ void printPlan(QTextStream& out, const QList<PublishAction>& plan) {
 }
 
 // The queue that the PATH arguments make, or the reason there is none. The first page's list
-// names `pageFolder`, below which its files keep their place on the server.
-QString queueFromArguments(const QStringList& arguments, QStringList& queue, QString& pageFolder) {
+// names `pageFolder`, below which its files keep their place on the server; what the lists
+// themselves call for goes to `listFindings`, as the check of the queue prints it.
+QString queueFromArguments(const QStringList& arguments, QStringList& queue, QString& pageFolder,
+                           QStringList& listFindings, bool* listErrors) {
     for (const QString& argument : arguments) {
         const QFileInfo info(argument);
         if (info.isFile() && argument.endsWith(QStringLiteral(".files"))) {
-            queue.append(ReadDependencyList(info.absoluteFilePath()).value_or(QStringList()));
+            const std::optional<ListedFiles> listed = FilesToUpload(info.absoluteFilePath());
+            if (listed) {
+                queue.append(listed->files);
+                listFindings += FindingLines(argument, listed->findings, listErrors);
+            }
             if (pageFolder.isEmpty())
                 pageFolder = info.absolutePath();
         } else if (info.exists())
@@ -207,13 +215,16 @@ QString queueFromArguments(const QStringList& arguments, QStringList& queue, QSt
     return {};
 }
 
-// Checks every page in the queue and prints what it finds; false when there is an error.
-bool pagesPassTheCheck(const QStringList& queue, QTextStream& err) {
-    bool errors = false;
-    for (const QString& line : CheckQueuedPages(queue, &errors))
+// Prints what the lists and the check of every page in the queue find; false when there is an
+// error.
+bool queuePassesTheCheck(const QStringList& queue, QStringList lines, bool errors,
+                         QTextStream& err) {
+    bool pageErrors = false;
+    lines += CheckQueuedPages(queue, &pageErrors);
+    for (const QString& line : lines)
         err << line << '\n';
     err.flush();
-    return !errors;
+    return !errors && !pageErrors;
 }
 
 } // namespace
@@ -283,10 +294,13 @@ int runUpload(const QStringList& arguments, QTextStream& out, QTextStream& err) 
                                 .arg(QDir::toNativeSeparators(authority)));
     QStringList queue;
     QString pageFolder;
-    if (const QString problem = queueFromArguments(parser.positionalArguments(), queue, pageFolder);
+    QStringList listFindings;
+    bool listErrors = false;
+    if (const QString problem = queueFromArguments(parser.positionalArguments(), queue, pageFolder,
+                                                   listFindings, &listErrors);
         !problem.isEmpty())
         return failure(err, problem);
-    if (!pagesPassTheCheck(queue, err) && parser.isSet(strict))
+    if (!queuePassesTheCheck(queue, listFindings, listErrors, err) && parser.isSet(strict))
         return failure(
             err, QCoreApplication::translate("kestrova-cli",
                                              "a page in the queue has errors, so nothing was sent: "

@@ -1,5 +1,6 @@
-// Speed of filling templates, writing pages and saving and loading projects.
+// Speed of filling templates, writing pages, checking them and saving and loading projects.
 
+#include "generation/pagecheck.h"
 #include "generation/pagegeneration.h"
 #include "generation/salespageproject.h"
 #include "generation/templateengine.h"
@@ -147,6 +148,24 @@ BENCHMARK(BM_FillLargeTemplate)
     ->Arg(2048)
     ->Arg(4096)
     ->Unit(benchmark::kMillisecond);
+
+// The check of a page whose style is one line of 1.25 MB: rules that each name a picture
+// (range 0), or a url( that never closes, over and over (range 1), which a scan that goes back
+// over the text takes minutes on. The time grows with the line alone.
+void BM_CheckPageWithALongStyleLine(benchmark::State& state) {
+    QTemporaryDir web;
+    const QByteArray rule = state.range(0) == 0 ? "p{background:url(a.png)}" : "url(x ";
+    const QByteArray page = "<title>x</title><meta name=description content=x><style>" +
+                            rule.repeated(1250 * 1024 / rule.size()) + "</style>";
+    if (!WriteTextFile(page, web.filePath("index.htm")) ||
+        !WriteTextFile("png", web.filePath("a.png")))
+        return state.SkipWithError("the page cannot be written");
+    for (auto _ : state)
+        if (!CheckPage(web.filePath("index.htm")))
+            return state.SkipWithError("the page cannot be checked");
+    state.SetBytesProcessed(state.iterations() * page.size());
+}
+BENCHMARK(BM_CheckPageWithALongStyleLine)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // Saving and then loading a project whose lists hold 1,000 rows in all.
 void BM_SaveAndLoadProject(benchmark::State& state) {

@@ -10,7 +10,7 @@
 #include "editor/previewpane.h"
 #include "editor/previewview.h"
 #include "editor/sourceview.h"
-#include "generation/pagecheck.h"
+#include "generation/dependencylist.h"
 #include "storage/atomicfile.h"
 #include "storage/inistore.h"
 #include "storage/passwordprotector.h"

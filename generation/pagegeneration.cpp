@@ -1,6 +1,6 @@
 #include "generation/pagegeneration.h"
 
-#include "generation/dependencylisttext.h"
+#include "generation/dependencylist.h"
 #include "generation/pictureheader.h"
 #include "generation/salespageproject.h"
 #include "generation/siteaddress.h"
@@ -179,8 +179,7 @@ Result<GeneratedPage> GenerateTemplateBasedPage(const DataFolders& folders,
         listed = files.commit();
     if (!listed)
         return Failure{listed.error()};
-    QStringList warnings{ReadSiteAddress(project.txtSiteAddress).error(),
-                         sharedFolderWarning(folder)};
+    QStringList warnings{SiteAddressNotice(project.txtSiteAddress), sharedFolderWarning(folder)};
     warnings.removeAll(QString());
     generated.warning = warnings.join(QStringLiteral("\n\n"));
     generated.fileCount = lines.count();

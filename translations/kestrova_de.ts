@@ -244,41 +244,6 @@
 <context>
     <name>kestrova-cli</name>
     <message>
-        <source>Usage: kestrova-cli check PAGE
-
-Checks a page on disk before it is published, and prints one line per finding:
-&quot;error: ...&quot; for what breaks the page online (a local file it names that does not exist,
-an address on this computer, a path out of the page&apos;s folder, a picture without an alt
-text, no title), &quot;warning: ...&quot; for what weakens it (a link to a missing #fragment, no
-description, a picture over 2,000 pixels wide or 500 KB, a page over 2 MB with its files,
-an og:image that is not an absolute https:// address, a file the page uses that its
-dependency list PAGE.files lacks).
-
-Options:
-  -h, --help   show this help
-
-Exit status: 0 when there is no error (warnings allowed), 1 when there is at least one
-error, 2 when the page cannot be checked.
-</source>
-        <translation>Aufruf: kestrova-cli check SEITE
-
-Prüft eine Seite auf der Festplatte, bevor sie veröffentlicht wird, und gibt je Befund eine
-Zeile aus: &quot;error: ...&quot; für das, was die Seite im Netz unbrauchbar macht (eine genannte
-lokale Datei, die nicht existiert, eine Adresse auf diesem Computer, ein Pfad aus dem Ordner
-der Seite hinaus, ein Bild ohne Alternativtext, kein Titel), &quot;warning: ...&quot; für das, was sie
-schwächt (ein Verweis auf ein fehlendes #Fragment, keine Beschreibung, ein Bild über
-2.000 Pixel breit oder über 500 KB, eine Seite samt Dateien über 2 MB, ein og:image, das keine
-absolute https://-Adresse ist, eine Datei, die die Seite nutzt, die aber in ihrer
-Abhängigkeitsliste SEITE.files fehlt).
-
-Optionen:
-  -h, --help   diese Hilfe anzeigen
-
-Rückgabewert: 0, wenn es keinen Fehler gibt (Warnungen erlaubt), 1 bei mindestens einem
-Fehler, 2, wenn die Seite nicht geprüft werden kann.
-</translation>
-    </message>
-    <message>
         <source>give exactly one PAGE to check</source>
         <translation>geben Sie genau eine SEITE zum Prüfen an</translation>
     </message>
@@ -463,6 +428,101 @@ Rückgabewert: 0, wenn die Seite und ihre Liste geschrieben wurden, sonst 2.
         <translation>Dateien</translation>
     </message>
     <message>
+        <source>note: the server does not allow renaming, so these files were written over in place, and a visitor could load one half written meanwhile: %1
+</source>
+        <translation>Hinweis: Der Server erlaubt kein Umbenennen, daher wurden diese Dateien an Ort und Stelle überschrieben, und ein Besucher konnte währenddessen eine halb geschriebene laden: %1
+</translation>
+    </message>
+    <message>
+        <source>note: the server gives no way to check the size of these files, so their arrival could not be checked: %1
+</source>
+        <translation>Hinweis: Der Server bietet keine Möglichkeit, die Größe dieser Dateien zu prüfen, daher konnte ihre Ankunft nicht geprüft werden: %1
+</translation>
+    </message>
+    <message>
+        <source>warning: these files are incomplete on the server (it does not allow renaming, so they were being written in place): %1. Run the upload again to complete them.
+</source>
+        <translation>Warnung: Diese Dateien sind auf dem Server unvollständig (er erlaubt kein Umbenennen, daher wurden sie an Ort und Stelle geschrieben): %1. Starten Sie das Hochladen erneut, um sie zu vervollständigen.
+</translation>
+    </message>
+    <message>
+        <source>Stopped: %1 of %2 %3 (%4 of %5) arrived.
+</source>
+        <translation>Angehalten: %1 von %2 %3 (%4 von %5) angekommen.
+</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n new file(s) cut short by the stop removed from the server again; every live file holds its old or its whole new content.
+</source>
+        <translation>
+            <numerusform>%n durch das Anhalten abgeschnittene neue Datei wurde wieder vom Server entfernt; jede Datei auf dem Server enthält ihren alten oder ihren ganzen neuen Inhalt.
+</numerusform>
+            <numerusform>%n durch das Anhalten abgeschnittene neue Dateien wurden wieder vom Server entfernt; jede Datei auf dem Server enthält ihren alten oder ihren ganzen neuen Inhalt.
+</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Usage: kestrova-cli check PAGE
+
+Checks a page on disk before it is published, and prints one line per finding:
+&quot;error: ...&quot; for what breaks the page online (a local file it names that does not exist,
+an address on this computer, a path out of the page&apos;s folder, also through a symbolic
+link, a page that could be read only in part, a picture without an alt text, no title),
+&quot;warning: ...&quot; for what weakens it (a file named from the server&apos;s root, which is not
+uploaded with the page; a link to a missing #fragment, no description, a picture over
+2,000 pixels wide or 500 KB, a page over 2 MB with its files, an og:image that is not an
+absolute https:// address, a file the page uses that its dependency list PAGE.files
+lacks). A page without findings gets one line that says so, with the number of local
+files it names.
+
+The files are those its elements name (pictures, srcset candidates, style sheets,
+scripts, icons, objects, posters, backgrounds, SVG pictures, og:image and twitter:image),
+those named by its style (url(), @import and image-set(), in style elements, style
+attributes and every local style sheet, followed through their imports) and the icons of
+its web app manifest.
+
+Options:
+  -h, --help   show this help
+
+Exit status: 0 when there is no error (warnings allowed), 1 when there is at least one
+error, 2 when the page cannot be checked.
+</source>
+        <translation>Aufruf: kestrova-cli check SEITE
+
+Prüft eine Seite auf der Festplatte, bevor sie veröffentlicht wird, und gibt je Befund eine
+Zeile aus: &quot;error: ...&quot; für das, was die Seite im Netz unbrauchbar macht (eine genannte
+lokale Datei, die nicht existiert, eine Adresse auf diesem Computer, ein Pfad aus dem Ordner
+der Seite hinaus, auch über eine symbolische Verknüpfung, eine Seite, die nur zum Teil
+gelesen werden konnte, ein Bild ohne Alternativtext, kein Titel), &quot;warning: ...&quot; für das,
+was sie schwächt (eine Datei, die vom Wurzelordner des Servers aus benannt ist und daher
+nicht mit der Seite hochgeladen wird; ein Verweis auf ein fehlendes #Fragment, keine
+Beschreibung, ein Bild über 2.000 Pixel breit oder über 500 KB, eine Seite samt Dateien über
+2 MB, ein og:image, das keine absolute https://-Adresse ist, eine Datei, die die Seite nutzt,
+die aber in ihrer Abhängigkeitsliste SEITE.files fehlt). Eine Seite ohne Befund erhält eine
+Zeile, die das sagt, mit der Zahl der lokalen Dateien, die sie nennt.
+
+Die Dateien sind die, die ihre Elemente nennen (Bilder, srcset-Kandidaten, Stylesheets,
+Skripte, Symbole, Objekte, Vorschaubilder, Hintergründe, SVG-Bilder, og:image und
+twitter:image), die, die ihr Stil nennt (url(), @import und image-set(), in style-Elementen,
+style-Attributen und jedem lokalen Stylesheet, samt dessen Importen), und die Symbole ihres
+Web-App-Manifests.
+
+Optionen:
+  -h, --help   diese Hilfe anzeigen
+
+Rückgabewert: 0, wenn es keinen Fehler gibt (Warnungen erlaubt), 1 bei mindestens einem
+Fehler, 2, wenn die Seite nicht geprüft werden kann.
+</translation>
+    </message>
+    <message>
+        <source>%1: no problems found; 1 file</source>
+        <translation>%1: keine Probleme gefunden; 1 Datei</translation>
+    </message>
+    <message>
+        <source>%1: no problems found; %2 files</source>
+        <translation>%1: keine Probleme gefunden; %2 Dateien</translation>
+    </message>
+    <message>
         <source>Usage: kestrova-cli upload --server HOST [--port N] --user USER [--remote-dir DIR]
                           [--cacert FILE] [--changed-only] [--delete] [--dry-run] [--strict]
                           PATH...
@@ -472,7 +532,9 @@ Rückgabewert: 0, wenn die Seite und ihre Liste geschrieben wurden, sonst 2.
 
 Sends files and folders to an FTP or SFTP server, as the upload window&apos;s &quot;Upload All&quot; does. Each PATH is one entry of the queue:
   - a file whose name ends in &quot;.files&quot; (a page&apos;s dependency list, as written by
-    &apos;kestrova-cli generate&apos;): the existing files it names;
+    &apos;kestrova-cli generate&apos;): the existing files it names inside its folder, its
+    lines read from that folder; the list of a page (PAGE.files beside PAGE) is first
+    brought up to date from the page, so the files the page names now are sent;
   - a folder: its files go into the remote folder and each subfolder becomes a
     server folder of the same name, so the server tree mirrors the local one;
   - any other file: that file alone.
@@ -540,7 +602,10 @@ Exit status: 0 when every file arrived, 130 when stopped by Ctrl+C, 2 otherwise.
 Überträgt Dateien und Ordner auf einen FTP- oder SFTP-Server, wie „Alle hochladen“ im Fenster
 zum Hochladen. Jeder PFAD ist ein Eintrag der Warteschlange:
   - eine Datei, deren Name auf &quot;.files&quot; endet (die Abhängigkeitsliste einer Seite, wie sie
-    &apos;kestrova-cli generate&apos; schreibt): die vorhandenen Dateien, die sie nennt;
+    &apos;kestrova-cli generate&apos; schreibt): die vorhandenen Dateien, die sie innerhalb ihres
+    Ordners nennt, ihre Zeilen von diesem Ordner aus gelesen; die Liste einer Seite
+    (SEITE.files neben SEITE) wird zuerst anhand der Seite auf den neuesten Stand gebracht,
+    sodass die Dateien gesendet werden, die die Seite jetzt nennt;
   - ein Ordner: seine Dateien kommen in den Ordner auf dem Server, und jeder Unterordner
     wird zu einem gleichnamigen Ordner auf dem Server, sodass der Server den lokalen
     Verzeichnisbaum spiegelt;
@@ -603,40 +668,6 @@ nennt sie.
 
 Rückgabewert: 0, wenn jede Datei angekommen ist, 130 nach Abbruch mit Strg+C, sonst 2.
 </translation>
-    </message>
-    <message>
-        <source>note: the server does not allow renaming, so these files were written over in place, and a visitor could load one half written meanwhile: %1
-</source>
-        <translation>Hinweis: Der Server erlaubt kein Umbenennen, daher wurden diese Dateien an Ort und Stelle überschrieben, und ein Besucher konnte währenddessen eine halb geschriebene laden: %1
-</translation>
-    </message>
-    <message>
-        <source>note: the server gives no way to check the size of these files, so their arrival could not be checked: %1
-</source>
-        <translation>Hinweis: Der Server bietet keine Möglichkeit, die Größe dieser Dateien zu prüfen, daher konnte ihre Ankunft nicht geprüft werden: %1
-</translation>
-    </message>
-    <message>
-        <source>warning: these files are incomplete on the server (it does not allow renaming, so they were being written in place): %1. Run the upload again to complete them.
-</source>
-        <translation>Warnung: Diese Dateien sind auf dem Server unvollständig (er erlaubt kein Umbenennen, daher wurden sie an Ort und Stelle geschrieben): %1. Starten Sie das Hochladen erneut, um sie zu vervollständigen.
-</translation>
-    </message>
-    <message>
-        <source>Stopped: %1 of %2 %3 (%4 of %5) arrived.
-</source>
-        <translation>Angehalten: %1 von %2 %3 (%4 von %5) angekommen.
-</translation>
-    </message>
-    <message numerus="yes">
-        <source>%n new file(s) cut short by the stop removed from the server again; every live file holds its old or its whole new content.
-</source>
-        <translation>
-            <numerusform>%n durch das Anhalten abgeschnittene neue Datei wurde wieder vom Server entfernt; jede Datei auf dem Server enthält ihren alten oder ihren ganzen neuen Inhalt.
-</numerusform>
-            <numerusform>%n durch das Anhalten abgeschnittene neue Dateien wurden wieder vom Server entfernt; jede Datei auf dem Server enthält ihren alten oder ihren ganzen neuen Inhalt.
-</numerusform>
-        </translation>
     </message>
 </context>
 <context>
@@ -1026,6 +1057,26 @@ Vertrauen Sie ihm nur, wenn Ihnen der Administrator des Servers genau diesen Fin
     <message>
         <source>The web address of the page&apos;s site, &quot;%1&quot;, is not the address of a site (such as https://www.example.com/), so the page names neither itself nor its picture in full. Correct it on the wizard&apos;s first step and generate the page again.</source>
         <translation>Die Webadresse der Website, &quot;%1&quot;, ist keine Adresse einer Website (etwa https://www.example.com/), daher nennt die Seite weder sich selbst noch ihr Bild mit vollständiger Adresse. Korrigieren Sie sie im ersten Schritt des Assistenten und erzeugen Sie die Seite erneut.</translation>
+    </message>
+    <message>
+        <source>the list names %1, which climbs out of the page&apos;s folder, so it is not sent: put the file in the page&apos;s folder and save the page again</source>
+        <translation>die Liste nennt %1; diese Datei liegt außerhalb des Ordners der Seite und wird daher nicht gesendet: Legen Sie die Datei in den Ordner der Seite und speichern Sie die Seite erneut</translation>
+    </message>
+    <message>
+        <source>the list could not be brought up to date from the page: %1. The files the page names now are sent all the same.</source>
+        <translation>die Liste konnte nicht anhand der Seite auf den neuesten Stand gebracht werden: %1. Die Dateien, die die Seite jetzt nennt, werden trotzdem gesendet.</translation>
+    </message>
+    <message>
+        <source>starts at the server&apos;s root, so %1 is not uploaded with the page and shows only if the server already has it there: put the file beside the page and name it relative to the page</source>
+        <translation>beginnt beim Wurzelordner des Servers, daher wird %1 nicht mit der Seite hochgeladen und erscheint nur, wenn der Server die Datei dort schon hat: Legen Sie die Datei neben die Seite und nennen Sie sie relativ zur Seite</translation>
+    </message>
+    <message>
+        <source>%1 could be read only in part, so the files it names further on are not known: nest its elements less deeply, or remove what the reader stopped at</source>
+        <translation>%1 konnte nur zum Teil gelesen werden, daher sind die Dateien, die sie weiter hinten nennt, nicht bekannt: Verschachteln Sie ihre Elemente weniger tief oder entfernen Sie, woran das Lesen anhielt</translation>
+    </message>
+    <message>
+        <source>The web address of the page&apos;s site, &quot;%1&quot;, ends in the name of a file, %2, so it is read as that file&apos;s folder, %3: the page names itself and its picture there. If the page goes to another folder, correct the address on the wizard&apos;s first step and generate the page again.</source>
+        <translation>Die Webadresse der Website, &quot;%1&quot;, endet mit dem Namen einer Datei, %2, daher wird sie als Ordner dieser Datei gelesen, %3: Dort nennt die Seite sich selbst und ihr Bild. Wenn die Seite in einen anderen Ordner kommt, korrigieren Sie die Adresse im ersten Schritt des Assistenten und erzeugen Sie die Seite erneut.</translation>
     </message>
 </context>
 <context>

@@ -1,9 +1,9 @@
 #include "uploadwindow/frmuploadinfo.h"
 
+#include "generation/dependencylist.h"
 #include "generation/pagecheck.h"
 #include "storage/formstate.h"
 #include "ui_frmuploadinfo.h"
-#include "upload/dependencylist.h"
 #include "upload/ftpreply.h"
 #include "upload/hostkeys.h"
 #include "upload/sftpconnection.h"
@@ -182,14 +182,16 @@ void FrmUploadInfo::done(int result) {
 }
 
 void FrmUploadInfo::AddFilesToList(const QString& sMainFile) {
-    const std::optional<QStringList> files = ReadDependencyList(sMainFile);
-    if (!files)
+    const std::optional<ListedFiles> listed = FilesToUpload(sMainFile);
+    if (!listed)
         return;
     m_ui->lstFiles->clear();
     m_pageFolder = QFileInfo(sMainFile).absolutePath();
+    m_listErrors = false;
+    m_listFindings = FindingLines(sMainFile, listed->findings, &m_listErrors);
     // A file in a subfolder of the page's folder is shown, and sent, with its folder.
     const QDir page(m_pageFolder);
-    for (const QString& file : *files) {
+    for (const QString& file : listed->files) {
         const QString relative = page.relativeFilePath(file);
         addRow(relative.startsWith(QLatin1String("..")) ? QFileInfo(file).fileName() : relative,
                file, Qt::Unchecked)
@@ -241,6 +243,8 @@ void FrmUploadInfo::cmdRemove_Click() {
 void FrmUploadInfo::cmdRemoveAll_Click() {
     m_ui->lstFiles->clear();
     m_pageFolder.clear();
+    m_listFindings.clear();
+    m_listErrors = false;
 }
 
 void FrmUploadInfo::cmdUploadAll_Click() {
@@ -262,7 +266,9 @@ void FrmUploadInfo::cmdUploadCheck_Click() {
 // The pages in the queue are checked first; what the check finds is shown, and the user decides.
 void FrmUploadInfo::uploadCheckedPages(Run run) {
     bool errors = false;
-    const QStringList findings = CheckQueuedPages(queuedPaths(run == Run::Ticked), &errors);
+    const QStringList findings =
+        m_listFindings + CheckQueuedPages(queuedPaths(run == Run::Ticked), &errors);
+    errors = errors || m_listErrors;
     if (findings.isEmpty()) {
         upload(run);
         return;

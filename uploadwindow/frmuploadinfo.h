@@ -45,7 +45,8 @@ public:
     ~FrmUploadInfo() override;
 
     // Replaces the queue by the existing files that a page's dependency list names, selected but
-    // not ticked; keeps the queue when there is no list at `sMainFile`.
+    // not ticked, the list first brought up to date from its page; keeps the queue when there is
+    // no list at `sMainFile`.
     void AddFilesToList(const QString& sMainFile);
     // The rows "Add Files" and "Add Folders" add for a chosen file or folder, ticked.
     void addFileRow(const QString& path);
@@ -120,6 +121,9 @@ private:
     UploadFailures m_failures; // of the upload under way or last ended
     // The folder of the page whose dependency list filled the queue: its files keep their place.
     QString m_pageFolder;
+    // What reading that list found (a line out of the page's folder), shown with the check.
+    QStringList m_listFindings;
+    bool m_listErrors = false;
     std::optional<int> m_closeWhenDone; // the window was closed during the upload
 };
 

@@ -64,6 +64,25 @@ TEST_F(GenerateCommand, WritesThePageItsListAndCopies) {
     EXPECT_EQ(TestFolder::read(web.file("Blue_style.css")), "css");
 }
 
+// A site address that ends in the page's own name is read as its folder, and the user is told.
+TEST_F(GenerateCommand, ASiteAddressThatNamesAFileIsReadAsItsFolder) {
+    home.write("sites/Tallyhen.ini", "[TEXT]\r\ntxtSoftwareName=Tallyhen\r\n"
+                                     "txtSiteAddress=https://tallyhen.example/product/index.htm\r\n"
+                                     "[lvwTestimonial]\r\nSIZE=0x3\r\n[lvwFeatures]\r\nSIZE=0x2\r\n"
+                                     "[lvwFAQ]\r\nSIZE=0x2\r\n");
+    home.write("templates/Canon.htm", "<VELLORAN_DATA_SITE>[<VELLORAN_DATA_PAGEURL>]"
+                                      "</VELLORAN_DATA_SITE>");
+    const QString page = web.file("index.htm");
+    const CliRun run = cli(arguments("Tallyhen", "Canon", page));
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_TRUE(TestFolder::read(page).contains("[https://tallyhen.example/product/index.htm]"));
+    EXPECT_TRUE(run.err.startsWith("kestrova-cli: warning: The web address of the page's site, "
+                                   "\"https://tallyhen.example/product/index.htm\", ends in the "
+                                   "name of a file, index.htm, so it is read as that file's "
+                                   "folder, https://tallyhen.example/product/"))
+        << run.err.toStdString();
+}
+
 TEST_F(GenerateCommand, RelativePageIsWrittenFromTheWorkingFolder) {
     QProcess process;
     process.setWorkingDirectory(web.path());
@@ -163,15 +182,14 @@ TEST(CheckCommand, PrintsEachFindingAndExitsByTheWorstOfThem) {
         QString out;
     };
     const Case cases[] = {
-        {good, 0, ""},
+        {good, 0, good + ": no problems found; 1 file\n"},
         {weak, 0, "warning: the page has no <meta name=\"description\">"},
         {broken, 1, "error: <img> src=\"gone.png\" names " + web.file("gone.png")},
     };
     for (const Case& c : cases) {
         const CliRun run = cli({"check", c.page});
         EXPECT_EQ(run.status, c.status) << c.page.toStdString();
-        EXPECT_TRUE(c.out.isEmpty() ? run.out.isEmpty() : run.out.startsWith(c.out))
-            << run.out.toStdString();
+        EXPECT_TRUE(run.out.startsWith(c.out)) << run.out.toStdString();
     }
     const CliRun missing = cli({"check", web.file("gone.htm")});
     EXPECT_EQ(missing.status, 2);

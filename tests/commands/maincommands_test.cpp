@@ -592,7 +592,7 @@ TEST_F(MainCommandsTest, PreviewWritesTheViewBeingEditedFirst) {
 // saved, whatever lists lie about.
 TEST_F(MainCommandsTest, UploadQueuesThePagesDependencyListOrKeepsTheSavedQueue) {
     const QString picture = m_pages.write(QStringLiteral("box.png"), "png");
-    const QString page = openNamedPage();
+    const QString page = openNamedPage("<html><body><img src=box.png alt=\"\"></body></html>");
     m_pages.write(QStringLiteral("page.htm.files"), (page + "\r\n" + picture + "\r\n").toUtf8());
     const QString preview = window().temporaryPage();
     m_program.write(QStringLiteral("~temp.htm"), "<html><body>preview</body></html>");

@@ -45,18 +45,12 @@ qsizetype countIgnoringCase(const QByteArray& text, const QByteArray& needle) {
     return lowerText.count(needle.toLower());
 }
 
-namespace {
-
-// Saving syncs each file to disk, which would make every input wait on the disk: a folder in
-// memory, where there is one, keeps a run fast.
 QString scratchTemplate() {
     const QString memory = QStringLiteral("/dev/shm");
     return (QFileInfo(memory).isDir() && QFileInfo(memory).isWritable() ? memory
                                                                         : QDir::tempPath()) +
            QStringLiteral("/kestrova-fuzz-XXXXXX");
 }
-
-} // namespace
 
 ScratchFolder::ScratchFolder()
     : m_dir(scratchTemplate()), m_folders(m_dir.path()),

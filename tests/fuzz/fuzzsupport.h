@@ -27,6 +27,11 @@ bool readsBackAsStored(const QString& stored);
 // How often `needle` stands in `text`, compared without regard to ASCII case.
 qsizetype countIgnoringCase(const QByteArray& text, const QByteArray& needle);
 
+// The name pattern of a scratch folder for QTemporaryDir. Saving syncs each file to disk, which
+// would make every input wait on the disk: a folder in memory, where there is one, keeps a run
+// fast.
+QString scratchTemplate();
+
 // A program folder of the fuzzer's own, with its "sites" folder and a key for the masked box.
 class ScratchFolder final {
 public:

@@ -1,10 +1,13 @@
+#include "generation/dependencylist.h"
 #include "generation/pagecheck.h"
 #include "tests/support/testfiles.h"
 
 #include <functional>
 #include <gtest/gtest.h>
 #include <QBuffer>
+#include <QFile>
 #include <QImage>
+#include <QStringEncoder>
 
 namespace kestrova::test {
 namespace {
@@ -138,20 +141,23 @@ void PrintTo(const CheckCase& c, std::ostream* out) {
 
 class PageCheck : public testing::TestWithParam<CheckCase> {};
 
+std::string Lines(const QList<PageFinding>& findings) {
+    std::string all;
+    for (const PageFinding& finding : findings)
+        all += finding.line().toStdString() + "\n";
+    return all;
+}
+
 TEST_P(PageCheck, FindsTheOneDefectSeededInThePage) {
     TestFolder folder;
     const QString page = GetParam().layOut(folder);
-    const Result<QList<PageFinding>> findings = CheckPage(page);
-    ASSERT_TRUE(findings) << findings.error().toStdString();
-    ASSERT_EQ(findings->size(), 1) << [&] {
-        std::string all;
-        for (const PageFinding& finding : *findings)
-            all += finding.line().toStdString() + "\n";
-        return all;
-    }();
-    EXPECT_EQ(findings->first().severity, GetParam().severity);
-    EXPECT_TRUE(findings->first().text.contains(QString::fromUtf8(GetParam().says)))
-        << findings->first().line().toStdString();
+    const Result<CheckedPage> checked = CheckPage(page);
+    ASSERT_TRUE(checked) << checked.error().toStdString();
+    const QList<PageFinding>& findings = checked->findings;
+    ASSERT_EQ(findings.size(), 1) << Lines(findings);
+    EXPECT_EQ(findings.first().severity, GetParam().severity);
+    EXPECT_TRUE(findings.first().text.contains(QString::fromUtf8(GetParam().says)))
+        << findings.first().line().toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Defects, PageCheck, testing::ValuesIn(kCases),
@@ -163,14 +169,256 @@ TEST(PageCheckOf, AGoodPageFindsNothingAndAMissingPageCannotBeChecked) {
                               "<img src=a.png alt=\"\"><a href=\"https://example.org/\">x</a>"
                               "<a href=#top>top</a><a href=other.htm>next</a>");
     folder.write(QStringLiteral("site/s s.css"), "p{color:red}");
-    const Result<QList<PageFinding>> findings = CheckPage(page);
-    ASSERT_TRUE(findings);
-    EXPECT_TRUE(findings->isEmpty()) << findings->first().line().toStdString();
+    const Result<CheckedPage> checked = CheckPage(page);
+    ASSERT_TRUE(checked);
+    EXPECT_TRUE(checked->findings.isEmpty()) << Lines(checked->findings);
+    EXPECT_EQ(checked->fileCount, 2); // the style sheet and the picture
 
-    const Result<QList<PageFinding>> gone = CheckPage(folder.file(QStringLiteral("site/gone.htm")));
+    const Result<CheckedPage> gone = CheckPage(folder.file(QStringLiteral("site/gone.htm")));
     EXPECT_FALSE(gone);
     EXPECT_TRUE(gone.error().contains(QStringLiteral("gone.htm cannot be read")));
 }
+
+// Pages as other editors and attackers write them. Each case names what the check must find
+// (every finding, in part) and the files the page's dependency list must hold beside the page;
+// the check and the list always agree.
+struct ReadingCase {
+    const char* name;
+    // Writes the files the page uses below the folder; returns the page's text.
+    std::function<QByteArray(const TestFolder&)> layOut;
+    QList<const char*> says;
+    QStringList listed; // below site/
+};
+
+// A real folder outside the page's, holding a private key, and a link to it inside the page's.
+void LinkOut(const TestFolder& f) {
+    f.write(QStringLiteral("outside/.ssh/id_ed25519"), "PRIVATE KEY");
+    f.makeFolder(QStringLiteral("site"));
+    ASSERT_TRUE(
+        QFile::link(f.file(QStringLiteral("outside")), f.file(QStringLiteral("site/theme"))));
+}
+
+QByteArray Nested(const QByteArray& open, const QByteArray& close, const QByteArray& inner,
+                  int depth) {
+    return open.repeated(depth) + inner + close.repeated(depth);
+}
+
+const ReadingCase kReadingCases[] = {
+    {"KeyThroughALinkOutOfTheFolder",
+     [](const TestFolder& f) {
+         LinkOut(f);
+         return Page(kHead + "<link rel=icon href=\"theme/.ssh/id_ed25519\">", "");
+     },
+     {"<link> href=\"theme/.ssh/id_ed25519\" climbs out of the page's folder"},
+     {}},
+    {"LinkedFileThroughALinkOutOfTheFolder",
+     [](const TestFolder& f) {
+         LinkOut(f);
+         return Page(kHead, "<a href=\"theme/.ssh/id_ed25519\">key</a>");
+     },
+     {"<a> href=\"theme/.ssh/id_ed25519\" climbs out of the page's folder"},
+     {}},
+    {"StyleThroughALinkOutOfTheFolder",
+     [](const TestFolder& f) {
+         LinkOut(f);
+         return Page(kHead + "<style>p{background:url(theme/.ssh/id_ed25519)}</style>", "");
+     },
+     {"style url=\"theme/.ssh/id_ed25519\" climbs out of the page's folder"},
+     {}},
+    {"UpTheFolderTree",
+     [](const TestFolder& f) {
+         f.write(QStringLiteral("b.png"), TinyPng());
+         return Page(kHead, "<img src=\"pics/../../b.png\" alt=x>");
+     },
+     {"<img> src=\"pics/../../b.png\" climbs out of the page's folder"},
+     {}},
+    {"LinkThatStaysInsideTheFolder",
+     [](const TestFolder& f) {
+         f.write(QStringLiteral("site/pictures/a.png"), TinyPng());
+         EXPECT_TRUE(QFile::link(f.file(QStringLiteral("site/pictures")),
+                                 f.file(QStringLiteral("site/img"))));
+         return Page(kHead, "<img src=img/a.png alt=x>");
+     },
+     {},
+     {"img/a.png"}},
+    {"ThreeHundredNestedDivisions",
+     [](const TestFolder& f) {
+         f.write(QStringLiteral("site/a.png"), TinyPng());
+         return Page(kHead, Nested("<div>", "</div>", "<img src=a.png alt=x>", 300) +
+                                "<img src=gone.png alt=x>");
+     },
+     {"<img> src=\"gone.png\" names"},
+     {"a.png"}},
+    {"ThreeHundredUnclosedFonts",
+     [](const TestFolder& f) {
+         f.write(QStringLiteral("site/a.png"), TinyPng());
+         return Page(kHead, QByteArray("<font>x").repeated(300) +
+                                "<img src=a.png alt=x><img src=gone.png alt=x>");
+     },
+     {"<img> src=\"gone.png\" names"},
+     {"a.png"}},
+    {"NulByteInTheText",
+     [](const TestFolder& f) {
+         f.write(QStringLiteral("site/a.png"), TinyPng());
+         return Page(kHead, QByteArray("<img src=a.png alt=x><p>") + '\0' +
+                                "</p><img src=gone.png alt=x>");
+     },
+     {"<img> src=\"gone.png\" names"},
+     {"a.png"}},
+    {"PageSavedAsUtf16",
+     [](const TestFolder& f) {
+         f.write(QStringLiteral("site/a.png"), TinyPng());
+         QStringEncoder encoder(QStringEncoder::Utf16LE, QStringEncoder::Flag::WriteBom);
+         return QByteArray(encoder(
+             QString::fromUtf8(Page(kHead, "<img src=a.png alt=x><img src=gone.png alt=x>"))));
+     },
+     {"<img> src=\"gone.png\" names"},
+     {"a.png"}},
+    {"ImportInAStyleElement",
+     [](const TestFolder& f) {
+         f.write(QStringLiteral("site/a.css"), "p{}");
+         return Page(kHead + "<style>@import \"a.css\"; @import 'gone.css';</style>", "");
+     },
+     {"style @import=\"gone.css\" names"},
+     {"a.css"}},
+    {"ImportsOfStyleSheetsReadInTurn",
+     [](const TestFolder& f) {
+         f.write(QStringLiteral("site/a.css"), "@import url(css/b.css);");
+         f.write(QStringLiteral("site/css/b.css"),
+                 "@import url(\"c.less\") screen; p{background:url(../bg.png)}");
+         f.write(QStringLiteral("site/css/c.less"), "q{background:url(gone.png)}");
+         f.write(QStringLiteral("site/bg.png"), TinyPng());
+         return Page(kHead + "<link rel=stylesheet href=a.css>", "");
+     },
+     {"c.less url=\"gone.png\" names"},
+     {"a.css", "css/b.css", "css/c.less", "bg.png"}},
+    {"ImageSet",
+     [](const TestFolder& f) {
+         f.write(QStringLiteral("site/a.png"), TinyPng());
+         f.write(QStringLiteral("site/b.png"), TinyPng());
+         return Page(kHead + "<style>p{background:image-set('a.png' 1x, url(b.png) 2x)}"
+                             "q{background:-webkit-image-set(\"gone.png\" 1x)}</style>",
+                     "");
+     },
+     {"style image-set=\"gone.png\" names"},
+     {"a.png", "b.png"}},
+    {"ObjectData",
+     [](const TestFolder& f) {
+         f.write(QStringLiteral("site/a.svg"), "<svg/>");
+         return Page(kHead, "<object data=a.svg></object><object data=gone.svg></object>");
+     },
+     {"<object> data=\"gone.svg\" names"},
+     {"a.svg"}},
+    {"PictureButton",
+     [](const TestFolder& f) {
+         f.write(QStringLiteral("site/a.png"), TinyPng());
+         return Page(kHead, "<form><input type=image src=a.png alt=Buy>"
+                            "<INPUT TYPE=IMAGE SRC=gone.png ALT=Buy></form>");
+     },
+     {"<input> src=\"gone.png\" names"},
+     {"a.png"}},
+    {"BackgroundAttribute",
+     [](const TestFolder& f) {
+         f.write(QStringLiteral("site/a.png"), TinyPng());
+         return QByteArray("<html><head>" + kHead +
+                           "</head><body background=a.png><table>"
+                           "<tr><td background=gone.png>x</td></tr></table></body></html>");
+     },
+     {"<td> background=\"gone.png\" names"},
+     {"a.png"}},
+    {"SvgPictures",
+     [](const TestFolder& f) {
+         f.write(QStringLiteral("site/a.png"), TinyPng());
+         return Page(kHead, "<svg><image href=a.png /><image xlink:href=gone.png /></svg>");
+     },
+     {"<image> xlink:href=\"gone.png\" names"},
+     {"a.png"}},
+    {"PreloadedPictureCandidates",
+     [](const TestFolder& f) {
+         f.write(QStringLiteral("site/a,1.png"), TinyPng());
+         return Page(kHead + "<link rel=preload as=image imagesrcset=\"a,1.png 1x,gone.png 2x\">",
+                     "");
+     },
+     {"<link> imagesrcset=\"gone.png\" names"},
+     {"a,1.png"}},
+    {"SharedLinkPictures",
+     [](const TestFolder& f) {
+         f.write(QStringLiteral("site/a.png"), TinyPng());
+         return Page(kHead + "<meta property=og:image content=a.png>"
+                             "<meta name=twitter:image content=gone.png>"
+                             "<meta name=twitter:image content=\"https://example.org/x.png\">",
+                     "");
+     },
+     {"<meta property=\"og:image\"> is \"a.png\"", "<meta> content=\"gone.png\" names"},
+     {"a.png"}},
+    {"ManifestAndItsIcons",
+     [](const TestFolder& f) {
+         f.write(QStringLiteral("site/icons/a.png"), TinyPng());
+         f.write(QStringLiteral("site/app.webmanifest"),
+                 R"({"name":"x","icons":[{"src":"icons/a.png"},{"src":"icons/gone.png"}]})");
+         return Page(kHead + "<link rel=manifest href=app.webmanifest>", "");
+     },
+     {"app.webmanifest icons=\"icons/gone.png\" names"},
+     {"app.webmanifest", "icons/a.png"}},
+    {"StyleLineOfAMegabyteAndAQuarter",
+     [](const TestFolder& f) {
+         f.write(QStringLiteral("site/a.png"), TinyPng());
+         return Page(kHead, "<p style=\"background:url(a.png);background:url(gone.png);" +
+                                QByteArray("url(x ").repeated(1250 * 1024 / 6) + "\">x</p>");
+     },
+     {"style url=\"gone.png\" names"},
+     {"a.png"}},
+    {"AddressFromTheServersRoot",
+     [](const TestFolder&) { return Page(kHead, "<img src=/images/x.png alt=x>"); },
+     {"<img> src=\"/images/x.png\" starts at the server's root, so x.png is not uploaded"},
+     {}},
+    {"PathOfAnotherComputer",
+     [](const TestFolder&) {
+         return Page(kHead, "<img src=\"/home/someone/Pictures/holiday.png\" alt=x>");
+     },
+     {"starts at the server's root, so holiday.png is not uploaded"},
+     {}},
+};
+
+void PrintTo(const ReadingCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class PageReading : public testing::TestWithParam<ReadingCase> {};
+
+TEST_P(PageReading, TheCheckAndTheDependencyListAgreeOnWhatThePageNames) {
+    TestFolder f;
+    const QString page = f.write(QStringLiteral("site/index.htm"), GetParam().layOut(f));
+    QStringList listed{page};
+    for (const QString& file : GetParam().listed)
+        listed.append(f.file(QStringLiteral("site/") + file));
+
+    const Result<CheckedPage> checked = CheckPage(page);
+    ASSERT_TRUE(checked) << checked.error().toStdString();
+    const QList<PageFinding>& findings = checked->findings;
+    EXPECT_EQ(findings.size(), GetParam().says.size()) << Lines(findings);
+    for (const char* says : GetParam().says)
+        EXPECT_TRUE(std::any_of(findings.cbegin(), findings.cend(),
+                                [&](const PageFinding& finding) {
+                                    return finding.text.contains(QString::fromUtf8(says));
+                                }))
+            << says << " not in\n"
+            << Lines(findings);
+    EXPECT_EQ(checked->fileCount, listed.size() - 1);
+
+    ASSERT_TRUE(UpdateDependencyList(page));
+    const std::optional<ListedFiles> list = ReadDependencyList(page + QStringLiteral(".files"));
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->files, listed);
+    EXPECT_TRUE(list->findings.isEmpty());
+    // With the list up to date, the check finds nothing more and nothing less.
+    const Result<CheckedPage> again = CheckPage(page);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(Lines(again->findings), Lines(findings));
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, PageReading, testing::ValuesIn(kReadingCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace kestrova::test

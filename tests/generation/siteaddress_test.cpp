@@ -55,6 +55,10 @@ TEST(SiteAddressTest, IsReadAsTheAddressOfAFolder) {
         {"https://thimbleclock.example/#top", "", true},
         {"https:///nohost", "", true},
         {"mailto:sales@thimbleclock.example", "", true},
+        // A last part that names a file stands for its folder; a version number does not.
+        {"https://tallyhen.example/product/index.htm", "https://tallyhen.example/product/", false},
+        {"tallyhen.example/buy.php", "https://tallyhen.example/", false},
+        {"https://tallyhen.example/v1.2", "https://tallyhen.example/v1.2/", false},
     };
     for (const Case& c : cases) {
         const Result<std::optional<QUrl>> site = ReadSiteAddress(c.typed);
@@ -62,6 +66,10 @@ TEST(SiteAddressTest, IsReadAsTheAddressOfAFolder) {
             << c.typed.toStdString();
         EXPECT_EQ(!site, c.problem) << c.typed.toStdString();
         EXPECT_EQ(!site.error().isEmpty(), c.problem) << c.typed.toStdString();
+        // The user hears of an address that cannot be used, or that names a file.
+        const bool namesAFile = c.typed.endsWith(".htm") || c.typed.endsWith(".php");
+        EXPECT_EQ(!SiteAddressNotice(c.typed).isEmpty(), c.problem || namesAFile)
+            << c.typed.toStdString();
     }
     EXPECT_EQ(AddressInSite(QUrl("https://x.example/a/"), "my page#1.htm"),
               "https://x.example/a/my%20page%231.htm");

@@ -76,6 +76,7 @@ protected:
 };
 
 TEST_F(SftpWindow, PublishesAPageOnceTheKeyIsTrustedAndThePassphraseGiven) {
+    local.write(QStringLiteral("site/a.htm"), "<p>a</p><img src=b.gif alt=\"\">");
     const QByteArray list = "::files of the page\r\n" + local.file("site/a.htm").toUtf8() + "\r\n" +
                             local.file("site/b.gif").toUtf8() + "\r\n";
     const QString dependencies = local.write(QStringLiteral("site/a.htm.files"), list);

@@ -259,9 +259,9 @@ void expectTheSiteAddressParts(const QByteArray& text, const PageCase& pageCase,
 // The check before publishing finds nothing that breaks the page online; a page named in its site
 // gives social networks a picture they load.
 void expectTheCheckFindsNoError(const QString& page, bool named) {
-    const Result<QList<PageFinding>> findings = CheckPage(page);
-    ASSERT_TRUE(findings) << findings.error().toStdString();
-    for (const PageFinding& finding : *findings) {
+    const Result<CheckedPage> checked = CheckPage(page);
+    ASSERT_TRUE(checked) << checked.error().toStdString();
+    for (const PageFinding& finding : checked->findings) {
         EXPECT_EQ(finding.severity, PageFinding::Severity::Warning) << finding.line().toStdString();
         EXPECT_FALSE(named && finding.text.contains("og:image")) << finding.line().toStdString();
     }

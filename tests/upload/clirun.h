@@ -43,7 +43,10 @@ inline void GeneratePage(const TestFolder& home, const QString& page) {
                                      "\r\n[lvwTestimonial]\r\nSIZE=0x3\r\n[lvwFeatures]\r\n"
                                      "SIZE=0x2\r\n[lvwFAQ]\r\nSIZE=0x2\r\n");
     home.write("shot.png", TinyPng());
-    home.write("templates/Blue.htm", "<title><VELLORAN_DATA_SOFTWARENAME></title>");
+    home.write("templates/Blue.htm",
+               "<title><VELLORAN_DATA_SOFTWARENAME></title><link rel=stylesheet "
+               "href=Blue_style.css><VELLORAN_DATA_IMAGE><img src=\"<VELLORAN_DATA_IMAGE_SOURCE>\" "
+               "alt=\"\"></VELLORAN_DATA_IMAGE>");
     home.write("templates/Blue_style.css", "css");
     const CliRun generated = RunCli({"generate", "--home", home.path(), "--project", "Acme",
                                      "--template", "Blue", "--out", page},

@@ -165,7 +165,8 @@ TEST_F(UploadWindow, KeepsSettingsAndQueueBetweenRunsWithThePasswordProtected) {
 }
 
 TEST_F(UploadWindow, QueueFromADependencyListAndItsEditing) {
-    const QString page = local.file(QStringLiteral("site/a.htm"));
+    const QString page =
+        local.write(QStringLiteral("site/a.htm"), "<p>a</p><img src=b.gif alt=\"\">");
     const QString list = local.write(
         QStringLiteral("site/a.htm.files"),
         (":: List of dependency files for " + page + "\r\n:: " + local.file("site/b.gif") +
@@ -196,6 +197,40 @@ TEST_F(UploadWindow, QueueFromADependencyListAndItsEditing) {
     EXPECT_EQ(queuePaths(*window), (QStringList{page, local.file(QStringLiteral("site/b.gif"))}));
     click(*window, "cmdRemoveAll");
     EXPECT_EQ(queue(*window).topLevelItemCount(), 0);
+}
+
+// A page edited in another editor sends what it names now: the window brings its list up to
+// date when it takes the list. A list's line that leads out of the page's folder is never
+// queued, and the check before the upload names it.
+TEST_F(UploadWindow, AListIsBroughtUpToDateAndHeldToItsFolder) {
+    const QString page = local.write(QStringLiteral("site/a.htm"),
+                                     "<title>a</title><meta name=description content=a>"
+                                     "<img src=img/c.gif alt=\"\"><img src=b.gif alt=\"\">");
+    const QString list = local.write(QStringLiteral("site/a.htm.files"), (page + "\r\n").toUtf8());
+    const auto window = open();
+    window->AddFilesToList(list);
+    const QString c = local.file(QStringLiteral("site/img/c.gif"));
+    const QString b = local.file(QStringLiteral("site/b.gif"));
+    EXPECT_EQ(queuePaths(*window), (QStringList{page, c, b}));
+    EXPECT_EQ(queue(*window).topLevelItem(1)->text(0), QStringLiteral("img/c.gif"));
+    EXPECT_TRUE(TestFolder::read(list).contains(("\r\n" + c + "\r\n" + b + "\r\n").toUtf8()));
+
+    const QString loose =
+        local.write(QStringLiteral("site/more.files"), "../single.txt\r\nb.gif\r\n");
+    window->AddFilesToList(loose);
+    EXPECT_EQ(queuePaths(*window), QStringList{b});
+    click(*window, "cmdUploadAll");
+    QMessageBox* question = nullptr;
+    ASSERT_TRUE(test::waitFor([&] {
+        return (question = window->findChild<QMessageBox*>(QStringLiteral("pageCheckQuestion")));
+    }));
+    EXPECT_TRUE(question->text().contains(loose + ": error: the list names " +
+                                          local.file(QStringLiteral("single.txt")) +
+                                          ", which climbs out of the page's folder"))
+        << question->text().toStdString();
+    question->button(QMessageBox::Cancel)->click();
+    EXPECT_FALSE(window->isUploading());
+    EXPECT_TRUE(statusLines.isEmpty());
 }
 
 TEST_F(UploadWindow, UploadAllMirrorsTheLocalTreeAndReportsUploadOver) {

@@ -69,7 +69,8 @@ TEST_F(UploadCommand, SendsAGeneratedPageWithEverythingItsListNames) {
 // A page's files in a subfolder of its folder go to the same place below the remote folder.
 TEST_F(UploadCommand, APagesFilesKeepTheirFolderBelowTheRemoteFolder) {
     TestFolder web;
-    const QString page = web.write("index.htm", "<img src=img/shot.png alt=x>");
+    const QString page =
+        web.write("index.htm", "<img src=img/shot.png alt=x><link rel=stylesheet href=style.css>");
     web.write("img/shot.png", test::TinyPng());
     web.write("style.css", "p{}");
     web.write("index.htm.files", ":: List of dependency files\r\n" + page.toUtf8() + "\r\n" +
@@ -81,6 +82,41 @@ TEST_F(UploadCommand, APagesFilesKeepTheirFolderBelowTheRemoteFolder) {
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
     EXPECT_EQ(serverTree("www"), (QStringList{"img/", "img/shot.png", "index.htm", "style.css"}));
     EXPECT_EQ(TestFolder::read(serverRoot.file("www/img/shot.png")), test::TinyPng());
+}
+
+// A page edited in another editor sends what it names now, its list brought up to date first; a
+// file reached through a link out of the page's folder, or a list's line that leads out of it, is
+// named as an error and never sent.
+TEST_F(UploadCommand, WhatThePageNamesGoesOnlineAndNothingElse) {
+    TestFolder web;
+    const QString secret = web.write("outside/secret.txt", "secret");
+    const QString page = web.write("site/index.htm", "<title>x</title><img src=img/later.png alt=x>"
+                                                     "<img src=beside.png alt=x>"
+                                                     "<a href=theme/secret.txt>key</a>");
+    ASSERT_TRUE(QFile::link(web.file("outside"), web.file("site/theme")));
+    web.write("site/img/later.png", test::TinyPng());
+    web.write("site/beside.png", test::TinyPng());
+    web.write("site/index.htm.files", page.toUtf8() + "\r\n");
+    web.write("site/notes.txt", "notes");
+    const QString loose = web.write("site/more.files", "../outside/secret.txt\r\nnotes.txt\r\n");
+    startServer();
+    serverRoot.makeFolder(QStringLiteral("www"));
+    const QStringList paths{page + ".files", loose};
+
+    const CliRun strict =
+        RunCli(upload(QStringLiteral("www"), paths) + QStringList{"--strict"}, kPassword);
+    EXPECT_EQ(strict.status, 2);
+    EXPECT_TRUE(strict.err.contains(page + ": error: <a> href=\"theme/secret.txt\" climbs out of "
+                                           "the page's folder"))
+        << strict.err.toStdString();
+    EXPECT_TRUE(strict.err.contains(loose + ": error: the list names " + secret +
+                                    ", which climbs out of the page's folder"));
+    EXPECT_TRUE(serverTree(QStringLiteral("www")).isEmpty());
+
+    const CliRun run = RunCli(upload(QStringLiteral("www"), paths), kPassword);
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_EQ(serverTree(QStringLiteral("www")),
+              (QStringList{"beside.png", "img/", "img/later.png", "index.htm", "notes.txt"}));
 }
 
 // A page in the queue is checked first: its findings are printed, and with --strict an error

@@ -1149,6 +1149,21 @@ TEST_F(WizardTest, GeneratePageWithoutANameSaysSoAndStillGenerates) {
     EXPECT_TRUE(QDir(m_folder.file(QStringLiteral("sites"))).isEmpty());
 }
 
+// A site address that ends in the page's own name is read as its folder, and Generate says so.
+TEST_F(WizardTest, GeneratePageSaysHowASiteAddressThatNamesAFileIsRead) {
+    const QString page = m_folder.file(QStringLiteral("index.htm"));
+    dialogs().nextPagePath = page;
+    type("txtSoftwareName", QStringLiteral("Tallyhen"));
+    type("txtSiteAddress", QStringLiteral("https://tallyhen.example/product/index.htm"));
+    click("xpcmdEditInEditor");
+    EXPECT_EQ(handedOver, QStringList{page});
+    ASSERT_EQ(dialogs().notices.size(), 1);
+    EXPECT_TRUE(dialogs().notices.first().contains(
+        QStringLiteral("ends in the name of a file, index.htm, so it is read as that file's "
+                       "folder, https://tallyhen.example/product/")))
+        << dialogs().notices.first().toStdString();
+}
+
 // The editor's commands open one wizard for the whole run, as left or reset.
 TEST_F(WizardTest, EditorCommandsOpenOneWizardAsLeftOrReset) {
     frmMain editor(folders());
