@@ -521,24 +521,28 @@ FtpOutcome FtpConnection::listNames(QByteArray& listing) {
     return run(request);
 }
 
-FtpOutcome FtpConnection::listFolder(const QString& folder, QByteArray& listing, Links links) {
-    // MLSD first: it shows every name (dot-files too), tells links from folders and stamps files
-    // to the second. STAT lists over the control connection, one round trip where a data
-    // connection takes three, but its stamps are whole minutes and some servers leave dot-files
-    // out of it: it serves where there is no MLSD (vsftpd). LIST comes last.
-    FtpOutcome outcome;
+FtpOutcome FtpConnection::listFolder(const QString& folder, QByteArray& listing, Detail detail) {
+    // STAT lists over the control connection, one round trip where a data connection takes
+    // three, but its stamps are whole minutes and some servers leave dot-files out of it: it
+    // serves where names and sizes are enough, or where there is no MLSD (vsftpd). MLSD shows
+    // every name, tells links from folders and stamps files to the second. LIST comes last.
+    if (detail == Detail::NamesAndSizes)
+        if (const std::optional<FtpOutcome> stated = statListing(folder, listing))
+            return *stated;
     if (!m_noMachineListing) {
-        outcome = listOverData("MLSD", folder, listing);
+        const FtpOutcome outcome = listOverData("MLSD", folder, listing);
         // "500 Unknown command" or "502 Not implemented": this server has no MLSD.
         if (outcome.code == FTP::kServerErrorReply &&
             (m_replies.lastCode() == 500 || m_replies.lastCode() == 502))
             m_noMachineListing = true;
         else if (outcome.code != FTP::kServerErrorReply)
-            return outcome.succeeded() && links == Links::Shown ? withLinksShown(folder, listing)
-                                                                : outcome;
+            return outcome.succeeded() && detail == Detail::StampsAndLinks
+                       ? withLinksShown(folder, listing)
+                       : outcome;
     }
-    if (const std::optional<FtpOutcome> stated = statListing(folder, listing))
-        return *stated;
+    if (detail != Detail::NamesAndSizes)
+        if (const std::optional<FtpOutcome> stated = statListing(folder, listing))
+            return *stated;
     return listOverData("LIST", folder, listing);
 }
 

@@ -73,7 +73,7 @@ public:
     // The entries of the absolute server folder `folder` with their facts: MLSD where the server
     // has it, else LIST.
     FtpOutcome listFolder(const QString& folder, QByteArray& listing,
-                          Links links = Links::AsListed) override;
+                          Detail detail = Detail::Stamps) override;
     // Says goodbye to the server when a connection is open, waiting at most a moment.
     void quit() override;
 

@@ -36,6 +36,7 @@ struct FolderListing {
     QSet<QString> links; // whatever they lead to
     // A name or a name of another case: whether anything of that name may be there.
     bool holdsAnyCase(const QString& name) const;
+    bool isEmpty() const { return files.isEmpty() && folders.isEmpty() && links.isEmpty(); }
 };
 FolderListing ReadFolderListing(const QByteArray& listing);
 

@@ -77,13 +77,14 @@ public:
     // When the file `path` was last changed, to the second, as "YYYYMMDDhhmmss" in the server's
     // time; empty when the server cannot tell.
     virtual QString fineStamp(const QString& path) = 0;
-    // Whether a listing must tell links apart from what they lead to: it costs a second
-    // listing on a server whose machine listing follows links.
-    enum class Links { AsListed, Shown };
+    // What a listing must tell besides names and sizes, each of which can cost round trips:
+    // stamps to the second (to prove a file unchanged, or to record it), and links told apart
+    // from what they lead to (where files may be removed).
+    enum class Detail { NamesAndSizes, Stamps, StampsAndLinks };
     // The entries of the server folder `folder` ("." for the login folder) as lines that
     // ReadFolderListing reads.
     virtual FtpOutcome listFolder(const QString& folder, QByteArray& listing,
-                                  Links links = Links::AsListed) = 0;
+                                  Detail detail = Detail::Stamps) = 0;
     // Says goodbye to the server when a connection is open, waiting at most a moment.
     virtual void quit() = 0;
 };

@@ -470,8 +470,9 @@ QString SftpConnection::fineStamp(const QString& path) {
         .toString(QStringLiteral("yyyyMMddHHmmss"));
 }
 
-// The server lists each entry as lstat shows it: links are always told apart.
-FtpOutcome SftpConnection::listFolder(const QString& folder, QByteArray& listing, Links) {
+// The server lists each entry as lstat shows it: links are always told apart, stamps are whole
+// minutes (fineStamp has them to the second).
+FtpOutcome SftpConnection::listFolder(const QString& folder, QByteArray& listing, Detail) {
     Request request;
     // A URL that ends with "/" lists the folder, one "ls -l" line an entry.
     request.url = urlOf(folder);

@@ -72,7 +72,7 @@ public:
     std::optional<qint64> storedSize(const QString& path) override;
     QString fineStamp(const QString& path) override;
     FtpOutcome listFolder(const QString& folder, QByteArray& listing,
-                          Links links = Links::AsListed) override;
+                          Detail detail = Detail::Stamps) override;
     void quit() override;
 
 private:

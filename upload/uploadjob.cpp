@@ -285,10 +285,24 @@ bool UploadJob::openRemoteFolder(RemoteConnection& link) {
                 .arg(link.lastReply())};
     else if (!folder.isEmpty() && !folder.startsWith(u'/'))
         m_root = serverPath(folder);
-    // Changing into the folder proves it is there: some servers list a missing folder as an
-    // empty one. The connection works in absolute paths, so where it stands does not matter.
-    if (outcome.succeeded() && !folder.isEmpty())
+    // A listing that shows entries proves the folder is there. Else changing into the folder
+    // does: some servers list a missing folder as an empty one. The connection works in
+    // absolute paths, so where it stands does not matter.
+    QByteArray listing;
+    if (outcome.succeeded() && !folder.isEmpty()) {
+        const bool listed = link.listFolder(m_root, listing, readDetail()).succeeded();
+        if (listed && !ReadFolderListing(listing).isEmpty()) {
+            m_folders.insert(QString(), {ServerFolder::Kind::Listed, false});
+            m_listings.insert(QString(), ReadFolderListing(listing));
+            return true;
+        }
         outcome = link.enterFolder(m_root);
+        if (outcome.succeeded() && listed) {
+            m_folders.insert(QString(), {ServerFolder::Kind::Listed, false});
+            m_listings.insert(QString(), {});
+            return true;
+        }
+    }
     // A remote folder that is not there yet is made, empty, when the plan is carried out.
     if (outcome.code == FTP::kServerErrorReply && !folder.isEmpty() && m_root.startsWith(u'/')) {
         if (m_choices.dryRun)
@@ -313,13 +327,18 @@ bool UploadJob::openRemoteFolder(RemoteConnection& link) {
     return false;
 }
 
+RemoteConnection::Detail UploadJob::readDetail() const {
+    // Stamps matter only to prove files unchanged, links only where files may be removed.
+    using Detail = RemoteConnection::Detail;
+    return m_choices.deleteGone    ? Detail::StampsAndLinks
+           : m_choices.changedOnly ? Detail::Stamps
+                                   : Detail::NamesAndSizes;
+}
+
 UploadJob::FolderRead UploadJob::readFolder(RemoteConnection& link, const QString& folder,
                                             bool keepAll) {
     QByteArray listing;
-    // Links matter only where files may be removed.
-    const FtpOutcome outcome = link.listFolder(
-        serverPath(folder), listing,
-        m_choices.deleteGone ? RemoteConnection::Links::Shown : RemoteConnection::Links::AsListed);
+    const FtpOutcome outcome = link.listFolder(serverPath(folder), listing, readDetail());
     if (outcome.succeeded())
         return {{ServerFolder::Kind::Listed, keepAll}, ReadFolderListing(listing)};
     // An upload-only login (a drop box) may write where it may not list: every file then goes,
@@ -827,12 +846,13 @@ void UploadJob::sendOverAllConnections(RemoteConnection& link, const ConnectionM
         allSent.arrive_and_drop();
     else
         work(link, 0, allSent);
-    for (std::thread& extra : extras)
-        extra.join();
     // Files gone from the computer go once the new ones are there, so links into them hold
-    // for as long as can be.
+    // for as long as can be. The goodbyes of all connections then overlap.
     if (!m_remoteFolderMissing && !m_choices.dryRun)
         removeGoneFiles(link);
+    link.quit();
+    for (std::thread& extra : extras)
+        extra.join();
     if (refused > 0) {
         std::lock_guard lock(gLimitsLock);
         gConnectionLimits.insert(key, wanted - refused);
@@ -875,7 +895,11 @@ void UploadJob::checkFolder(RemoteConnection& link, const QString& folder) {
         return;
     }
     QByteArray listing;
-    const bool listedWhole = link.listFolder(serverPath(folder), listing).succeeded();
+    // The record keeps stamps to the second.
+    const bool listedWhole = link.listFolder(serverPath(folder), listing,
+                                             m_record ? RemoteConnection::Detail::Stamps
+                                                      : RemoteConnection::Detail::NamesAndSizes)
+                                 .succeeded();
     const QHash<QString, ListedFile> onServer = ReadFolderListing(listing).files;
     for (const SentFile& sentFile : sentFiles) {
         const UploadPlan::File& file = m_plan.files[sentFile.index];

@@ -188,6 +188,7 @@ private:
     bool readServer(RemoteConnection& link);
     void readFolders(RemoteConnection& link);
     bool openRemoteFolder(RemoteConnection& link);
+    RemoteConnection::Detail readDetail() const;
     FolderRead readFolder(RemoteConnection& link, const QString& folder, bool keepAll);
     FolderRead classify(RemoteConnection& link, const QString& folder, const ServerFolder& parent,
                         const FolderListing& parentListing);
