@@ -9,6 +9,7 @@
 #include "tests/support/windowmanagerdisplay.h"
 #include "wizard/frmwizard.h"
 
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <QScreen>
 
@@ -56,9 +57,16 @@ TEST(MaximisedStart, TheWizardMaximisesUnderAWindowManager) {
     ASSERT_TRUE(test::waitFor([&] { return wizard.isActiveWindow(); }, 10000));
     wizard.setWindowState(wizard.windowState() | Qt::WindowMaximized);
     const QRect screen = wizard.screen()->availableGeometry();
+    // openbox may keep the dialog's one-pixel border, which Qt counts into the frame or not
+    // depending on when the frame's extents reach it.
     EXPECT_TRUE(test::waitFor(
-        [&] { return wizard.isMaximized() && wizard.frameGeometry().width() == screen.width(); },
-        10000));
+        [&] {
+            return wizard.isMaximized() &&
+                   std::abs(wizard.frameGeometry().width() - screen.width()) <= 2;
+        },
+        10000))
+        << "maximised " << wizard.isMaximized() << ", frame " << wizard.frameGeometry().width()
+        << " of " << screen.width();
     EXPECT_GT(wizard.findChild<QWidget*>(QStringLiteral("txtExplainIn30Secs"))->height(), 200);
 }
 
