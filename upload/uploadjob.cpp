@@ -363,7 +363,8 @@ UploadJob::FolderRead UploadJob::classify(RemoteConnection& link, const QString&
     // A link may lead anywhere, even outside the remote folder; a name that differs only in
     // letter case may be this folder on a server that does not tell them apart. Files are sent
     // there, and nothing in it is ever removed.
-    if (parentListing.links.contains(name) || parentListing.holdsAnyCase(name) || isHidable(name)) {
+    // (A link of the folder's own name counts among the names of any case.)
+    if (parentListing.holdsAnyCase(name) || isHidable(name)) {
         if (!link.enterFolder(serverPath(folder)).succeeded())
             return {{ServerFolder::Kind::New, true}, std::nullopt};
         return readFolder(link, folder, true);

@@ -42,16 +42,6 @@ protected:
         return test::RunCli(arguments(more), kPassword);
     }
 
-    // Starts kestrova-cli upload with `more` and returns once `serverFile` begins to arrive.
-    void startOnItsWay(QProcess& process, const QStringList& more, const QString& serverFile) {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("KESTROVA_FTP_PASSWORD"), kPassword);
-        process.setProcessEnvironment(environment);
-        process.start(QStringLiteral(KESTROVA_CLI), arguments(more));
-        ASSERT_TRUE(
-            test::waitFor([&] { return QFileInfo(serverRoot.file(serverFile)).size() > 0; }));
-    }
-
     // Where kestrova-cli keeps its record of what it published to www on this server.
     QString recordFile() const {
         return PublishRecord::load(
@@ -169,7 +159,13 @@ TEST_F(ChangedOnly, AnInterruptedUploadIsCompletedByTheNextRun) {
     startServer(FtpTestServer::Security::Plain, FtpTestServer::Mode::SlowStore);
     const QString site = local.file(QStringLiteral("site"));
     QProcess process;
-    startOnItsWay(process, {"--changed-only", "--connections", "1", site}, "www/big.bin");
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("KESTROVA_FTP_PASSWORD"), kPassword);
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(KESTROVA_CLI),
+                  arguments({"--changed-only", "--connections", "1", site}));
+    ASSERT_TRUE(
+        test::waitFor([&] { return QFileInfo(serverRoot.file("www/big.bin")).size() > 0; }));
     ::kill(pid_t(process.processId()), SIGINT);
     ASSERT_TRUE(process.waitForFinished(10000));
     EXPECT_EQ(process.exitCode(), 130);

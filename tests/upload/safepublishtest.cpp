@@ -1,9 +1,9 @@
 // Publishing never destroys a live site, on every kind of server the engine speaks to and the
 // ways hosts configure them: renames refused, renames over a file refused, letter case ignored,
-// dot-files hidden from listings, listings refused. For each, a live site on the server, then an
-// upload; the dry run's plan against what the real run does; and a series of stops at random
-// moments (Ctrl+C and kill -9), after each of which every live file holds its old bytes or its
-// whole new ones and the next plain run makes the server equal to the disk.
+// dot-files hidden from listings, listings refused, no SIZE command. For each, a live site on the
+// server, then an upload; the dry run's plan against what the real run does; and a series of stops
+// at random moments (Ctrl+C and kill -9), after each of which every live file holds its old bytes
+// or its whole new ones and the next plain run makes the server equal to the disk.
 #include "tests/support/ftpserver.h"
 #include "tests/support/realftpserver.h"
 #include "tests/support/sshserver.h"
@@ -52,6 +52,7 @@ const ServerKind kKinds[] = {
     {"fixture_case_insensitive", Family::Fixture, Mode::CaseInsensitive},
     {"fixture_hidden_dot_files", Family::Fixture, Mode::HiddenDotFiles},
     {"fixture_no_listing", Family::Fixture, Mode::NoListing},
+    {"fixture_no_size", Family::Fixture, Mode::NoSize},
     {"vsftpd", Family::Real, Mode::Normal, RealFtpServer::Kind::Vsftpd},
     {"vsftpd_no_rename", Family::Real, Mode::Normal, RealFtpServer::Kind::Vsftpd, true},
     {"proftpd", Family::Real, Mode::Normal, RealFtpServer::Kind::ProFtpd},
