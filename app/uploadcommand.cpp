@@ -11,6 +11,7 @@
 #include "upload/sshkeyfile.h"
 #include "upload/uploadjob.h"
 #include "upload/uploadworker.h"
+#include "upload/webdavconnection.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -32,8 +33,11 @@ const char* const kHelp = QT_TRANSLATE_NOOP(
        kestrova-cli upload --server sftp://HOST [--port N] --user USER [--identity KEYFILE]
                           [--hostkey SHA256:BASE64] [--remote-dir DIR] [--changed-only]
                           [--delete] [--dry-run] [--strict] PATH...
+       kestrova-cli upload --server davs://HOST/FOLDER [--port N] --user USER
+                          [--remote-dir DIR] [--cacert FILE] [--changed-only] [--delete]
+                          [--dry-run] [--strict] PATH...
 
-Sends files and folders to an FTP or SFTP server, as the upload window's "Upload All" does. Each PATH is one entry of the queue:
+Sends files and folders to an FTP, SFTP or WebDAV server, as the upload window's "Upload All" does. Each PATH is one entry of the queue:
   - a file whose name ends in ".files" (a page's dependency list, as written by
     'kestrova-cli generate'): the existing files it names inside its folder, its
     lines read from that folder; the list of a page (PAGE.files beside PAGE) is first
@@ -44,12 +48,17 @@ Sends files and folders to an FTP or SFTP server, as the upload window's "Upload
 
 Options:
   --server HOST     the server: a host name (plain FTP), ftpes://HOST (FTP with
-                    explicit TLS), ftps://HOST (implicit TLS) or sftp://HOST (SSH)
+                    explicit TLS), ftps://HOST (implicit TLS), sftp://HOST (SSH), or
+                    a WebDAV folder: davs://HOST/FOLDER (HTTPS; a Nextcloud address
+                    https://HOST/remote.php/dav/files/USER is the same) or
+                    dav://HOST/FOLDER (plain HTTP, which carries the password unprotected)
   --port N          the server's port, from 1 to 65535 (default: 0, the standard port)
   --user USER       the user name to log in with
   --remote-dir DIR  the server folder to upload into (default: the login folder); one
-                    that begins with "/" is absolute on the server
+                    that begins with "/" is absolute on the server (WebDAV: both lie
+                    below the address's FOLDER)
   --cacert FILE     a PEM file of an extra certificate authority to trust over TLS
+                    or HTTPS
   --identity KEYFILE  SFTP: log in with this private key (OpenSSH ed25519 or RSA)
                     instead of a password
   --hostkey SHA256:BASE64  SFTP: the fingerprint the server's host key must have,
@@ -312,6 +321,13 @@ int runUpload(const QStringList& arguments, QTextStream& out, QTextStream& err) 
                           QCoreApplication::translate(
                               "kestrova-cli", "--identity and --hostkey are for sftp:// servers"),
                           command);
+    if (const std::optional<WebDavAddress> dav = WebDavAddressOf(parser.value(server));
+        dav && !dav->secure)
+        err << QCoreApplication::translate(
+                   "kestrova-cli",
+                   "warning: %1 is plain HTTP: the password and the files travel unprotected. "
+                   "Use davs:// where the server offers HTTPS.\n")
+                   .arg(parser.value(server).trimmed());
     if (parser.isSet(hostKey) && !isFingerprint(parser.value(hostKey)))
         return failure(
             err, QCoreApplication::translate("kestrova-cli",

@@ -12,10 +12,6 @@
         <translation>Server</translation>
     </message>
     <message>
-        <source>ftp.example.com, ftpes://host, ftps://host or sftp://host</source>
-        <translation>ftp.example.com, ftpes://host, ftps://host oder sftp://host</translation>
-    </message>
-    <message>
         <source>Server Port</source>
         <translation>Port</translation>
     </message>
@@ -126,6 +122,10 @@
     <message>
         <source>What the upload will do</source>
         <translation>Was beim Hochladen geschieht</translation>
+    </message>
+    <message>
+        <source>ftp.example.com, ftpes://host, ftps://host, sftp://host or davs://host/folder</source>
+        <translation>ftp.example.com, ftpes://host, ftps://host, sftp://host oder davs://host/ordner</translation>
     </message>
 </context>
 <context>
@@ -529,8 +529,11 @@ Fehler, 2, wenn die Seite nicht geprüft werden kann.
        kestrova-cli upload --server sftp://HOST [--port N] --user USER [--identity KEYFILE]
                           [--hostkey SHA256:BASE64] [--remote-dir DIR] [--changed-only]
                           [--delete] [--dry-run] [--strict] PATH...
+       kestrova-cli upload --server davs://HOST/FOLDER [--port N] --user USER
+                          [--remote-dir DIR] [--cacert FILE] [--changed-only] [--delete]
+                          [--dry-run] [--strict] PATH...
 
-Sends files and folders to an FTP or SFTP server, as the upload window&apos;s &quot;Upload All&quot; does. Each PATH is one entry of the queue:
+Sends files and folders to an FTP, SFTP or WebDAV server, as the upload window&apos;s &quot;Upload All&quot; does. Each PATH is one entry of the queue:
   - a file whose name ends in &quot;.files&quot; (a page&apos;s dependency list, as written by
     &apos;kestrova-cli generate&apos;): the existing files it names inside its folder, its
     lines read from that folder; the list of a page (PAGE.files beside PAGE) is first
@@ -541,12 +544,17 @@ Sends files and folders to an FTP or SFTP server, as the upload window&apos;s &q
 
 Options:
   --server HOST     the server: a host name (plain FTP), ftpes://HOST (FTP with
-                    explicit TLS), ftps://HOST (implicit TLS) or sftp://HOST (SSH)
+                    explicit TLS), ftps://HOST (implicit TLS), sftp://HOST (SSH), or
+                    a WebDAV folder: davs://HOST/FOLDER (HTTPS; a Nextcloud address
+                    https://HOST/remote.php/dav/files/USER is the same) or
+                    dav://HOST/FOLDER (plain HTTP, which carries the password unprotected)
   --port N          the server&apos;s port, from 1 to 65535 (default: 0, the standard port)
   --user USER       the user name to log in with
   --remote-dir DIR  the server folder to upload into (default: the login folder); one
-                    that begins with &quot;/&quot; is absolute on the server
+                    that begins with &quot;/&quot; is absolute on the server (WebDAV: both lie
+                    below the address&apos;s FOLDER)
   --cacert FILE     a PEM file of an extra certificate authority to trust over TLS
+                    or HTTPS
   --identity KEYFILE  SFTP: log in with this private key (OpenSSH ed25519 or RSA)
                     instead of a password
   --hostkey SHA256:BASE64  SFTP: the fingerprint the server&apos;s host key must have,
@@ -598,8 +606,11 @@ Exit status: 0 when every file arrived, 130 when stopped by Ctrl+C, 2 otherwise.
         kestrova-cli upload --server sftp://HOST [--port N] --user BENUTZER [--identity SCHLÜSSEL]
                           [--hostkey SHA256:BASE64] [--remote-dir ORDNER] [--changed-only]
                           [--delete] [--dry-run] [--strict] PFAD...
+       kestrova-cli upload --server davs://HOST/ORDNER [--port N] --user BENUTZER
+                          [--remote-dir ORDNER] [--cacert DATEI] [--changed-only] [--delete]
+                          [--dry-run] [--strict] PFAD...
 
-Überträgt Dateien und Ordner auf einen FTP- oder SFTP-Server, wie „Alle hochladen“ im Fenster
+Überträgt Dateien und Ordner auf einen FTP-, SFTP- oder WebDAV-Server, wie „Alle hochladen“ im Fenster
 zum Hochladen. Jeder PFAD ist ein Eintrag der Warteschlange:
   - eine Datei, deren Name auf &quot;.files&quot; endet (die Abhängigkeitsliste einer Seite, wie sie
     &apos;kestrova-cli generate&apos; schreibt): die vorhandenen Dateien, die sie innerhalb ihres
@@ -613,13 +624,17 @@ zum Hochladen. Jeder PFAD ist ein Eintrag der Warteschlange:
 
 Optionen:
   --server HOST     der Server: ein Hostname (einfaches FTP), ftpes://HOST (FTP mit
-                    explizitem TLS), ftps://HOST (implizites TLS) oder sftp://HOST (SSH)
+                    explizitem TLS), ftps://HOST (implizites TLS), sftp://HOST (SSH) oder
+                    ein WebDAV-Ordner: davs://HOST/ORDNER (HTTPS; eine Nextcloud-Adresse
+                    https://HOST/remote.php/dav/files/BENUTZER gilt ebenso) oder
+                    dav://HOST/ORDNER (einfaches HTTP, das das Passwort ungeschützt überträgt)
   --port N          der Port des Servers, von 1 bis 65535 (Standard: 0, der übliche Port)
   --user BENUTZER   der Benutzername für die Anmeldung
   --remote-dir ORDNER  der Ordner auf dem Server, in den hochgeladen wird (Standard: der
                     Anmeldeordner); einer, der mit &quot;/&quot; beginnt, ist absolut auf dem Server
+                    (WebDAV: beide liegen unterhalb des ORDNERS der Adresse)
   --cacert DATEI    eine PEM-Datei mit einer zusätzlichen Zertifizierungsstelle, der bei TLS
-                    vertraut wird
+                    oder HTTPS vertraut wird
   --identity SCHLÜSSEL  SFTP: mit diesem privaten Schlüssel (OpenSSH ed25519 oder RSA)
                     statt mit einem Passwort anmelden
   --hostkey SHA256:BASE64  SFTP: der Fingerabdruck, den der Hostschlüssel des Servers
@@ -667,6 +682,12 @@ kein Umbenennen erlaubt, bekommt Dateien an Ort und Stelle überschrieben, und d
 nennt sie.
 
 Rückgabewert: 0, wenn jede Datei angekommen ist, 130 nach Abbruch mit Strg+C, sonst 2.
+</translation>
+    </message>
+    <message>
+        <source>warning: %1 is plain HTTP: the password and the files travel unprotected. Use davs:// where the server offers HTTPS.
+</source>
+        <translation>Warnung: %1 ist einfaches HTTP: Passwort und Dateien werden ungeschützt übertragen. Verwenden Sie davs://, wo der Server HTTPS anbietet.
 </translation>
     </message>
 </context>
@@ -954,6 +975,10 @@ Vertrauen Sie ihm nur, wenn Ihnen der Administrator des Servers genau diesen Fin
     <message>
         <source>These files are incomplete on the server: %1. Upload them again to complete them.</source>
         <translation>Diese Dateien sind auf dem Server unvollständig: %1. Laden Sie sie erneut hoch, um sie zu vervollständigen.</translation>
+    </message>
+    <message>
+        <source>Warning: dav:// and http:// are plain HTTP: the password and the files travel unprotected. Use davs:// where the server offers HTTPS.</source>
+        <translation>Warnung: dav:// und http:// sind einfaches HTTP: Passwort und Dateien werden ungeschützt übertragen. Verwenden Sie davs://, wo der Server HTTPS anbietet.</translation>
     </message>
 </context>
 <context>
@@ -1614,6 +1639,38 @@ Vertrauen Sie ihm nur, wenn Ihnen der Administrator des Servers genau diesen Fin
     <message>
         <source>The server does not list the folder %1 (%2): every file goes there, and which files are unchanged cannot be proven.</source>
         <translation>Der Server listet den Ordner %1 nicht auf (%2): Jede Datei wird dorthin gesendet, und welche Dateien unverändert sind, lässt sich nicht nachweisen.</translation>
+    </message>
+    <message>
+        <source>Error initializing WebDAV connection.</source>
+        <translation>Fehler beim Einrichten der WebDAV-Verbindung.</translation>
+    </message>
+    <message>
+        <source>The WebDAV connection cannot be set up.</source>
+        <translation>Die WebDAV-Verbindung kann nicht eingerichtet werden.</translation>
+    </message>
+    <message>
+        <source>The server sends the request to another address (%1, to %2). Enter the server&apos;s WebDAV address as it gives it.</source>
+        <translation>Der Server leitet die Anfrage an eine andere Adresse weiter (%1, nach %2). Geben Sie die WebDAV-Adresse des Servers so ein, wie er sie nennt.</translation>
+    </message>
+    <message>
+        <source>A secure connection to the server failed: %1. Check that the server offers HTTPS at this address (dav:// is plain HTTP).</source>
+        <translation>Eine sichere Verbindung zum Server ist fehlgeschlagen: %1. Prüfen Sie, ob der Server unter dieser Adresse HTTPS anbietet (dav:// ist einfaches HTTP).</translation>
+    </message>
+    <message>
+        <source>The server&apos;s answer (%1) is no WebDAV listing of %2. Check that the address is the server&apos;s WebDAV address, such as davs://cloud.example.com/remote.php/dav/files/USER for Nextcloud.</source>
+        <translation>Die Antwort des Servers (%1) ist keine WebDAV-Auflistung von %2. Prüfen Sie, ob die Adresse die WebDAV-Adresse des Servers ist, etwa davs://cloud.example.com/remote.php/dav/files/BENUTZER bei Nextcloud.</translation>
+    </message>
+    <message>
+        <source>The server has no folder %1 (%2). Check the address.</source>
+        <translation>Der Server hat keinen Ordner %1 (%2). Prüfen Sie die Adresse.</translation>
+    </message>
+    <message>
+        <source>%1 is no folder on the server.</source>
+        <translation>%1 ist kein Ordner auf dem Server.</translation>
+    </message>
+    <message>
+        <source>The server&apos;s listing of %1 does not name the folder itself, so what it holds is not known.</source>
+        <translation>Die Auflistung von %1 durch den Server nennt den Ordner selbst nicht, daher ist unbekannt, was er enthält.</translation>
     </message>
 </context>
 <context>

@@ -10,6 +10,7 @@
 #include "upload/sshkeyfile.h"
 #include "upload/uploadjob.h"
 #include "upload/uploadworker.h"
+#include "upload/webdavconnection.h"
 #include "uploadwindow/passphrasedialog.h"
 #include "widgets/filedialogs.h"
 #include "widgets/widgetformwindow.h"
@@ -19,7 +20,9 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QScreen>
@@ -96,6 +99,19 @@ FrmUploadInfo::FrmUploadInfo(DataFolders folders, PasswordProtector protector, Q
     m_rememberedPassphrase->hide();
     // A passphrase belongs to the key it was typed for.
     connect(m_ui->txtKeyFile, &QLineEdit::textEdited, m_rememberedPassphrase, &QLineEdit::clear);
+    // Plain HTTP carries the password as it is: said under the address while it is one.
+    m_plainHttpWarning =
+        new QLabel(tr("Warning: dav:// and http:// are plain HTTP: the password and the files "
+                      "travel unprotected. Use davs:// where the server offers HTTPS."),
+                   this);
+    m_plainHttpWarning->setObjectName(QStringLiteral("lblPlainHttp"));
+    m_plainHttpWarning->setWordWrap(true);
+    m_plainHttpWarning->hide();
+    m_ui->laySettings->addWidget(m_plainHttpWarning, m_ui->laySettings->rowCount(), 0, 1, -1);
+    connect(m_ui->txtServerName, &QLineEdit::textChanged, this, [this](const QString& address) {
+        const std::optional<WebDavAddress> dav = WebDavAddressOf(address);
+        m_plainHttpWarning->setVisible(dav && !dav->secure);
+    });
     m_worker = new UploadWorker(this);
     m_worker->askAboutHostKeys(true);
     connect(m_worker, &UploadWorker::hostKeyQuestion, this, &FrmUploadInfo::askAboutHostKey);

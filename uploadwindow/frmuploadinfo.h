@@ -10,6 +10,7 @@
 #include <QDialog>
 #include <QMessageBox>
 
+class QLabel;
 class QLineEdit;
 class QTreeWidgetItem;
 
@@ -110,6 +111,7 @@ private:
     // The key file's passphrase when the user asked to remember it; kept with the settings in
     // protected form, as the password.
     QLineEdit* m_rememberedPassphrase = nullptr;
+    QLabel* m_plainHttpWarning = nullptr; // shown while the address is a plain HTTP one
     bool m_uploading = false;
     Run m_run = Run::All; // of the upload under way
     // "Only changed files", kept with the settings as "0" when unticked.

@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -527,6 +528,24 @@ TEST_F(UploadWindow, StopDuringALargeFileLeavesNothingHalfWritten) {
     EXPECT_EQ(serverTree(), QStringList{QStringLiteral("live.bin")});
     EXPECT_EQ(TestFolder::read(serverRoot.file(QStringLiteral("live.bin"))), old);
     EXPECT_TRUE(window->findChild<QPushButton*>(QStringLiteral("cmdUploadAll"))->isEnabled());
+}
+
+// Plain HTTP carries the password unprotected: said under the address while it is one.
+TEST_F(UploadWindow, APlainHttpAddressIsWarnedAbout) {
+    const auto window = open();
+    const auto* warning = window->findChild<QLabel*>(QStringLiteral("lblPlainHttp"));
+    ASSERT_TRUE(warning);
+    const std::pair<const char*, bool> addresses[] = {
+        {"dav://cloud.example.com/dav", true},
+        {"HTTP://cloud.example.com/remote.php/dav/files/me", true},
+        {"davs://cloud.example.com/dav", false},
+        {"https://cloud.example.com/remote.php/dav/files/me", false},
+        {"ftp.example.com", false},
+    };
+    for (const auto& [address, warned] : addresses) {
+        type(*window, "txtServerName", QString::fromLatin1(address));
+        EXPECT_EQ(warning->isVisible(), warned) << address;
+    }
 }
 
 TEST_F(UploadWindow, PortThatIsNoPortNumberStopsTheUploadBeforeItStarts) {
