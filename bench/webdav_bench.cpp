@@ -22,24 +22,12 @@ using kestrova::bench::Outcome;
 using kestrova::bench::RemoteRoot;
 using kestrova::bench::RunProcess;
 using kestrova::bench::WriteRandomFile;
+using kestrova::bench::WriteSmallFilesSite;
 using kestrova::test::DavTestServer;
 
 DavTestServer& Server() {
     static DavTestServer server(RemoteRoot().path(), {DavTestServer::Kind::Apache});
     return server;
-}
-
-// 1,001 files of 8 KiB: one in the top folder, 100 in each of 10 folders.
-void WriteSmallFiles(const QString& root) {
-    QDir().mkpath(root);
-    WriteRandomFile(root + QStringLiteral("/index.htm"), 8192);
-    for (int folder = 0; folder < 10; ++folder) {
-        const QString dir = root + QStringLiteral("/folder%1").arg(folder);
-        QDir().mkpath(dir);
-        for (int i = 0; i < 100; ++i)
-            WriteRandomFile(dir + QStringLiteral("/file%1.htm").arg(i, 3, 10, QLatin1Char('0')),
-                            8192);
-    }
 }
 
 Outcome Kestrova(const QString& local, const QString& remote, const QStringList& options = {}) {
@@ -83,7 +71,7 @@ void TimeRepublish(benchmark::State& state, const QString& tool,
         const QString name = QStringLiteral("again_%1_%2").arg(tool).arg(++run);
         const QString local = LocalRoot().filePath(name);
         const QString remote = RemoteRoot().filePath(name);
-        WriteSmallFiles(local);
+        WriteSmallFilesSite(local);
         QDir().mkpath(remote);
         Server().giveToServer();
         const Outcome first = publish(local, name);
@@ -112,7 +100,7 @@ int main(int argc, char** argv) {
         return 1;
     kestrova::bench::RatioReporter reporter;
     const QString small = LocalRoot().filePath(QStringLiteral("small"));
-    WriteSmallFiles(small);
+    WriteSmallFilesSite(small);
     kestrova::bench::RaceUploads(
         reporter, "files_1001x8KiB", small, RemoteRoot().path(),
         [](const QString& local, const QString& remote) {

@@ -28,9 +28,10 @@ constexpr char kPropfindBody[] =
 
 // The answer to a PROPFIND that lists.
 constexpr long kMultiStatus = 207;
+constexpr long kNotFound = 404;
 constexpr long kLocked = 423;
-constexpr std::array kLockedWaits{std::chrono::milliseconds(200), std::chrono::milliseconds(500),
-                                  std::chrono::milliseconds(1000)};
+constexpr std::array kLandingWaits{std::chrono::milliseconds(200), std::chrono::milliseconds(500),
+                                   std::chrono::milliseconds(1000)};
 
 FtpOutcome stoppedOutcome() {
     return {FtpOutcome::kStopped, QStringLiteral("Stopped.")};
@@ -318,10 +319,12 @@ FtpOutcome WebDavConnection::remove(const QString& path) {
     request.url = urlOf(path);
     request.method = "DELETE";
     FtpOutcome outcome = run(request);
-    // A file the server still writes for a request a stop cut short is locked for a moment
-    // (rclone): it is asked again a little later.
-    for (const std::chrono::milliseconds wait : kLockedWaits) {
-        if (outcome.code != FTP::kServerErrorReply || m_status != kLocked)
+    // A PUT that a stop cut short once all its bytes were on their way may still land a moment
+    // later (Apache), and a file the server still writes is locked for a moment (rclone): it is
+    // asked again a little later.
+    for (const std::chrono::milliseconds wait : kLandingWaits) {
+        if (outcome.code != FTP::kServerErrorReply ||
+            (m_status != kLocked && m_status != kNotFound))
             break;
         std::this_thread::sleep_for(wait);
         outcome = run(request);

@@ -12,21 +12,17 @@ Ends, and takes the server with it, when its standard input closes or when it is
 
 import argparse
 import base64
-import ctypes
 import grp
 import hashlib
 import os
 import pwd
-import signal
-import subprocess
 import sys
-import threading
 
 # The scripts beside this one are read, never compiled into the source tree.
 sys.dont_write_bytecode = True
 
 from certificates import make_certificates
-from realftpserver import free_port, wait_until_listening, write
+from realftpserver import free_port, serve, write
 
 NGINX = "/opt/kestrova-test-servers/webdav/usr"
 APACHE_MODULES = "/usr/lib/apache2/modules"
@@ -56,7 +52,7 @@ def apache(args, folder, port, tls):
     lines += [
         "ServerRoot " + folder, "ServerName 127.0.0.1", "Listen 127.0.0.1:%d" % port,
         "PidFile %s/httpd.pid" % folder, "DefaultRuntimeDir " + folder,
-        "ErrorLog %s/error.log" % folder, "LogLevel error",
+        "ErrorLog /dev/stderr", "LogLevel error",
         "KeepAlive On", "MaxKeepAliveRequests 0", "KeepAliveTimeout 30",
         "DAVLockDB %s/lockdb" % locks, "DocumentRoot " + args.root,
         '<Directory "%s">' % args.root,
@@ -85,7 +81,7 @@ def nginx(args, folder, port, tls):
     lines = [
         "load_module %s/lib/nginx/modules/ngx_http_dav_ext_module.so;" % NGINX,
         "daemon off;", "worker_processes 1;", "pid %s/nginx.pid;" % folder,
-        "error_log %s/error.log warn;" % folder,
+        "error_log stderr warn;",
         "events { worker_connections 256; }",
         "http {", "access_log off;", "default_type application/octet-stream;",
         "client_max_body_size 0;", "keepalive_requests 100000;", "keepalive_timeout 30s;",
@@ -108,7 +104,7 @@ def nginx(args, folder, port, tls):
         lines.insert(1, "user %s %s;" % (user, group))
     config = os.path.join(folder, "nginx.conf")
     write(config, "\n".join(lines) + "\n")
-    return [NGINX + "/sbin/nginx", "-p", folder, "-e", folder + "/error.log", "-c", config], None
+    return [NGINX + "/sbin/nginx", "-p", folder, "-e", "stderr", "-c", config], None
 
 
 def rclone(args, folder, port, tls):
@@ -158,47 +154,9 @@ def main():
     configure = {"apache": apache, "nginx": nginx, "rclone": rclone}[args.server]
     command, environment = configure(args, args.folder, port, tls)
 
-    def start():
-        ctypes.CDLL("libc.so.6", use_errno=True).prctl(1, signal.SIGTERM)  # PR_SET_PDEATHSIG
-        if as_root() and args.server == "rclone":
-            os.setgroups([])
-            os.setgid(args.gid)
-            os.setuid(args.uid)
-
-    log = open(os.path.join(args.folder, "server.log"), "w+")
-    server = subprocess.Popen(command, stdin=subprocess.DEVNULL, stdout=log, stderr=log,
-                              env=environment, start_new_session=True, preexec_fn=start)
-
-    def show_log():
-        for name in ("server.log", "error.log"):
-            path = os.path.join(args.folder, name)
-            if os.path.exists(path):
-                with open(path) as text:
-                    sys.stderr.write(text.read())
-        sys.stderr.flush()
-
-    def end(*_):
-        try:
-            os.killpg(server.pid, signal.SIGKILL)
-        except ProcessLookupError:
-            pass
-        show_log()
-        os._exit(0)
-
-    signal.signal(signal.SIGTERM, end)
-    threading.Thread(target=lambda: (sys.stdin.read(), end()), daemon=True).start()
-    if not wait_until_listening(port, server):
-        show_log()
-        raise SystemExit("the server did not start listening on port %d" % port)
-    sys.stdout.write("PORT %d\n" % port)
-    if ca_pem:
-        sys.stdout.write("CA %s\n" % ca_pem)
-    sys.stdout.write("READY\n")
-    sys.stdout.flush()
-    server.wait()
-    show_log()
-    raise SystemExit("the server ended (exit status %d)" % server.returncode)
-
+    # rclone drops to the login here; Apache and nginx do so themselves.
+    as_user = (args.uid, args.gid) if as_root() and args.server == "rclone" else None
+    serve(command, args.folder, port, ca_pem, env=environment, as_user=as_user)
 
 if __name__ == "__main__":
     main()

@@ -201,10 +201,14 @@ protected:
     }
 
     // The server tree without our own leftovers, and the leftovers alone.
+    // Apache receives a PUT into a temporary file of its own, which it removes once it sees that
+    // a killed upload's connection is gone: no live file.
     QMap<QString, QByteArray> live() const {
         QMap<QString, QByteArray> files = test::TreeContents(serverRoot.file("www"));
         for (auto it = files.begin(); it != files.end();)
-            it = IsOurs(it.key()) ? files.erase(it) : std::next(it);
+            it = IsOurs(it.key()) || it.key().section(u'/', -1).startsWith(".davfs.tmp")
+                     ? files.erase(it)
+                     : std::next(it);
         return files;
     }
     QStringList leftovers() const {
