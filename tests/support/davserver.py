@@ -42,8 +42,8 @@ def apache(args, folder, port, tls):
         write(os.path.join(folder, "passwords"), "%s:{SHA}%s\n" % (args.user, sha))
     locks = os.path.join(folder, "locks")
     os.mkdir(locks)
-    modules = ["mpm_event", "authz_core", "authn_core", "authn_file", "authz_user", "dav",
-               "dav_fs", "auth_digest" if args.digest else "auth_basic"]
+    modules = ["mpm_event", "alias", "authz_core", "authn_core", "authn_file", "authz_user",
+               "dav", "dav_fs", "auth_digest" if args.digest else "auth_basic"]
     if tls:
         modules.append("ssl")
     if args.no_move:
@@ -55,6 +55,8 @@ def apache(args, folder, port, tls):
         "ErrorLog /dev/stderr", "LogLevel error",
         "KeepAlive On", "MaxKeepAliveRequests 0", "KeepAliveTimeout 30",
         "DAVLockDB %s/lockdb" % locks, "DocumentRoot " + args.root,
+        # A folder that moved, as a host tells of an old address.
+        "Redirect 301 /moved/ /",
         '<Directory "%s">' % args.root,
         "Dav On", "AllowOverride None", "Options FollowSymLinks",
         "AuthType %s" % ("Digest" if args.digest else "Basic"), 'AuthName "%s"' % REALM,

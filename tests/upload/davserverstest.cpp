@@ -219,5 +219,25 @@ TEST(DavCertificate, AnUntrustedCertificateIsRefusedAndNothingIsSent) {
     EXPECT_TRUE(places.serverTree().isEmpty());
 }
 
+// A server that names another address is told of, and the login never follows it there.
+TEST(DavRedirect, ARedirectIsReportedWithItsAddressAndNotFollowed) {
+    if (!DavTestServer::isInstalled(Kind::Apache))
+        GTEST_SKIP() << "the server is not installed: run scripts/install-deps";
+    test::UploadPlaces places;
+    places.writeSite();
+    const DavTestServer server(places.serverRoot.path(), {Kind::Apache});
+    ASSERT_TRUE(server.isRunning());
+    const test::CliRun run = RunCli({"upload", "--server", server.address("moved/"), "--cacert",
+                                     server.certificateAuthorityFile(), "--user", server.user(),
+                                     "--", places.local.file("site")},
+                                    server.password());
+    EXPECT_EQ(run.status, 2);
+    EXPECT_TRUE(run.err.contains("sends the request to another address (HTTP/1.1 301"))
+        << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("127.0.0.1:%1/").arg(server.port())))
+        << run.err.toStdString();
+    EXPECT_TRUE(places.serverTree().isEmpty());
+}
+
 } // namespace
 } // namespace kestrova
