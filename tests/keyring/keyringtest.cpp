@@ -3,6 +3,7 @@
 #include "storage/datafolders.h"
 #include "storage/passwordprotector.h"
 #include "tests/support/secretservice.h"
+#include "tests/support/sshserver.h"
 #include "tests/support/waitfor.h"
 #include "tests/upload/clirun.h"
 #include "tests/upload/uploadfixture.h"
@@ -202,6 +203,29 @@ TEST_F(UnlockedKeyring, KestrovaCliTakesTheEnvironmentFirstThenTheKeyring) {
 
     const test::CliRun overridden = test::RunCli(upload, QStringLiteral("not-the-password"), bus);
     EXPECT_NE(overridden.status, 0) << "the variable comes before the keyring";
+}
+
+TEST_F(UnlockedKeyring, KestrovaCliTakesAKeyFilesPassphraseFromTheKeyring) {
+    writeSite();
+    const QString passphrase = QStringLiteral("key-Pa55phrase");
+    const QString lockedKey = test::MakeKeyPair(keys.path(), QStringLiteral("locked"),
+                                                QStringLiteral("ed25519"), passphrase);
+    const test::SshTestServer server(QStringList{lockedKey + ".pub"});
+    ASSERT_TRUE(server.isRunning());
+    ASSERT_TRUE(session->store(KeyFileSecretKey(lockedKey), passphrase));
+
+    QProcessEnvironment environment;
+    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
+                       qEnvironmentVariable("DBUS_SESSION_BUS_ADDRESS"));
+    environment.insert(QStringLiteral("HOME"), home.path());
+    const test::CliRun run = test::RunCli(
+        {"upload", "--server", "sftp://127.0.0.1", "--port", QString::number(server.port()),
+         "--user", qEnvironmentVariable("USER", QStringLiteral("root")), "--identity", lockedKey,
+         "--hostkey", server.hostKeyFingerprint(), "--remote-dir", serverRoot.path(),
+         local.file(QStringLiteral("single.txt"))},
+        std::nullopt, environment);
+    EXPECT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_EQ(TestFolder::read(serverRoot.file(QStringLiteral("single.txt"))), "single");
 }
 
 } // namespace
