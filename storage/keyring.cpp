@@ -17,11 +17,11 @@ void run(QKeychain::Job* job, const QString& key, QObject* context, Keyring::Rep
     job->setKey(key);
     QObject::connect(job, &QKeychain::Job::finished, context,
                      [reply = std::move(reply)](QKeychain::Job* done) {
-                         Keyring::Answer answer{Keyring::Outcome::Done, {}, {}};
+                         Keyring::Answer answer{Keyring::Outcome::Done, {}};
                          if (done->error() == QKeychain::EntryNotFound)
                              answer.outcome = Keyring::Outcome::Missing;
                          else if (done->error() != QKeychain::NoError)
-                             answer = {Keyring::Outcome::Unreachable, {}, done->errorString()};
+                             answer.outcome = Keyring::Outcome::Unreachable;
                          else if (auto* read = qobject_cast<QKeychain::ReadPasswordJob*>(done))
                              answer.secret = read->textData();
                          reply(answer);

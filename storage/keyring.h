@@ -21,7 +21,6 @@ public:
     struct Answer {
         Outcome outcome;
         QString secret; // of a read that was done
-        QString reason; // of an unreachable keyring, as the keyring put it
     };
     using Reply = std::function<void(const Answer&)>;
 
