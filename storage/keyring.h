@@ -9,8 +9,9 @@ namespace kestrova {
 
 // The desktop's keyring (the Secret Service of GNOME Keyring or KeePassXC, or KWallet), where
 // Kestrova keeps remembered passwords under the service "Kestrova" so that the user can see and
-// remove them with the desktop's own tools. Every call answers once, later, on the calling
-// thread's event loop; the answer is dropped when `context` is gone by then.
+// remove them with the desktop's own tools. Every call answers once on the calling thread,
+// mostly later from its event loop (a keyring that is not there may answer at once); the answer
+// is dropped when `context` is gone by then.
 class Keyring final {
 public:
     enum class Outcome {
