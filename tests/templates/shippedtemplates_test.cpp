@@ -82,10 +82,13 @@ QStringList shippedTemplates() {
     return names;
 }
 
+// With its subfolders (the templates' words tables).
 void copyFolder(const QString& from, const QString& to) {
     QDir().mkpath(to);
     for (const QString& file : QDir(from).entryList(QDir::Files))
         ASSERT_TRUE(QFile::copy(from + u'/' + file, to + u'/' + file)) << file.toStdString();
+    for (const QString& folder : QDir(from).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        copyFolder(from + u'/' + folder, to + u'/' + folder);
 }
 
 // A program folder of its own with copies of the shipped templates and sample project.
@@ -319,6 +322,9 @@ TEST_F(ShippedTemplates, ShowEveryFieldTheWizardAsksFor) {
     project.txtPurchaseURL = addressOf("wordtxtpurchaseurl");
     project.txtDownloadURL = addressOf("wordtxtdownloadurl");
     project.txtProductImage = m_home.file("wordtxtproductimage.png");
+    words.removeAll("wordcmbpagelanguage");
+    project.cmbPageLanguage = QStringLiteral("fr");
+    words.append(R"(<html lang="fr">)");
     ASSERT_TRUE(QFile::copy(m_home.file("sites/Thimbleclock.png"), project.txtProductImage));
     for (const QString& list : ProjectLayout::lists()) {
         QList<QStringList> rows;
