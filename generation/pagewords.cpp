@@ -49,15 +49,16 @@ QList<PageLanguage> PageLanguages(const QString& templatesFolder, const QString&
             return language.code.compare(code, Qt::CaseInsensitive) == 0;
         };
     };
-    // A language without a table of its own is written in English.
+    if (std::none_of(languages.cbegin(), languages.cend(), isCode(kEnglish)))
+        languages.append({kEnglish, QStringLiteral("English")});
     const QString lead =
         std::any_of(languages.cbegin(), languages.cend(), isCode(first)) ? first : kEnglish;
     std::sort(languages.begin(), languages.end(),
               [&](const PageLanguage& a, const PageLanguage& b) {
-                  const bool aFirst = isCode(lead)(a);
-                  const bool bFirst = isCode(lead)(b);
-                  if (aFirst != bFirst)
-                      return aFirst;
+                  const bool aLeads = isCode(lead)(a);
+                  const bool bLeads = isCode(lead)(b);
+                  if (aLeads != bLeads)
+                      return aLeads;
                   return a.name.localeAwareCompare(b.name) < 0;
               });
     return languages;

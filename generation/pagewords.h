@@ -19,8 +19,9 @@ struct PageLanguage {
     QString name; // as the language names itself: "Deutsch"
 };
 
-// The languages with a words table in the templates folder, that of `first` (a code) leading, or
-// English when `first` has none, and the others in the order of their names.
+// The languages with a words table in the templates folder, and English, which every template
+// speaks: that of `first` (a code) leading, or English when `first` has no table, and the others
+// in the order of their names.
 QList<PageLanguage> PageLanguages(const QString& templatesFolder, const QString& first);
 
 // The words a template writes itself (buttons, headings, labels, navigation), from the table of
