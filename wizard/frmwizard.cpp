@@ -503,17 +503,7 @@ QWidget* frmWizard::buildStep1() {
     siteAddress->setToolTip(
         tr("The address of the folder on your web site that the page goes to. With it, the page "
            "gives search engines and social networks its own full address and its picture's."));
-    cmbPageLanguage = new QComboBox(step);
-    cmbPageLanguage->setObjectName(QStringLiteral("cmbPageLanguage"));
-    cmbPageLanguage->setToolTip(
-        tr("The language of the page: the template's own words (buttons, headings, navigation) "
-           "and the prices are written in it, and browsers and search engines are told it."));
-    for (const PageLanguage& language :
-         PageLanguages(m_folders.templatesFolder(), programLanguage()))
-        cmbPageLanguage->addItem(language.name, language.code);
-    m_project.cmbPageLanguage = cmbPageLanguage->itemData(0).toString();
     grid->addWidget(siteAddress, 5, 1);
-    connect(cmbPageLanguage, &QComboBox::activated, this, &frmWizard::cmbPageLanguage_Click);
     grid->setColumnStretch(1, 1);
     layout->addLayout(grid, 50);
     QPlainTextEdit* explain = multiBox(QStringLiteral("txtExplainIn30Secs"), 66, step);
@@ -524,6 +514,17 @@ QWidget* frmWizard::buildStep1() {
     QLineEdit* copyright = lineBox(QStringLiteral("txtCopyRightInfo"), step);
     layout->addWidget(
         leads(label(tr("Select a copyright message for your web page."), step), copyright));
+    cmbPageLanguage = new QComboBox(step);
+    cmbPageLanguage->setObjectName(QStringLiteral("cmbPageLanguage"));
+    cmbPageLanguage->setToolTip(
+        tr("The language of the page: the template's own words (buttons, headings, navigation) "
+           "and the prices are written in it, and browsers and search engines are told it."));
+    for (const PageLanguage& language :
+         PageLanguages(m_folders.templatesFolder(), programLanguage()))
+        cmbPageLanguage->addItem(language.name, language.code);
+    // The window's first project is a new one, its page in the list's first language.
+    m_project.cmbPageLanguage = cmbPageLanguage->itemData(0).toString();
+    connect(cmbPageLanguage, &QComboBox::activated, this, &frmWizard::cmbPageLanguage_Click);
     // Beside the copyright, the page's other line that is the same on every page of the product:
     // the step has no room for a row of its own.
     auto* closingRow = new QHBoxLayout;
