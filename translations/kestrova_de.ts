@@ -1083,6 +1083,10 @@ Vertrauen Sie ihm nur, wenn Ihnen der Administrator des Servers genau diesen Fin
         <source>The web address of the page&apos;s site, &quot;%1&quot;, ends in the name of a file, %2, so it is read as that file&apos;s folder, %3: the page names itself and its picture there. If the page goes to another folder, correct the address on the wizard&apos;s first step and generate the page again.</source>
         <translation>Die Webadresse der Website, &quot;%1&quot;, endet mit dem Namen einer Datei, %2, daher wird sie als Ordner dieser Datei gelesen, %3: Dort nennt die Seite sich selbst und ihr Bild. Wenn die Seite in einen anderen Ordner kommt, korrigieren Sie die Adresse im ersten Schritt des Assistenten und erzeugen Sie die Seite erneut.</translation>
     </message>
+    <message>
+        <source>the page names no language: give it one, as in &lt;html lang=&quot;en&quot;&gt;, so that screen readers speak it in that language and search engines show it to its readers</source>
+        <translation>die Seite nennt keine Sprache: Geben Sie eine an, etwa &lt;html lang=&quot;de&quot;&gt;, damit Bildschirmleser sie in dieser Sprache vorlesen und Suchmaschinen sie Lesern dieser Sprache zeigen</translation>
+    </message>
 </context>
 <context>
     <name>kestrova::HtmlEditView</name>
@@ -2201,6 +2205,14 @@ Sie werden jetzt zur Website von %3 geleitet, wo Sie aktuelle Informationen und 
     <message>
         <source>Saved as %1 at %2</source>
         <translation>Gespeichert als %1 um %2</translation>
+    </message>
+    <message>
+        <source>The language of the page: the template&apos;s own words (buttons, headings, navigation) and the prices are written in it, and browsers and search engines are told it.</source>
+        <translation>Die Sprache der Seite: In ihr stehen die Wörter der Vorlage (Schaltflächen, Überschriften, Navigation) und die Preise, und Browser und Suchmaschinen erfahren sie.</translation>
+    </message>
+    <message>
+        <source>Page language :</source>
+        <translation>Sprache der Seite :</translation>
     </message>
 </context>
 <context>

@@ -31,6 +31,7 @@ root=$work/root
 dpkg -x "$deb" "$root"
 
 for file in bin/kestrova bin/kestrova-cli share/kestrova/templates/Clarity.htm \
+  share/kestrova/templates/words/en.ini share/kestrova/templates/words/de.ini \
   share/kestrova/sites/Thimbleclock.ini share/kestrova/help/kestrova-help.htm \
   share/applications/kestrova.desktop share/icons/hicolor/scalable/apps/kestrova.svg; do
   [ -f "$root/usr/$file" ] || fail "the package has no /usr/$file"
@@ -56,6 +57,8 @@ mkdir -p "$HOME" "$work/site"
 "$root/usr/bin/kestrova-cli" generate --project Thimbleclock --template Clarity \
   --out "$work/site/index.htm" || fail "the installed kestrova-cli could not make the sample's page"
 grep -q Thimbleclock "$work/site/index.htm" || fail "the page kestrova-cli made lacks the sample"
+! grep -q VELLORAN_WORD "$work/site/index.htm" ||
+  fail "the page kestrova-cli made lacks the templates' own words (templates/words)"
 [ -f "$work/site/index.htm.files" ] || fail "kestrova-cli wrote no dependency list"
 [ -f "$XDG_DATA_HOME/Kestrova/templates/Clarity.htm" ] ||
   fail "kestrova-cli did not fill the user's data folder with the shipped templates"
