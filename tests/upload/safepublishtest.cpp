@@ -326,6 +326,11 @@ TEST_P(SafePublish, StopsAtRandomMomentsNeverLeaveALiveFileHalfWritten) {
                          .arg(signal == SIGKILL ? "kill -9" : "Ctrl+C")
                          .arg(delay)
                          .toStdString());
+        // A WebDAV server carries out a request it received whole after the client is gone, and
+        // Apache's MOVE removes the file it replaces an instant before its rename: the server
+        // is read once that has settled.
+        if (kind.family == Family::Dav)
+            QThread::msleep(300);
         const QMap<QString, QByteArray> now = live();
         for (auto it = site.old.cbegin(); it != site.old.cend(); ++it) {
             const QByteArray held = now.value(it.key());
