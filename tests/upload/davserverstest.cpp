@@ -203,40 +203,45 @@ INSTANTIATE_TEST_SUITE_P(Servers, DavServer, testing::ValuesIn(kSetups),
                              return std::string(info.param.name);
                          });
 
+// What an address leads to before any file goes: one Apache over HTTPS, and the site to send.
+class DavAddress : public testing::Test, protected test::UploadPlaces {
+protected:
+    void SetUp() override {
+        if (!DavTestServer::isInstalled(Kind::Apache))
+            GTEST_SKIP() << "the server is not installed: run scripts/install-deps";
+        writeSite();
+        server = std::make_unique<DavTestServer>(serverRoot.path(),
+                                                 DavTestServer::Options{Kind::Apache});
+        ASSERT_TRUE(server->isRunning());
+    }
+
+    // An upload of the site that must fail before anything is sent.
+    test::CliRun sendNothing(const QStringList& options) const {
+        const test::CliRun run = RunCli(QStringList{"upload", "--user", server->user()} + options +
+                                            QStringList{"--", local.file("site")},
+                                        server->password());
+        EXPECT_EQ(run.status, 2);
+        EXPECT_TRUE(serverTree().isEmpty());
+        return run;
+    }
+
+    std::unique_ptr<DavTestServer> server;
+};
+
 // A certificate no trusted authority signed is refused before the password goes out.
-TEST(DavCertificate, AnUntrustedCertificateIsRefusedAndNothingIsSent) {
-    if (!DavTestServer::isInstalled(Kind::Apache))
-        GTEST_SKIP() << "the server is not installed: run scripts/install-deps";
-    test::UploadPlaces places;
-    places.writeSite();
-    const DavTestServer server(places.serverRoot.path(), {Kind::Apache});
-    ASSERT_TRUE(server.isRunning());
-    const test::CliRun run = RunCli({"upload", "--server", server.address(), "--user",
-                                     server.user(), "--", places.local.file("site")},
-                                    server.password());
-    EXPECT_EQ(run.status, 2);
+TEST_F(DavAddress, AnUntrustedCertificateIsRefused) {
+    const test::CliRun run = sendNothing({"--server", server->address()});
     EXPECT_TRUE(run.err.contains("certificate is not trusted")) << run.err.toStdString();
-    EXPECT_TRUE(places.serverTree().isEmpty());
 }
 
 // A server that names another address is told of, and the login never follows it there.
-TEST(DavRedirect, ARedirectIsReportedWithItsAddressAndNotFollowed) {
-    if (!DavTestServer::isInstalled(Kind::Apache))
-        GTEST_SKIP() << "the server is not installed: run scripts/install-deps";
-    test::UploadPlaces places;
-    places.writeSite();
-    const DavTestServer server(places.serverRoot.path(), {Kind::Apache});
-    ASSERT_TRUE(server.isRunning());
-    const test::CliRun run = RunCli({"upload", "--server", server.address("moved/"), "--cacert",
-                                     server.certificateAuthorityFile(), "--user", server.user(),
-                                     "--", places.local.file("site")},
-                                    server.password());
-    EXPECT_EQ(run.status, 2);
+TEST_F(DavAddress, ARedirectIsReportedWithItsAddressAndNotFollowed) {
+    const test::CliRun run = sendNothing(
+        {"--server", server->address("moved/"), "--cacert", server->certificateAuthorityFile()});
     EXPECT_TRUE(run.err.contains("sends the request to another address (HTTP/1.1 301"))
         << run.err.toStdString();
-    EXPECT_TRUE(run.err.contains(QStringLiteral("127.0.0.1:%1/").arg(server.port())))
+    EXPECT_TRUE(run.err.contains(QStringLiteral("127.0.0.1:%1/").arg(server->port())))
         << run.err.toStdString();
-    EXPECT_TRUE(places.serverTree().isEmpty());
 }
 
 } // namespace
