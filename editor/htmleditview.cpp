@@ -52,9 +52,39 @@ function kestrovaReportFormat() {
     kestrovaFormat = state;
     console.debug('kestrova:format:' + state);
 }
+// Replace All is one edit made of many insertText steps: undo and redo take them back and bring
+// them again together, until another edit comes between.
+var kestrovaGroup = { undo: 0, redo: 0 };
+var kestrovaReplaying = false;
+window.kestrovaGroupEdit = function (steps) {
+    kestrovaGroup.undo = steps;
+    kestrovaGroup.redo = 0;
+};
+window.kestrovaHistory = function (kind) {
+    var other = kind === 'undo' ? 'redo' : 'undo';
+    var steps = kestrovaGroup[kind] || 1;
+    kestrovaGroup[other] = kestrovaGroup[kind];
+    kestrovaGroup[kind] = 0;
+    kestrovaReplaying = true;
+    for (var i = 0; i < steps; ++i) document.execCommand(kind, false, null);
+    kestrovaReplaying = false;
+};
+// The page's text is told to have changed once typing pauses, for the word count.
+var kestrovaTextTimer = 0;
 document.addEventListener('input', function () {
     window.kestrovaNoteEdit();
     kestrovaReportFormat();
+    if (!kestrovaReplaying && !window.kestrovaReplacing) kestrovaGroup.undo = kestrovaGroup.redo = 0;
+    clearTimeout(kestrovaTextTimer);
+    kestrovaTextTimer = setTimeout(function () { console.debug('kestrova:text'); }, 400);
+}, true);
+document.addEventListener('keydown', function (event) {
+    if (!(event.ctrlKey || event.metaKey) || event.altKey) return;
+    var key = event.key.toLowerCase();
+    var kind = key === 'z' ? (event.shiftKey ? 'redo' : 'undo') : key === 'y' ? 'redo' : '';
+    if (!kind || !kestrovaGroup[kind]) return;
+    event.preventDefault();
+    window.kestrovaHistory(kind);
 }, true);
 document.addEventListener('selectionchange', kestrovaReportFormat, true);
 window.kestrovaPutCaretIn = function (cell) {
@@ -228,7 +258,9 @@ bool HtmlEditView::eventFilter(QObject* watched, QEvent* event) {
 
 void HtmlEditView::takeNote(const QString& note) {
     static const QString format = QStringLiteral("format:");
-    if (note == QLatin1String("edited")) {
+    if (note == QLatin1String("text")) {
+        emit textChanged();
+    } else if (note == QLatin1String("edited")) {
         m_mayHoldEdits = true;
         emit edited();
     } else if (note.startsWith(format) && note.size() == format.size() + 3) {
@@ -306,6 +338,17 @@ void HtmlEditView::readDocument(std::function<void(const std::optional<QString>&
              });
 }
 
+void HtmlEditView::readText(std::function<void(const QString& text)> done) {
+    evaluate(QStringLiteral("document.body ? document.body.innerText : ''"),
+             [done = std::move(done)](const QVariant& result) { done(result.toString()); });
+}
+
+void HtmlEditView::evaluateEdit(const QString& script,
+                                std::function<void(const QVariant& result)> then) {
+    m_mayHoldEdits = true;
+    evaluate(script, std::move(then));
+}
+
 void HtmlEditView::readModified(std::function<void(bool modified)> done) {
     if (!m_mayHoldEdits)
         return done(false);
@@ -340,6 +383,9 @@ void HtmlEditView::execCommand(int command, CommandOption option) {
     default:
         break;
     }
+    if (command == DECMD_UNDO || command == DECMD_REDO)
+        return run(
+            QStringLiteral("window.kestrovaHistory(%1);").arg(jsString(ExecCommandName(command))));
     const QString name = ExecCommandName(command);
     if (!name.isEmpty())
         run(QStringLiteral("document.execCommand(%1, false, null);").arg(jsString(name)));

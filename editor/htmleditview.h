@@ -45,6 +45,12 @@ public:
     // is taken to hold some, so nothing is let go unasked.
     void readModified(std::function<void(bool modified)> done);
 
+    // The text of the page's body as a reader sees it.
+    void readText(std::function<void(const QString& text)> done);
+    // Runs a script that edits the document in the editor's script world; `then` gets its
+    // result, or an invalid value when the browser does not answer.
+    void evaluateEdit(const QString& script, std::function<void(const QVariant& result)> then);
+
     // Applies one editing command to the selection; with PromptUser the command first asks its
     // question (font, link, picture) and does nothing when the user cancels.
     void execCommand(int command, CommandOption option = CommandOption::Default);
@@ -60,6 +66,8 @@ signals:
     void documentLoaded(bool ok);
     // The first edit since the document was loaded or saved.
     void edited();
+    // The page's text changed: loaded anew, or edited and the typing paused.
+    void textChanged();
     // The formatting where the caret stands, whenever it changes.
     void formatChanged(bool bold, bool italic, bool underline);
 

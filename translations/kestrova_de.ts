@@ -686,6 +686,61 @@ Rückgabewert: 0, wenn jede Datei angekommen ist, 130 nach Abbruch mit Strg+C, s
     </message>
 </context>
 <context>
+    <name>kestrova::FindBar</name>
+    <message>
+        <source>Find</source>
+        <translation>Suchen</translation>
+    </message>
+    <message>
+        <source>Find in the page</source>
+        <translation>In der Seite suchen</translation>
+    </message>
+    <message>
+        <source>No matches</source>
+        <translation>Keine Treffer</translation>
+    </message>
+    <message>
+        <source>Previous match (Shift+F3)</source>
+        <translation>Vorheriger Treffer (Umschalt+F3)</translation>
+    </message>
+    <message>
+        <source>Next match (F3)</source>
+        <translation>Nächster Treffer (F3)</translation>
+    </message>
+    <message>
+        <source>Match case</source>
+        <translation>Groß-/Kleinschreibung</translation>
+    </message>
+    <message>
+        <source>Whole words</source>
+        <translation>Ganze Wörter</translation>
+    </message>
+    <message>
+        <source>Close (Esc)</source>
+        <translation>Schließen (Esc)</translation>
+    </message>
+    <message>
+        <source>Close the find bar</source>
+        <translation>Suchleiste schließen</translation>
+    </message>
+    <message>
+        <source>Replace with</source>
+        <translation>Ersetzen durch</translation>
+    </message>
+    <message>
+        <source>&amp;Replace</source>
+        <translation>&amp;Ersetzen</translation>
+    </message>
+    <message>
+        <source>Replace &amp;All</source>
+        <translation>&amp;Alle ersetzen</translation>
+    </message>
+    <message>
+        <source>%1 of %2</source>
+        <translation>%1 von %2</translation>
+    </message>
+</context>
+<context>
     <name>kestrova::FontChoiceDialog</name>
     <message>
         <source>Font</source>
@@ -1790,6 +1845,30 @@ Sie werden jetzt zur Website von %3 geleitet, wo Sie aktuelle Informationen und 
     <message>
         <source>Views of the page</source>
         <translation>Ansichten der Seite</translation>
+    </message>
+    <message>
+        <source>Replaced 1 match.</source>
+        <translation>1 Treffer ersetzt.</translation>
+    </message>
+    <message>
+        <source>Replaced %1 matches.</source>
+        <translation>%1 Treffer ersetzt.</translation>
+    </message>
+    <message>
+        <source>1 word</source>
+        <translation>1 Wort</translation>
+    </message>
+    <message>
+        <source>%1 words</source>
+        <translation>%1 Wörter</translation>
+    </message>
+    <message>
+        <source>1 min to read</source>
+        <translation>1 Min. Lesezeit</translation>
+    </message>
+    <message>
+        <source>%1 min to read</source>
+        <translation>%1 Min. Lesezeit</translation>
     </message>
 </context>
 <context>

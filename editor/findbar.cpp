@@ -1,0 +1,212 @@
+#include "editor/findbar.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QToolButton>
+
+namespace kestrova {
+
+FindBar::FindBar(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("FindBar"));
+    setAccessibleName(tr("Find"));
+
+    m_find = new QLineEdit(this);
+    m_find->setObjectName(QStringLiteral("txtFind"));
+    m_find->setAccessibleName(tr("Find"));
+    m_find->setPlaceholderText(tr("Find in the page"));
+    m_find->setClearButtonEnabled(true);
+    m_count = new QLabel(this);
+    m_count->setObjectName(QStringLiteral("lblFindCount"));
+    m_count->setMinimumWidth(fontMetrics().horizontalAdvance(tr("No matches")) + 8);
+    const auto arrow = [this](const QString& name, Qt::ArrowType type, const QString& tip) {
+        auto* button = new QToolButton(this);
+        button->setObjectName(name);
+        button->setArrowType(type);
+        button->setAutoRaise(true);
+        button->setToolTip(tip);
+        button->setAccessibleName(tip);
+        return button;
+    };
+    m_previous =
+        arrow(QStringLiteral("cmdFindPrevious"), Qt::UpArrow, tr("Previous match (Shift+F3)"));
+    m_next = arrow(QStringLiteral("cmdFindNext"), Qt::DownArrow, tr("Next match (F3)"));
+    m_matchCase = new QCheckBox(tr("Match case"), this);
+    m_matchCase->setObjectName(QStringLiteral("chkMatchCase"));
+    m_wholeWord = new QCheckBox(tr("Whole words"), this);
+    m_wholeWord->setObjectName(QStringLiteral("chkWholeWord"));
+    auto* closeButton = new QToolButton(this);
+    closeButton->setObjectName(QStringLiteral("cmdCloseFind"));
+    closeButton->setText(QStringLiteral("\u2715"));
+    closeButton->setAutoRaise(true);
+    closeButton->setToolTip(tr("Close (Esc)"));
+    closeButton->setAccessibleName(tr("Close the find bar"));
+
+    m_replaceRow = new QWidget(this);
+    m_replace = new QLineEdit(m_replaceRow);
+    m_replace->setObjectName(QStringLiteral("txtReplace"));
+    m_replace->setAccessibleName(tr("Replace with"));
+    m_replace->setPlaceholderText(tr("Replace with"));
+    m_replaceOne = new QPushButton(tr("&Replace"), m_replaceRow);
+    m_replaceOne->setObjectName(QStringLiteral("cmdReplace"));
+    m_replaceAll = new QPushButton(tr("Replace &All"), m_replaceRow);
+    m_replaceAll->setObjectName(QStringLiteral("cmdReplaceAll"));
+
+    auto* findRow = new QHBoxLayout;
+    findRow->addWidget(m_find, 1);
+    findRow->addWidget(m_count);
+    findRow->addWidget(m_previous);
+    findRow->addWidget(m_next);
+    findRow->addWidget(m_matchCase);
+    findRow->addWidget(m_wholeWord);
+    findRow->addWidget(closeButton);
+    auto* replaceRow = new QHBoxLayout(m_replaceRow);
+    replaceRow->setContentsMargins(0, 0, 0, 0);
+    replaceRow->addWidget(m_replace, 1);
+    replaceRow->addWidget(m_replaceOne);
+    replaceRow->addWidget(m_replaceAll);
+    // The replace row's box lines up with the find box.
+    replaceRow->addSpacing(m_count->minimumWidth());
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(4, 2, 4, 2);
+    column->setSpacing(2);
+    column->addLayout(findRow);
+    column->addWidget(m_replaceRow);
+    m_replaceRow->hide();
+
+    m_find->installEventFilter(this);
+    connect(m_find, &QLineEdit::textChanged, this, [this] { search(FindStep::FromCaret); });
+    connect(m_find, &QLineEdit::returnPressed, this, &FindBar::findNext);
+    connect(m_replace, &QLineEdit::returnPressed, this, &FindBar::replaceOne);
+    connect(m_previous, &QToolButton::clicked, this, &FindBar::findPrevious);
+    connect(m_next, &QToolButton::clicked, this, &FindBar::findNext);
+    connect(m_matchCase, &QCheckBox::toggled, this, [this] { search(FindStep::FromCaret); });
+    connect(m_wholeWord, &QCheckBox::toggled, this, [this] { search(FindStep::FromCaret); });
+    connect(closeButton, &QToolButton::clicked, this, &FindBar::close);
+    connect(m_replaceOne, &QPushButton::clicked, this, &FindBar::replaceOne);
+    connect(m_replaceAll, &QPushButton::clicked, this, &FindBar::replaceAll);
+    hide();
+}
+
+void FindBar::setTarget(FindTarget* target) {
+    if (m_target && m_target != target)
+        m_target->endFind();
+    m_target = target;
+    ++m_request;
+    showReplaceRow(m_replaceWanted);
+    if (isVisible())
+        search(FindStep::FromCaret);
+}
+
+void FindBar::open(bool replace) {
+    m_replaceWanted = replace;
+    showReplaceRow(replace);
+    const bool wasVisible = isVisible();
+    show();
+    m_find->setFocus(Qt::ShortcutFocusReason);
+    m_find->selectAll();
+    if (!wasVisible)
+        search(FindStep::FromCaret);
+}
+
+void FindBar::showReplaceRow(bool shown) {
+    m_replaceRow->setVisible(shown && m_target && m_target->canReplace());
+}
+
+void FindBar::findNext() {
+    search(FindStep::Next);
+}
+
+void FindBar::findPrevious() {
+    search(FindStep::Previous);
+}
+
+SearchQuery FindBar::query() const {
+    return {m_find->text(), m_matchCase->isChecked(), m_wholeWord->isChecked()};
+}
+
+QString FindBar::countText() const {
+    return m_count->text();
+}
+
+void FindBar::search(FindStep step) {
+    if (!m_target || !isVisible())
+        return;
+    const int request = ++m_request;
+    const QPointer<FindBar> alive(this);
+    m_target->find(query(), step, [this, alive, request](const FindResult& result) {
+        if (alive && current(request))
+            showResult(result);
+    });
+}
+
+void FindBar::showResult(const FindResult& result) {
+    if (m_find->text().isEmpty())
+        m_count->clear();
+    else if (result.count == 0)
+        m_count->setText(tr("No matches"));
+    else
+        m_count->setText(tr("%1 of %2").arg(result.current).arg(result.count));
+    m_replaceOne->setEnabled(result.count > 0);
+    m_replaceAll->setEnabled(result.count > 0);
+}
+
+void FindBar::replaceOne() {
+    if (!m_target || !m_target->canReplace() || m_find->text().isEmpty())
+        return;
+    const int request = ++m_request;
+    const QPointer<FindBar> alive(this);
+    m_target->replace(query(), m_replace->text(), [this, alive, request](const FindResult& result) {
+        if (alive && current(request))
+            showResult(result);
+    });
+}
+
+void FindBar::replaceAll() {
+    if (!m_target || !m_target->canReplace() || m_find->text().isEmpty())
+        return;
+    const int request = ++m_request;
+    const QPointer<FindBar> alive(this);
+    m_target->replaceAll(query(), m_replace->text(), [this, alive, request](int replaced) {
+        if (!alive)
+            return;
+        emit replacedAll(replaced);
+        if (current(request))
+            search(FindStep::FromCaret);
+    });
+}
+
+void FindBar::close() {
+    ++m_request;
+    if (m_target)
+        m_target->endFind();
+    hide();
+    emit closed();
+}
+
+// Escape closes the bar wherever the keyboard is in it.
+void FindBar::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape)
+        return close();
+    QWidget::keyPressEvent(event);
+}
+
+// Shift+Enter in the find box goes to the match before, where Enter goes to the next one.
+bool FindBar::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_find && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+            (key->modifiers() & Qt::ShiftModifier)) {
+            findPrevious();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace kestrova
