@@ -1,21 +1,29 @@
 #include "editor/htmleditview.h"
 
 #include "editor/editordialogs.h"
+#include "editor/enginespelling.h"
 #include "editor/outsidelinkpage.h"
 #include "storage/atomicfile.h"
 #include "storage/inistore.h"
+#include "widgets/spellchecker.h"
+#include "widgets/spellingbox.h"
 #include "widgets/usersettings.h"
 
 #include <functional>
 #include <memory>
+#include <QAction>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QMenu>
 #include <QRegularExpression>
 #include <QTimer>
+#include <QWebEngineContextMenuRequest>
+#include <QWebEngineProfile>
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
@@ -217,6 +225,18 @@ HtmlEditView::HtmlEditView(EditorDialogs& dialogs, QWidget* parent)
     for (QObject* child : children())
         child->installEventFilter(this);
 
+    // Spelling is checked in the page's own language where it names one.
+    connect(this, &QWebEngineView::loadFinished, this, [this] {
+        evaluate(QStringLiteral("document.documentElement ? document.documentElement.lang : ''"),
+                 [this](const QVariant& language) {
+                     m_pageLanguage = language.toString();
+                     ApplyEngineSpelling(*page()->profile(), m_pageLanguage);
+                 });
+    });
+    connect(&SpellingSettings::instance(), &SpellingSettings::checkingChanged, this,
+            [this] { ApplyEngineSpelling(*page()->profile(), m_pageLanguage); });
+    ApplyEngineSpelling(*page()->profile(), {});
+
     connect(this, &QWebEngineView::loadFinished, this, [this](bool ok) {
         m_loading = false;
         emit documentLoaded(ok);
@@ -254,6 +274,32 @@ bool HtmlEditView::eventFilter(QObject* watched, QEvent* event) {
         break;
     }
     return QWebEngineView::eventFilter(watched, event);
+}
+
+// The browser's own menu, with the corrections for a misspelt word under the mouse, "Add to
+// Dictionary" and the switch for checking as the user types.
+void HtmlEditView::contextMenuEvent(QContextMenuEvent* event) {
+    QMenu* menu = createStandardContextMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    QAction* first = menu->actions().value(0);
+    const QWebEngineContextMenuRequest* request = lastContextMenuRequest();
+    const QString misspelt = request ? request->misspelledWord() : QString();
+    if (!misspelt.isEmpty() && !SpellingSettings::instance().ownWords().contains(misspelt)) {
+        for (const QString& correction : request->spellCheckerSuggestions()) {
+            auto* replace = new QAction(correction, menu);
+            connect(replace, &QAction::triggered, this, [this, correction] {
+                m_mayHoldEdits = true;
+                page()->replaceMisspelledWord(correction);
+            });
+            menu->insertAction(first, replace);
+        }
+        QAction* add = AddToDictionaryAction(misspelt, menu);
+        menu->insertAction(first, add);
+        menu->insertSeparator(first);
+    }
+    menu->addSeparator();
+    menu->addAction(CheckSpellingAction(menu));
+    menu->popup(event->globalPos());
 }
 
 void HtmlEditView::takeNote(const QString& note) {

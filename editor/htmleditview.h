@@ -59,6 +59,9 @@ public:
     // Inserts an empty table at the caret and puts the caret in its first cell.
     void insertTable(int rows, int columns);
 
+    // The language the page's root element names (its lang); empty when it names none.
+    const QString& pageLanguage() const { return m_pageLanguage; }
+
     // Also while a load waits to start.
     bool isLoading() const { return m_loading; }
 
@@ -73,6 +76,7 @@ signals:
 
 protected:
     bool event(QEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -116,6 +120,8 @@ private:
     bool m_mayHoldEdits = false;
     bool m_loading = false;
     QString m_pendingLoad;
+    // The language the page's root names (its lang), empty when it names none.
+    QString m_pageLanguage;
     std::vector<std::function<void()>> m_afterLoad;
     // False once the view is destroyed: answers still arriving are dropped.
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);

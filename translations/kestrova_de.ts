@@ -1331,6 +1331,25 @@ Vertrauen Sie ihm nur, wenn Ihnen der Administrator des Servers genau diesen Fin
     </message>
 </context>
 <context>
+    <name>kestrova::SpellingBox</name>
+    <message>
+        <source>No suggestions</source>
+        <translation>Keine Vorschläge</translation>
+    </message>
+    <message>
+        <source>Add to Dictionary</source>
+        <translation>Zum Wörterbuch hinzufügen</translation>
+    </message>
+    <message>
+        <source>The word %1 could not be added to your dictionary %2. Check that you may write to that folder, then add it again.</source>
+        <translation>Das Wort %1 konnte nicht in Ihr Wörterbuch %2 aufgenommen werden. Prüfen Sie, ob Sie in diesen Ordner schreiben dürfen, und fügen Sie es dann erneut hinzu.</translation>
+    </message>
+    <message>
+        <source>Check Spelling as You Type</source>
+        <translation>Rechtschreibung während der Eingabe prüfen</translation>
+    </message>
+</context>
+<context>
     <name>kestrova::Storage</name>
     <message>
         <source>a folder of that name is in the way</source>

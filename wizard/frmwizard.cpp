@@ -8,6 +8,7 @@
 #include "storage/inistore.h"
 #include "widgets/makersettings.h"
 #include "widgets/restorequestion.h"
+#include "widgets/spellingbox.h"
 #include "widgets/usersettings.h"
 #include "widgets/xpcmdbutton.h"
 #include "wizard/filllistfromfolder.h"
@@ -210,6 +211,7 @@ QPlainTextEdit* multiBox(const QString& name, int height, QWidget* parent) {
     box->setMinimumHeight(kMultiBoxHeight);
     box->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
     box->setProperty(kDesignedHeight, height);
+    SpellingBox::attach(box);
     return box;
 }
 

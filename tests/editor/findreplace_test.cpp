@@ -1,5 +1,6 @@
 // The editor's find bar and replace, in each of the three views, on a real page.
 
+#include "editor/enginespelling.h"
 #include "editor/findbar.h"
 #include "editor/frmmain.h"
 #include "editor/htmleditview.h"
@@ -7,17 +8,20 @@
 #include "tests/support/editorwaits.h"
 #include "tests/support/testfiles.h"
 #include "tests/support/waitfor.h"
+#include "widgets/spellchecker.h"
 
 #include <gtest/gtest.h>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QWebEngineProfile>
 
 namespace kestrova {
 namespace {
@@ -200,6 +204,31 @@ TEST_F(FindReplaceTest, TheStatusBarCountsTheWordsAndTheReadingTime) {
         [this] { return window().wordCountText().startsWith(QStringLiteral("10 words")); }, 10000))
         << window().wordCountText().toStdString();
     EXPECT_TRUE(window().wordCountText().endsWith(QStringLiteral("1 min to read")));
+}
+
+TEST_F(FindReplaceTest, TheEngineChecksSpellingInThePagesLanguageFromDictionariesBesideIt) {
+    for (const char* language : {"en-US", "de-DE"})
+        EXPECT_TRUE(QFileInfo(EngineDictionaryFolder() +
+                              QStringLiteral("/%1.bdic").arg(QLatin1String(language)))
+                        .isFile())
+            << language;
+    QWebEngineProfile& profile = *window().visualView()->page()->profile();
+    selectTab(frmMain::VisualTab);
+    EXPECT_TRUE(
+        waitFor([&] { return window().visualView()->pageLanguage() == QLatin1String("en"); }));
+    EXPECT_TRUE(profile.isSpellCheckEnabled());
+    EXPECT_EQ(profile.spellCheckLanguages(), QStringList{QStringLiteral("en-US")});
+
+    const QString german = m_pages.write(QStringLiteral("site/seite.htm"),
+                                         "<html lang=\"de-AT\"><body><p>Seite</p></body></html>");
+    window().OpenGeneratedPage(german);
+    EXPECT_TRUE(waitFor(
+        [&] { return profile.spellCheckLanguages() == QStringList{QStringLiteral("de-DE")}; }));
+
+    SpellingSettings::instance().setChecking(false);
+    EXPECT_FALSE(profile.isSpellCheckEnabled());
+    SpellingSettings::instance().setChecking(true);
+    EXPECT_TRUE(profile.isSpellCheckEnabled());
 }
 
 } // namespace
