@@ -48,7 +48,7 @@ FindBar::FindBar(QWidget* parent) : QWidget(parent) {
     closeButton->setAccessibleName(tr("Close the find bar"));
 
     m_replaceRow = new QWidget(this);
-    m_replace = new QLineEdit(m_replaceRow);
+    m_replace = new QLineEdit(this);
     m_replace->setObjectName(QStringLiteral("txtReplace"));
     m_replace->setAccessibleName(tr("Replace with"));
     m_replace->setPlaceholderText(tr("Replace with"));
@@ -57,27 +57,25 @@ FindBar::FindBar(QWidget* parent) : QWidget(parent) {
     m_replaceAll = new QPushButton(tr("Replace &All"), m_replaceRow);
     m_replaceAll->setObjectName(QStringLiteral("cmdReplaceAll"));
 
-    auto* findRow = new QHBoxLayout;
-    findRow->addWidget(m_find, 1);
-    findRow->addWidget(m_count);
-    findRow->addWidget(m_previous);
-    findRow->addWidget(m_next);
-    findRow->addWidget(m_matchCase);
-    findRow->addWidget(m_wholeWord);
-    findRow->addWidget(closeButton);
-    auto* replaceRow = new QHBoxLayout(m_replaceRow);
-    replaceRow->setContentsMargins(0, 0, 0, 0);
-    replaceRow->addWidget(m_replace, 1);
-    replaceRow->addWidget(m_replaceOne);
-    replaceRow->addWidget(m_replaceAll);
-    // The replace row's box lines up with the find box.
-    replaceRow->addSpacing(m_count->minimumWidth());
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(4, 2, 4, 2);
-    column->setSpacing(2);
-    column->addLayout(findRow);
-    column->addWidget(m_replaceRow);
+    // The replace box stands under the find box, as wide, with its buttons beside it.
+    auto* grid = new QGridLayout(this);
+    grid->setContentsMargins(4, 2, 4, 2);
+    grid->setVerticalSpacing(2);
+    grid->setColumnStretch(0, 1);
+    grid->addWidget(m_find, 0, 0);
+    int column = 1;
+    for (QWidget* control : std::initializer_list<QWidget*>{m_count, m_previous, m_next,
+                                                            m_matchCase, m_wholeWord, closeButton})
+        grid->addWidget(control, 0, column++);
+    grid->addWidget(m_replace, 1, 0);
+    auto* replaceButtons = new QHBoxLayout(m_replaceRow);
+    replaceButtons->setContentsMargins(0, 0, 0, 0);
+    replaceButtons->addWidget(m_replaceOne);
+    replaceButtons->addWidget(m_replaceAll);
+    replaceButtons->addStretch();
+    grid->addWidget(m_replaceRow, 1, 1, 1, column - 1);
     m_replaceRow->hide();
+    m_replace->hide();
 
     m_find->installEventFilter(this);
     connect(m_find, &QLineEdit::textChanged, this, [this] { search(FindStep::FromCaret); });
@@ -115,7 +113,9 @@ void FindBar::open(bool replace) {
 }
 
 void FindBar::showReplaceRow(bool shown) {
-    m_replaceRow->setVisible(shown && m_target && m_target->canReplace());
+    const bool visible = shown && m_target && m_target->canReplace();
+    m_replaceRow->setVisible(visible);
+    m_replace->setVisible(visible);
 }
 
 void FindBar::findNext() {

@@ -33,6 +33,17 @@ const QByteArray kPage = "<!DOCTYPE html>\n<html lang=\"en\"><head><title>Clock<
                          "<body><p>The <b>clock</b> strikes; a Clock, a clockwork and "
                          "<a href=\"clock.htm\" title=\"clock\">the clock</a>.</p></body></html>\n";
 
+// With KESTROVA_EDITOR_SCREENSHOTS naming a folder, the find bar's picture is left there
+// (docs/screenshots/editor-find.png is made this way).
+void screenshot(QWidget& window, const char* name) {
+    const QString folder = qEnvironmentVariable("KESTROVA_EDITOR_SCREENSHOTS");
+    if (folder.isEmpty())
+        return;
+    waitFor([] { return false; }, 1500); // let the browser views paint
+    window.grab().save(folder + QStringLiteral("/editor-") + QLatin1String(name) +
+                       QStringLiteral(".png"));
+}
+
 class FindReplaceTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -145,6 +156,7 @@ TEST_F(FindReplaceTest, ReplaceAllInTheVisualViewKeepsTagsAndFormattingAndIsOneU
     control<QLineEdit>("txtFind")->setText(QStringLiteral("clock"));
     control<QLineEdit>("txtReplace")->setText(QStringLiteral("watch"));
     ASSERT_TRUE(counts(QStringLiteral("1 of 4")));
+    screenshot(window(), "find");
     control<QPushButton>("cmdReplaceAll")->click();
     ASSERT_TRUE(counts(QStringLiteral("No matches")));
 
