@@ -1,5 +1,6 @@
 #include "editor/enginespelling.h"
 
+#include "storage/atomicfile.h"
 #include "storage/datafolders.h"
 #include "widgets/spellchecker.h"
 
@@ -38,6 +39,24 @@ QStringList EngineSpellLanguages() {
          QDir(EngineDictionaryFolder()).entryInfoList({QStringLiteral("*.bdic")}, QDir::Files))
         languages << file.completeBaseName();
     return languages;
+}
+
+QWebEngineProfile* MakeEditingProfile(QObject* parent) {
+    const QString folder = QFileInfo(SpellingSettings::instance().ownWordsFile()).absolutePath() +
+                           QStringLiteral("/editing-engine");
+    QDir().mkpath(folder);
+    // The engine's own name for its list of the user's words, one a line. A list that cannot be
+    // written only leaves the user's words marked in this view.
+    const QStringList words = SpellingSettings::instance().ownWords();
+    static_cast<void>(
+        WriteFileAtomically(folder + QStringLiteral("/Custom Dictionary.txt"),
+                            words.isEmpty() ? QByteArray() : (words.join(u'\n') + u'\n').toUtf8()));
+    auto* profile = new QWebEngineProfile(QStringLiteral("kestrova-editing"), parent);
+    profile->setPersistentStoragePath(folder);
+    profile->setCachePath(folder + QStringLiteral("/cache"));
+    profile->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
+    profile->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
+    return profile;
 }
 
 void ApplyEngineSpelling(QWebEngineProfile& profile, const QString& pageLanguage) {

@@ -134,8 +134,9 @@ const QString kNotePrefix = QStringLiteral("kestrova:");
 // The visual view's page: passes on the notes the editing script leaves in the console.
 class EditingPage final : public OutsideLinkPage {
 public:
-    EditingPage(std::function<void(const QString&)> onNote, QObject* parent)
-        : OutsideLinkPage(parent), m_onNote(std::move(onNote)) {}
+    EditingPage(std::function<void(const QString&)> onNote, QWebEngineProfile* profile,
+                QObject* parent)
+        : OutsideLinkPage(profile, parent), m_onNote(std::move(onNote)) {}
 
 protected:
     void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString& message, int,
@@ -208,7 +209,8 @@ QColor colorFromCss(const QString& text) {
 
 HtmlEditView::HtmlEditView(EditorDialogs& dialogs, QWidget* parent)
     : QWebEngineView(parent), m_dialogs(dialogs) {
-    setPage(new EditingPage([this](const QString& note) { takeNote(note); }, this));
+    m_profile = MakeEditingProfile(nullptr);
+    setPage(new EditingPage([this](const QString& note) { takeNote(note); }, m_profile, this));
     settings()->setDefaultTextEncoding(QStringLiteral("utf-8"));
     settings()->setAttribute(QWebEngineSettings::JavascriptCanAccessClipboard, true);
     settings()->setAttribute(QWebEngineSettings::JavascriptCanPaste, true);
@@ -248,6 +250,9 @@ HtmlEditView::HtmlEditView(EditorDialogs& dialogs, QWidget* parent)
 HtmlEditView::~HtmlEditView() {
     *m_alive = false;
     m_afterLoad.clear();
+    // The page goes before its profile, which the engine requires.
+    delete page();
+    delete m_profile;
 }
 
 // The browser takes its input through a child widget, made anew when the page needs one.

@@ -112,6 +112,8 @@ private:
                                               const QString& kind);
 
     EditorDialogs& m_dialogs;
+    // The page's profile, owned here: it must outlive the page.
+    QWebEngineProfile* m_profile = nullptr;
     std::optional<FileStamp> m_heldBy;
     // Whether the document may hold edits its last load or write lacks: set by any input passed
     // on to the page, by every command run on it and by the page's note of an edit, and cleared

@@ -10,6 +10,7 @@
 #include "tests/support/waitfor.h"
 #include "widgets/spellchecker.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <QAction>
 #include <QApplication>
@@ -18,9 +19,12 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QWebEngineContextMenuRequest>
 #include <QWebEngineProfile>
 
 namespace kestrova {
@@ -241,6 +245,70 @@ TEST_F(FindReplaceTest, TheEngineChecksSpellingInThePagesLanguageFromDictionarie
     EXPECT_FALSE(profile.isSpellCheckEnabled());
     SpellingSettings::instance().setChecking(true);
     EXPECT_TRUE(profile.isSpellCheckEnabled());
+}
+
+// Right-clicks the visual view's page at this point; the view answers with its menu.
+QMenu* rightClick(HtmlEditView& view, QPoint at) {
+    QWidget* input = view.focusProxy();
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent click(type, at, input->mapToGlobal(at), Qt::RightButton,
+                          type == QEvent::MouseButtonPress ? Qt::RightButton : Qt::NoButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(input, &click);
+    }
+    QMenu* menu = nullptr;
+    waitFor(
+        [&] {
+            menu = view.findChild<QMenu*>();
+            return menu && menu->isVisible();
+        },
+        10000);
+    return menu;
+}
+
+TEST_F(FindReplaceTest, TheEngineMarksMisspeltWordsButTheUsersOwnAndItsMenuCorrectsThem) {
+    // The engine reads the user's words as the view starts.
+    m_window.reset();
+    ASSERT_TRUE(SpellingSettings::instance().addOwnWord(QStringLiteral("Kestrovian")));
+    m_window = std::make_unique<frmMain>(DataFolders(m_program.path()));
+    m_window->show();
+    const QString page =
+        m_pages.write(QStringLiteral("site/spelling.htm"),
+                      "<html lang=\"en\"><body><p>Kestrovian Thiss</p></body></html>");
+    window().OpenGeneratedPage(page);
+    selectTab(frmMain::VisualTab);
+    HtmlEditView& view = *window().visualView();
+    view.evaluateEdit(QStringLiteral("document.body.focus(); 1"), [](const QVariant&) {});
+
+    // Checked once the page has the keyboard; the word under the mouse comes with the menu.
+    QMenu* menu = nullptr;
+    ASSERT_TRUE(waitFor(
+        [&] {
+            if (menu)
+                menu->close();
+            menu = rightClick(view, QPoint(110, 20));
+            return view.lastContextMenuRequest() &&
+                   view.lastContextMenuRequest()->misspelledWord() == QLatin1String("Thiss");
+        },
+        30000));
+    ASSERT_NE(menu, nullptr);
+    QAction* correction = nullptr;
+    for (QAction* action : menu->actions())
+        if (action->text() == QLatin1String("This"))
+            correction = action;
+    ASSERT_NE(correction, nullptr);
+    EXPECT_TRUE(std::any_of(menu->actions().cbegin(), menu->actions().cend(), [](QAction* action) {
+        return action->text() == QLatin1String("Add to Dictionary");
+    }));
+    correction->trigger();
+    EXPECT_TRUE(waitFor(
+        [&] { return test::VisualHtml(view).contains(QStringLiteral("Kestrovian This<")); }));
+    menu->close();
+
+    menu = rightClick(view, QPoint(30, 20));
+    ASSERT_NE(view.lastContextMenuRequest(), nullptr);
+    EXPECT_TRUE(view.lastContextMenuRequest()->misspelledWord().isEmpty());
+    menu->close();
 }
 
 } // namespace
