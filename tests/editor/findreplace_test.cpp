@@ -178,6 +178,26 @@ TEST_F(FindReplaceTest, ReplaceAllInTheVisualViewKeepsTagsAndFormattingAndIsOneU
     EXPECT_TRUE(waitFor([&] { return test::VisualHtml(view) == after; }, 10000));
 }
 
+TEST_F(FindReplaceTest, ReplaceInTheVisualViewGoesFromMatchToMatch) {
+    selectTab(frmMain::VisualTab);
+    press("shortcut_replace");
+    control<QLineEdit>("txtFind")->setText(QStringLiteral("clock"));
+    control<QLineEdit>("txtReplace")->setText(QStringLiteral("watch"));
+    ASSERT_TRUE(counts(QStringLiteral("1 of 4")));
+    // The first Replace may only select the match the engine's find marked; every one after
+    // it replaces one.
+    for (int clicks = 0; clicks < 6 && bar().countText() != QLatin1String("No matches"); ++clicks) {
+        const QString before = bar().countText();
+        control<QPushButton>("cmdReplace")->click();
+        ASSERT_TRUE(waitFor([&] { return bar().countText() != before; }, 5000) || clicks == 0);
+    }
+    EXPECT_EQ(bar().countText(), QStringLiteral("No matches"));
+    EXPECT_TRUE(
+        test::VisualHtml(*window().visualView())
+            .contains(QStringLiteral("The <b>watch</b> strikes; a watch, a watchwork and "
+                                     "<a href=\"clock.htm\" title=\"clock\">the watch</a>")));
+}
+
 TEST_F(FindReplaceTest, ReplaceInTheSourceViewChangesThePagesTextAndKeepsItsColours) {
     selectTab(frmMain::SourceTab);
     SourceView& source = *window().sourceView();
