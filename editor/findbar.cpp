@@ -102,13 +102,14 @@ void FindBar::setTarget(FindTarget* target) {
 }
 
 void FindBar::open(bool replace) {
+    // A view finds differently while replacing: a change of row searches again.
+    const bool again = !isVisible() || replace != m_replaceWanted;
     m_replaceWanted = replace;
     showReplaceRow(replace);
-    const bool wasVisible = isVisible();
     show();
     m_find->setFocus(Qt::ShortcutFocusReason);
     m_find->selectAll();
-    if (!wasVisible)
+    if (again)
         search(FindStep::FromCaret);
 }
 
@@ -116,6 +117,8 @@ void FindBar::showReplaceRow(bool shown) {
     const bool visible = shown && m_target && m_target->canReplace();
     m_replaceRow->setVisible(visible);
     m_replace->setVisible(visible);
+    if (m_target && m_target->canReplace())
+        m_target->setReplacing(visible);
 }
 
 void FindBar::findNext() {
@@ -183,6 +186,8 @@ void FindBar::replaceAll() {
 
 void FindBar::close() {
     ++m_request;
+    m_replaceWanted = false;
+    showReplaceRow(false);
     if (m_target)
         m_target->endFind();
     hide();

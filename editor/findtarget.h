@@ -27,8 +27,10 @@ public:
     virtual void find(const SearchQuery& query, FindStep step, Found found) = 0;
     // Takes away the marks a search left in the view.
     virtual void endFind() = 0;
-    // Whether the view's text can be replaced; only then are the two below called.
+    // Whether the view's text can be replaced; only then are the three below called.
     virtual bool canReplace() const { return false; }
+    // The replace row is shown or hidden: a view may find differently while it is shown.
+    virtual void setReplacing(bool) {}
     // Replaces the selected match, if a match is selected, and selects the next one.
     virtual void replace(const SearchQuery&, const QString&, Found) {}
     // Replaces every match as one edit that a single undo takes back.

@@ -238,6 +238,18 @@ FindResult WebFindTarget::resultOf(const QVariantList& answer) {
 
 VisualFindTarget::VisualFindTarget(HtmlEditView& view) : WebFindTarget(view), m_edit(view) {}
 
+void VisualFindTarget::find(const SearchQuery& query, FindStep step, Found found) {
+    if (!m_replacing)
+        return WebFindTarget::find(query, step, std::move(found));
+    endFind();
+    walk(QStringLiteral("find"), query, step, {},
+         [found](const QVariantList& answer) { found(resultOf(answer)); });
+}
+
+void VisualFindTarget::setReplacing(bool replacing) {
+    m_replacing = replacing;
+}
+
 void VisualFindTarget::replace(const SearchQuery& query, const QString& with, Found found) {
     endFind();
     walk(QStringLiteral("replace"), query, FindStep::FromCaret, with,

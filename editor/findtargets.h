@@ -57,7 +57,11 @@ class VisualFindTarget final : public WebFindTarget {
 public:
     explicit VisualFindTarget(HtmlEditView& view);
 
+    // While the replace row is shown, matches are found and selected in the page's text, where
+    // Replace takes them from; the engine's find marks them otherwise.
+    void find(const SearchQuery& query, FindStep step, Found found) override;
     bool canReplace() const override { return true; }
+    void setReplacing(bool replacing) override;
     void replace(const SearchQuery& query, const QString& with, Found found) override;
     void replaceAll(const SearchQuery& query, const QString& with, Replaced replaced) override;
 
@@ -67,6 +71,7 @@ protected:
 
 private:
     HtmlEditView& m_edit;
+    bool m_replacing = false;
 };
 
 } // namespace kestrova

@@ -184,12 +184,11 @@ TEST_F(FindReplaceTest, ReplaceInTheVisualViewGoesFromMatchToMatch) {
     control<QLineEdit>("txtFind")->setText(QStringLiteral("clock"));
     control<QLineEdit>("txtReplace")->setText(QStringLiteral("watch"));
     ASSERT_TRUE(counts(QStringLiteral("1 of 4")));
-    // The first Replace may only select the match the engine's find marked; every one after
-    // it replaces one.
+    // Each Replace replaces the selected match and selects the next.
     for (int clicks = 0; clicks < 6 && bar().countText() != QLatin1String("No matches"); ++clicks) {
         const QString before = bar().countText();
         control<QPushButton>("cmdReplace")->click();
-        ASSERT_TRUE(waitFor([&] { return bar().countText() != before; }, 5000) || clicks == 0);
+        ASSERT_TRUE(waitFor([&] { return bar().countText() != before; }, 5000)) << clicks;
     }
     EXPECT_EQ(bar().countText(), QStringLiteral("No matches"));
     EXPECT_TRUE(
