@@ -155,12 +155,14 @@ TEST_F(FindReplaceTest, ReplaceAllInTheVisualViewKeepsTagsAndFormattingAndIsOneU
     selectTab(frmMain::VisualTab);
     HtmlEditView& view = *window().visualView();
     const QString before = test::VisualHtml(view);
+    seek(QStringLiteral("clock"));
+    ASSERT_TRUE(counts(QStringLiteral("1 of 4")));
+    EXPECT_FALSE(control<QPushButton>("cmdReplaceAll")->isVisible());
+    screenshot(window(), "find");
     press("shortcut_replace");
     ASSERT_TRUE(control<QPushButton>("cmdReplaceAll")->isVisible());
-    control<QLineEdit>("txtFind")->setText(QStringLiteral("clock"));
     control<QLineEdit>("txtReplace")->setText(QStringLiteral("watch"));
     ASSERT_TRUE(counts(QStringLiteral("1 of 4")));
-    screenshot(window(), "find");
     control<QPushButton>("cmdReplaceAll")->click();
     ASSERT_TRUE(counts(QStringLiteral("No matches")));
 
