@@ -142,13 +142,16 @@ SpellingSettings& SpellingSettings::instance() {
 }
 
 bool SpellingSettings::checking() const {
-    return userSettings()->value(kCheckingKey, true).toBool();
+    if (!m_checking)
+        m_checking = userSettings()->value(kCheckingKey, true).toBool();
+    return *m_checking;
 }
 
 void SpellingSettings::setChecking(bool on) {
     if (on == checking())
         return;
     userSettings()->setValue(kCheckingKey, on);
+    m_checking = on;
     emit checkingChanged(on);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -65,6 +66,9 @@ signals:
 
 private:
     SpellingSettings() = default;
+
+    // Read once: every word checked asks.
+    mutable std::optional<bool> m_checking;
 };
 
 } // namespace kestrova
