@@ -6,6 +6,7 @@
 #include <hunspell.hxx>
 #include <QDir>
 #include <QFileInfo>
+#include <QLocale>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QStringDecoder>
@@ -32,7 +33,12 @@ QString pick(const QString& wanted, const QStringList& available) {
     for (const QString& name : available)
         if (normalised(name) == normalised(wanted))
             return name;
-    // A language without a region, or with one no dictionary has, takes its language's first.
+    // A language without a region, or with one no dictionary has, takes its usual region's
+    // ("de" reads as de_DE, not de_BE), else any of its language.
+    const QString usual = normalised(QLocale(primary(wanted)).name());
+    for (const QString& name : available)
+        if (normalised(name) == usual)
+            return name;
     for (const QString& name : available)
         if (primary(name) == primary(wanted))
             return name;

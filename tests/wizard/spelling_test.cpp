@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
@@ -27,8 +28,8 @@ struct LanguageCase {
 class ChooseSpellLanguageTest : public ::testing::TestWithParam<LanguageCase> {};
 
 TEST_P(ChooseSpellLanguageTest, ThePagesLanguageComesFirstThenTheProgramsThenEnglish) {
-    const QStringList available = {QStringLiteral("de_DE"), QStringLiteral("en_US"),
-                                   QStringLiteral("en_GB")};
+    const QStringList available = {QStringLiteral("de_BE"), QStringLiteral("de_DE"),
+                                   QStringLiteral("en_GB"), QStringLiteral("en_US")};
     EXPECT_EQ(ChooseSpellLanguage(QString::fromLatin1(GetParam().page),
                                   QString::fromLatin1(GetParam().program), available),
               QString::fromLatin1(GetParam().chosen));
@@ -39,6 +40,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(LanguageCase{"PageLanguageWithRegion", "en-GB", "de_DE", "en_GB"},
                       LanguageCase{"PageLanguageInAnyCase", "DE-de", "en_US", "de_DE"},
                       LanguageCase{"PageLanguageWithoutRegion", "de", "en_US", "de_DE"},
+                      LanguageCase{"EnglishWithoutRegion", "en", "de_DE", "en_US"},
                       LanguageCase{"OtherRegionOfTheLanguage", "de-AT", "en_US", "de_DE"},
                       LanguageCase{"NoPageLanguage", "", "de_AT", "de_DE"},
                       LanguageCase{"NoDictionaryForEither", "fr", "C", "en_US"}),
@@ -90,6 +92,18 @@ TEST_F(WizardSpellingTest, AMisspeltWordIsMarkedAndASuggestionReplacesIt) {
     EXPECT_EQ(explain->toPlainText(),
               QStringLiteral("Our tool saves you time at https://exampel.com/buyy"));
     EXPECT_FALSE(spelling(explain)->isMarked(misspelt));
+}
+
+TEST_F(WizardSpellingTest, TheBoxesAreCheckedInThePagesLanguage) {
+    m_folder.write(QStringLiteral("templates/words/de.ini"), "[language]\nname=Deutsch\n");
+    auto* language = wizard().findChild<QComboBox*>(QStringLiteral("cmbPageLanguage"));
+    ASSERT_NE(language, nullptr);
+    language->setCurrentIndex(language->findData(QStringLiteral("de")));
+    QPlainTextEdit* explain = box("txtExplainIn30Secs");
+    EXPECT_EQ(spelling(explain)->language(), QStringLiteral("de_DE"));
+    explain->setPlainText(QStringLiteral("Größe zählt nicht"));
+    EXPECT_FALSE(spelling(explain)->isMarked(0));
+    EXPECT_TRUE(explain->document()->firstBlock().layout()->formats().isEmpty());
 }
 
 TEST_F(WizardSpellingTest, AWordAddedToTheDictionaryIsKeptForEveryBoxAndCheckingCanBeTurnedOff) {
