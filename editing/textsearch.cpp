@@ -14,7 +14,7 @@ constexpr int kWordsPerMinute = 200;
 QRegularExpression patternFor(const SearchQuery& query) {
     QString pattern = QRegularExpression::escape(query.text);
     if (query.wholeWord)
-        pattern = QStringLiteral(R"((?<![\w])%1(?![\w]))").arg(pattern);
+        pattern = QStringLiteral(R"((?<![\p{L}\p{N}_])%1(?![\p{L}\p{N}_]))").arg(pattern);
     QRegularExpression::PatternOptions options = QRegularExpression::UseUnicodePropertiesOption;
     if (!query.matchCase)
         options |= QRegularExpression::CaseInsensitiveOption;
