@@ -24,6 +24,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTest>
 #include <QWebEngineContextMenuRequest>
 #include <QWebEngineProfile>
 
@@ -130,6 +131,27 @@ TEST_F(FindReplaceTest, MatchCaseAndWholeWordsNarrowTheSearchInEveryView) {
             << bar().countText().toStdString();
         control<QCheckBox>("chkWholeWord")->setChecked(false);
         control<QCheckBox>("chkMatchCase")->setChecked(false);
+    }
+}
+
+TEST_F(FindReplaceTest, TheKeysReachTheFindBarFromEveryView) {
+    for (const int tab : {frmMain::VisualTab, frmMain::SourceTab, frmMain::PreviewTab}) {
+        SCOPED_TRACE(tab);
+        selectTab(tab);
+        QWidget* view = window().tabs()->currentWidget()->focusProxy();
+        view->setFocus();
+        QWidget* input = view->focusProxy() ? view->focusProxy() : view;
+        ASSERT_TRUE(waitFor([&] { return input->hasFocus(); }, 5000));
+        QTest::keyClick(input, Qt::Key_H, Qt::ControlModifier);
+        ASSERT_TRUE(bar().isVisible());
+        EXPECT_EQ(control<QPushButton>("cmdReplaceAll")->isVisible(), tab != frmMain::PreviewTab);
+        QTest::keyClick(control<QLineEdit>("txtFind"), Qt::Key_Escape);
+        EXPECT_FALSE(bar().isVisible());
+        input->setFocus();
+        QTest::keyClick(input, Qt::Key_F, Qt::ControlModifier);
+        EXPECT_TRUE(bar().isVisible());
+        EXPECT_FALSE(control<QPushButton>("cmdReplaceAll")->isVisible());
+        QTest::keyClick(control<QLineEdit>("txtFind"), Qt::Key_Escape);
     }
 }
 
