@@ -712,6 +712,61 @@ Rückgabewert: 0, wenn jede Datei angekommen ist, 130 nach Abbruch mit Strg+C, s
     </message>
 </context>
 <context>
+    <name>kestrova::FindBar</name>
+    <message>
+        <source>Find</source>
+        <translation>Suchen</translation>
+    </message>
+    <message>
+        <source>Find in the page</source>
+        <translation>In der Seite suchen</translation>
+    </message>
+    <message>
+        <source>No matches</source>
+        <translation>Keine Treffer</translation>
+    </message>
+    <message>
+        <source>Previous match (Shift+F3)</source>
+        <translation>Vorheriger Treffer (Umschalt+F3)</translation>
+    </message>
+    <message>
+        <source>Next match (F3)</source>
+        <translation>Nächster Treffer (F3)</translation>
+    </message>
+    <message>
+        <source>Match case</source>
+        <translation>Groß-/Kleinschreibung</translation>
+    </message>
+    <message>
+        <source>Whole words</source>
+        <translation>Ganze Wörter</translation>
+    </message>
+    <message>
+        <source>Close (Esc)</source>
+        <translation>Schließen (Esc)</translation>
+    </message>
+    <message>
+        <source>Close the find bar</source>
+        <translation>Suchleiste schließen</translation>
+    </message>
+    <message>
+        <source>Replace with</source>
+        <translation>Ersetzen durch</translation>
+    </message>
+    <message>
+        <source>&amp;Replace</source>
+        <translation>&amp;Ersetzen</translation>
+    </message>
+    <message>
+        <source>Replace &amp;All</source>
+        <translation>&amp;Alle ersetzen</translation>
+    </message>
+    <message>
+        <source>%1 of %2</source>
+        <translation>%1 von %2</translation>
+    </message>
+</context>
+<context>
     <name>kestrova::FontChoiceDialog</name>
     <message>
         <source>Font</source>
@@ -1329,6 +1384,25 @@ Vertrauen Sie ihm nur, wenn Ihnen der Administrator des Servers genau diesen Fin
     </message>
 </context>
 <context>
+    <name>kestrova::SpellingBox</name>
+    <message>
+        <source>No suggestions</source>
+        <translation>Keine Vorschläge</translation>
+    </message>
+    <message>
+        <source>Add to Dictionary</source>
+        <translation>Zum Wörterbuch hinzufügen</translation>
+    </message>
+    <message>
+        <source>The word %1 could not be added to your dictionary %2. Check that you may write to that folder, then add it again.</source>
+        <translation>Das Wort %1 konnte nicht in Ihr Wörterbuch %2 aufgenommen werden. Prüfen Sie, ob Sie in diesen Ordner schreiben dürfen, und fügen Sie es dann erneut hinzu.</translation>
+    </message>
+    <message>
+        <source>Check Spelling as You Type</source>
+        <translation>Rechtschreibung während der Eingabe prüfen</translation>
+    </message>
+</context>
+<context>
     <name>kestrova::Storage</name>
     <message>
         <source>a folder of that name is in the way</source>
@@ -1875,6 +1949,30 @@ Sie werden jetzt zur Website von %3 geleitet, wo Sie aktuelle Informationen und 
     <message>
         <source>Views of the page</source>
         <translation>Ansichten der Seite</translation>
+    </message>
+    <message>
+        <source>Replaced 1 match.</source>
+        <translation>1 Treffer ersetzt.</translation>
+    </message>
+    <message>
+        <source>Replaced %1 matches.</source>
+        <translation>%1 Treffer ersetzt.</translation>
+    </message>
+    <message>
+        <source>1 word</source>
+        <translation>1 Wort</translation>
+    </message>
+    <message>
+        <source>%1 words</source>
+        <translation>%1 Wörter</translation>
+    </message>
+    <message>
+        <source>1 min to read</source>
+        <translation>1 Min. Lesezeit</translation>
+    </message>
+    <message>
+        <source>%1 min to read</source>
+        <translation>%1 Min. Lesezeit</translation>
     </message>
 </context>
 <context>

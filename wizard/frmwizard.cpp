@@ -9,6 +9,7 @@
 #include "storage/inistore.h"
 #include "widgets/makersettings.h"
 #include "widgets/restorequestion.h"
+#include "widgets/spellingbox.h"
 #include "widgets/usersettings.h"
 #include "widgets/xpcmdbutton.h"
 #include "wizard/filllistfromfolder.h"
@@ -216,6 +217,7 @@ QPlainTextEdit* multiBox(const QString& name, int height, QWidget* parent) {
     box->setMinimumHeight(kMultiBoxHeight);
     box->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
     box->setProperty(kDesignedHeight, height);
+    SpellingBox::attach(box);
     return box;
 }
 
@@ -309,6 +311,13 @@ frmWizard::frmWizard(DataFolders folders, PasswordProtector protector, PageHandO
     bindControls();
     setUpLists();
     watchForChanges();
+    // The boxes of several lines are checked in the page's language.
+    const auto checkInPageLanguage = [this] {
+        for (SpellingBox* spelling : findChildren<SpellingBox*>())
+            spelling->setLanguage(cmbPageLanguage->currentData().toString());
+    };
+    connect(cmbPageLanguage, &QComboBox::currentIndexChanged, this, checkInPageLanguage);
+    checkInPageLanguage();
     // Enter in a one-line box goes on to the next step, as Next does; multi-line boxes keep it.
     for (QWidget* control : m_bindings.controls())
         if (auto* line = qobject_cast<QLineEdit*>(control))

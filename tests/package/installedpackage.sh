@@ -33,7 +33,8 @@ dpkg -x "$deb" "$root"
 for file in bin/kestrova bin/kestrova-cli share/kestrova/templates/Clarity.htm \
   share/kestrova/templates/words/en.ini share/kestrova/templates/words/de.ini \
   share/kestrova/sites/Thimbleclock.ini share/kestrova/help/kestrova-help.htm \
-  share/applications/kestrova.desktop share/icons/hicolor/scalable/apps/kestrova.svg; do
+  share/applications/kestrova.desktop share/icons/hicolor/scalable/apps/kestrova.svg \
+  share/kestrova/qtwebengine_dictionaries/en-US.bdic share/kestrova/qtwebengine_dictionaries/de-DE.bdic; do
   [ -f "$root/usr/$file" ] || fail "the package has no /usr/$file"
 done
 
@@ -43,7 +44,7 @@ done
 depends=$(dpkg-deb -f "$deb" Depends)
 for package in libc6 libqt6core6 libqt6widgets6 libqt6webenginewidgets6 libcurl4 libssl3 \
   libsodium23 libxml2 libqt6webenginecore6-bin libqt6svg6 qt6-image-formats-plugins \
-  libqt6keychain1 libsecret-1-0; do
+  libqt6keychain1 libsecret-1-0 libhunspell-1.7-0; do
   grep -Eq "(^|, )$package( |,|$)" <<<"$depends" || fail "the package does not depend on $package: $depends"
 done
 
