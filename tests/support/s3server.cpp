@@ -90,14 +90,19 @@ QString S3TestServer::objectFile(const QString& bucket, const QString& key) cons
 }
 
 void S3TestServer::put(const QString& bucket, const QString& key, const QByteArray& bytes) const {
+    remove(bucket, key);
     const QString file = objectFile(bucket, key);
     QDir().mkpath(QFileInfo(file).path());
-    // The server keeps the MD5 and the headers beside the object: an object put anew has neither.
-    QFile::remove(file + kObjectSuffix + QStringLiteral(".md5"));
-    QFile::remove(file + QStringLiteral("._S3rver_metadata.json"));
     QFile object(file + kObjectSuffix);
     ASSERT_TRUE(object.open(QIODevice::WriteOnly | QIODevice::Truncate));
     object.write(bytes);
+}
+
+void S3TestServer::remove(const QString& bucket, const QString& key) const {
+    // The server keeps the MD5 and the headers beside the object.
+    const QString file = objectFile(bucket, key);
+    for (const char* suffix : {"._S3rver_object", "._S3rver_object.md5", "._S3rver_metadata.json"})
+        QFile::remove(file + QLatin1String(suffix));
 }
 
 QMap<QString, QByteArray> S3TestServer::objects(const QString& bucket,

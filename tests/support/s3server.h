@@ -33,6 +33,7 @@ public:
 
     // Stores an object as an earlier upload would have.
     void put(const QString& bucket, const QString& key, const QByteArray& bytes) const;
+    void remove(const QString& bucket, const QString& key) const;
     // Every object of the bucket whose key begins with `prefix`, by its key below the prefix.
     QMap<QString, QByteArray> objects(const QString& bucket, const QString& prefix = {}) const;
     // A header the object was stored with ("content-type", "cache-control"); empty without one.
