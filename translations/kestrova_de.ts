@@ -52,10 +52,6 @@
         <translation>Verbindungen</translation>
     </message>
     <message>
-        <source>How many files go at once, from 1 to 8 (empty: 2). Shared hosts often allow 2.</source>
-        <translation>Wie viele Dateien gleichzeitig übertragen werden, von 1 bis 8 (leer: 2). Viele Webhoster erlauben 2.</translation>
-    </message>
-    <message>
         <source>File or Folder Name</source>
         <translation>Datei- oder Ordnername</translation>
     </message>
@@ -126,6 +122,30 @@
     <message>
         <source>What the upload will do</source>
         <translation>Was beim Hochladen geschieht</translation>
+    </message>
+    <message>
+        <source>How many files go at once, from 1 to 8 (empty: 2, or 4 for object storage). Shared hosts often allow 2.</source>
+        <translation>Wie viele Dateien gleichzeitig übertragen werden, von 1 bis 8 (leer: 2, beim Objektspeicher 4). Viele Webhoster erlauben 2.</translation>
+    </message>
+    <message>
+        <source>Endpoint</source>
+        <translation>Endpunkt</translation>
+    </message>
+    <message>
+        <source>Empty: AWS S3 for the region</source>
+        <translation>Leer: AWS S3 für die Region</translation>
+    </message>
+    <message>
+        <source>The storage&apos;s address for s3:// buckets, such as https://ACCOUNT.r2.cloudflarestorage.com or https://s3.eu-central-003.backblazeb2.com; empty for AWS S3.</source>
+        <translation>Die Adresse des Speichers für s3://-Buckets, etwa https://KONTO.r2.cloudflarestorage.com oder https://s3.eu-central-003.backblazeb2.com; leer für AWS S3.</translation>
+    </message>
+    <message>
+        <source>Region</source>
+        <translation>Region</translation>
+    </message>
+    <message>
+        <source>The bucket&apos;s region, such as eu-central-1 (empty: us-east-1); auto for Cloudflare R2.</source>
+        <translation>Die Region des Buckets, etwa eu-central-1 (leer: us-east-1); auto für Cloudflare R2.</translation>
     </message>
 </context>
 <context>
@@ -922,10 +942,6 @@ Korrigieren Sie die Seite im Editor oder laden Sie sie so hoch, wie sie ist.</tr
         <translation>&amp;Trotzdem hochladen</translation>
     </message>
     <message>
-        <source>Please enter how many connections to use, from 1 to %1 (or leave the box empty for 2).</source>
-        <translation>Bitte geben Sie an, wie viele Verbindungen genutzt werden sollen, von 1 bis %1 (oder lassen Sie das Feld für 2 leer).</translation>
-    </message>
-    <message>
         <source>The key file %1 cannot be used: %2. Enter the path of your private key, such as ~/.ssh/id_ed25519, or leave the box empty to log in with the password.</source>
         <translation>Die Schlüsseldatei %1 kann nicht verwendet werden: %2. Geben Sie den Pfad Ihres privaten Schlüssels an, etwa ~/.ssh/id_ed25519, oder lassen Sie das Feld leer, um sich mit dem Passwort anzumelden.</translation>
     </message>
@@ -1004,6 +1020,10 @@ Vertrauen Sie ihm nur, wenn Ihnen der Administrator des Servers genau diesen Fin
     <message>
         <source>These files are incomplete on the server: %1. Upload them again to complete them.</source>
         <translation>Diese Dateien sind auf dem Server unvollständig: %1. Laden Sie sie erneut hoch, um sie zu vervollständigen.</translation>
+    </message>
+    <message>
+        <source>Please enter how many connections to use, from 1 to %1 (or leave the box empty for %2).</source>
+        <translation>Bitte geben Sie an, wie viele Verbindungen genutzt werden sollen, von 1 bis %1 (oder lassen Sie das Feld für %2 leer).</translation>
     </message>
 </context>
 <context>
