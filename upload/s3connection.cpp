@@ -4,6 +4,7 @@
 #include "upload/ftp.h"
 #include "upload/ftpreply.h"
 #include "upload/s3listing.h"
+#include "upload/s3signature.h"
 #include "upload/sha256.h"
 #include "upload/stopswitch.h"
 
@@ -111,12 +112,20 @@ struct S3Connection::Request : TransferEnds {
     QByteArray answer; // the body of the storage's answer: a listing or an error
     long status = 0;
     QString etag;
+    S3Error refusal; // the storage's error answer, when it refused the request
+    QDateTime date;  // the storage's clock, from the answer's "Date"
 
     static size_t headerLine(char* data, size_t size, size_t count, void* self) {
+        auto* request = static_cast<Request*>(self);
         const size_t bytes = size * count;
         const QByteArray line = QByteArray(data, qsizetype(bytes)).trimmed();
-        if (line.left(5).compare("etag:", Qt::CaseInsensitive) == 0)
-            static_cast<Request*>(self)->etag = QString::fromLatin1(line.mid(5).trimmed());
+        const qsizetype colon = line.indexOf(':');
+        const QByteArray name = line.left(colon).toLower();
+        const QString value = QString::fromLatin1(line.mid(colon + 1).trimmed());
+        if (name == "etag")
+            request->etag = value;
+        else if (name == "date")
+            request->date = QDateTime::fromString(value, Qt::RFC2822Date);
         return bytes;
     }
 };
@@ -171,6 +180,7 @@ S3Connection::S3Connection(Settings settings) : m_settings(std::move(settings)) 
     base.setHost(pathStyle ? host : bucket + u'.' + host);
     base.setPort(endpoint.port());
     m_host = base.toEncoded();
+    m_hostHeader = base.authority(QUrl::FullyEncoded).toLatin1();
     if (pathStyle)
         m_bucketInPath = '/' + bucket.toUtf8();
 
@@ -233,6 +243,31 @@ QByteArray S3Connection::urlOf(const QString& key, const QByteArray& query) cons
 }
 
 FtpOutcome S3Connection::run(Request& request) {
+    const FtpOutcome outcome = runOnce(request);
+    // A storage that refuses this computer's clock tells its own: the request goes once more,
+    // signed with that, as careful clients do.
+    if (request.refusal.code != u"RequestTimeTooSkewed" || m_clockOffset ||
+        !followStorageClock(request) || (request.source && !request.rewind()))
+        return outcome;
+    request.etag.clear();
+    return runOnce(request);
+}
+
+bool S3Connection::followStorageClock(const Request& request) {
+    const QDateTime storageTime =
+        request.refusal.serverTime.isValid() ? request.refusal.serverTime : request.date;
+    if (!storageTime.isValid())
+        return false;
+    m_clockOffset = QDateTime::currentDateTimeUtc().secsTo(storageTime);
+    // libcurl signs only with this computer's clock and would add its own date and signature.
+    curl_easy_setopt(m_easy, CURLOPT_AWS_SIGV4, nullptr);
+    curl_easy_setopt(m_easy, CURLOPT_HTTPAUTH, long(CURLAUTH_BASIC));
+    curl_easy_setopt(m_easy, CURLOPT_USERNAME, nullptr);
+    curl_easy_setopt(m_easy, CURLOPT_PASSWORD, nullptr);
+    return true;
+}
+
+FtpOutcome S3Connection::runOnce(Request& request) {
     if (!m_easy)
         return localFailure(
             m_settingsProblem.isEmpty()
@@ -243,11 +278,22 @@ FtpOutcome S3Connection::run(Request& request) {
         return stoppedOutcome();
     m_errorText.fill('\0');
     request.stop = m_stop;
+    request.refusal = {};
     request.gatherListing(request.answer);
     QList<QByteArray> lines = request.headers;
     lines.append("x-amz-content-sha256: " + request.payloadSha256);
     if (!m_settings.sessionToken.isEmpty())
         lines.append("x-amz-security-token: " + m_settings.sessionToken.toUtf8());
+    if (m_clockOffset) {
+        lines.append("Host: " + m_hostHeader);
+        const QByteArray target = request.url.mid(m_host.size());
+        const qsizetype question = target.indexOf('?');
+        const QByteArray path = question < 0 ? target : target.left(question);
+        const QByteArray query = question < 0 ? QByteArray() : target.mid(question + 1);
+        lines += SignatureHeaders({request.method, path, query, lines, request.payloadSha256},
+                                  m_settings.region, m_settings.accessKey, m_settings.secretKey,
+                                  QDateTime::currentDateTimeUtc().addSecs(*m_clockOffset));
+    }
     const StringList headers = toStringList(lines);
     curl_easy_setopt(m_easy, CURLOPT_URL, request.url.constData());
     curl_easy_setopt(m_easy, CURLOPT_HTTPHEADER, headers.get());
@@ -276,6 +322,7 @@ FtpOutcome S3Connection::run(Request& request) {
     curl_easy_getinfo(m_easy, CURLINFO_RESPONSE_CODE, &request.status);
     if (request.status >= 200 && request.status < 300)
         return {};
+    request.refusal = ReadS3Error(request.answer);
     const FtpOutcome refused = refusal(request);
     m_lastError = refused.info;
     return refused;
@@ -314,7 +361,7 @@ FtpOutcome S3Connection::outcomeOf(int curlCode, const Request& request) const {
 }
 
 FtpOutcome S3Connection::refusal(const Request& request) const {
-    const S3Error error = ReadS3Error(request.answer);
+    const S3Error& error = request.refusal;
     const QString code = error.code.isEmpty() ? QStringLiteral("HTTP %1").arg(request.status)
                                               : WithControlsEscaped(error.code);
     if (code == u"SignatureDoesNotMatch")

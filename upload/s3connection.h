@@ -84,6 +84,9 @@ private:
     struct Request;
 
     FtpOutcome run(Request& request);
+    FtpOutcome runOnce(Request& request);
+    // Signs every request from now on with the storage's clock rather than this computer's.
+    bool followStorageClock(const Request& request);
     FtpOutcome outcomeOf(int curlCode, const Request& request) const;
     FtpOutcome refusal(const Request& request) const;
     bool stopRequested() const;
@@ -97,6 +100,10 @@ private:
     QString m_settingsProblem;
     QByteArray m_host;         // "scheme://host[:port]", the bucket in it where it goes there
     QByteArray m_bucketInPath; // "/bucket" where the bucket goes in the path, else empty
+    QByteArray m_hostHeader;   // "host[:port]"
+    // Seconds the storage's clock is ahead of this computer's, once it refused a request for
+    // the difference: requests are then signed here (SignatureHeaders), not by libcurl.
+    std::optional<qint64> m_clockOffset;
     CURL* m_easy = nullptr;
     CURLM* m_multi = nullptr;
     std::array<char, 256> m_errorText{};

@@ -80,6 +80,8 @@ S3Error ReadS3Error(const QByteArray& answer) {
             error.code = xml.readElementText();
         else if (xml.name() == u"Message")
             error.message = xml.readElementText();
+        else if (xml.name() == u"ServerTime")
+            error.serverTime = QDateTime::fromString(xml.readElementText(), Qt::ISODateWithMs);
         else
             xml.skipCurrentElement();
     }

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <QByteArray>
+#include <QDateTime>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -29,6 +30,7 @@ std::optional<S3ListPage> ReadS3ListPage(const QByteArray& xml);
 struct S3Error {
     QString code;
     QString message;
+    QDateTime serverTime; // the storage's clock, given with RequestTimeTooSkewed
 };
 S3Error ReadS3Error(const QByteArray& xml);
 

@@ -33,7 +33,8 @@ QString keyOfFileName(QString name) {
 
 } // namespace
 
-S3TestServer::S3TestServer(const QStringList& buckets) : m_process(std::make_unique<QProcess>()) {
+S3TestServer::S3TestServer(const QStringList& buckets, int clockAheadSeconds)
+    : m_process(std::make_unique<QProcess>()) {
     QDir(m_folder.path()).mkpath(QStringLiteral("data"));
     QDir(m_folder.path()).mkpath(QStringLiteral("partial"));
     // The legacy provider: s3rver's continuation tokens use a cipher OpenSSL 3 keeps there.
@@ -42,6 +43,10 @@ S3TestServer::S3TestServer(const QStringList& buckets) : m_process(std::make_uni
         QStringList{"--openssl-legacy-provider", sourceFolder() + "/tests/support/s3server.js",
                     packageFolder(), m_folder.filePath("data"), m_folder.filePath("partial")} +
         buckets);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("S3_CLOCK_AHEAD_SECONDS"),
+                       QString::number(clockAheadSeconds));
+    m_process->setProcessEnvironment(environment);
     m_process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_process->start();
     if (!m_process->waitForStarted(10000)) {

@@ -20,7 +20,10 @@ public:
     static constexpr const char* kAccessKey = "S3RVER";
     static constexpr const char* kSecretKey = "S3RVER";
 
-    explicit S3TestServer(const QStringList& buckets = {QStringLiteral("site")});
+    // With `clockAheadSeconds` the server's clock runs that far ahead of this computer's: it
+    // refuses requests signed with this computer's (RequestTimeTooSkewed), naming its own.
+    explicit S3TestServer(const QStringList& buckets = {QStringLiteral("site")},
+                          int clockAheadSeconds = 0);
     ~S3TestServer();
     S3TestServer(const S3TestServer&) = delete;
     S3TestServer& operator=(const S3TestServer&) = delete;

@@ -26,13 +26,37 @@ FilesystemStore.prototype.putContent = async function (objectPath, content) {
   }
 }
 
-new S3rver({
+const server = new S3rver({
   address: '127.0.0.1',
   port: 0,
   directory: dataFolder,
   silent: true,
   configureBuckets: buckets.map((name) => ({ name, configs: [] })),
 })
+
+// With S3_CLOCK_AHEAD_SECONDS the server's clock runs ahead, and it refuses a request signed
+// more than 15 minutes away from it, as the storage does, telling its own time.
+const aheadSeconds = Number(process.env.S3_CLOCK_AHEAD_SECONDS || 0)
+if (aheadSeconds) {
+  server.middleware.unshift(async (ctx, next) => {
+    const now = Date.now() + aheadSeconds * 1000
+    const stamp = ctx.get('x-amz-date')
+    const iso = stamp.replace(/^(\d{4})(\d\d)(\d\d)T(\d\d)(\d\d)(\d\d)Z$/, '$1-$2-$3T$4:$5:$6Z')
+    if (Math.abs(Date.parse(iso) - now) <= 15 * 60 * 1000) {
+      await next()
+      return
+    }
+    ctx.status = 403
+    ctx.type = 'application/xml'
+    ctx.body =
+      '<?xml version="1.0" encoding="UTF-8"?><Error><Code>RequestTimeTooSkewed</Code>' +
+      '<Message>The difference between the request time and the current time is too large.' +
+      `</Message><RequestTime>${stamp}</RequestTime>` +
+      `<ServerTime>${new Date(now).toISOString()}</ServerTime></Error>`
+  })
+}
+
+server
   .run()
   .then(({ port }) => {
     console.log(`PORT ${port}`)

@@ -179,6 +179,38 @@ TEST_F(S3Upload, ListingsOfMoreThanAThousandKeysAreReadWhole) {
         << dry.out.toStdString();
 }
 
+// A storage whose clock is two hours ahead refuses requests signed with this computer's: each
+// connection goes on signing with the storage's time, and the tree arrives whole.
+TEST(S3Clock, AStorageThatRefusesThisComputersClockIsAnsweredWithItsOwnTime) {
+    if (!S3TestServer::isInstalled())
+        GTEST_SKIP() << "the S3 test server is not installed: run scripts/install-deps";
+    const S3TestServer server({"site"}, 2 * 60 * 60);
+    ASSERT_TRUE(server.isRunning());
+    TestFolder local;
+    const QMap<QString, QByteArray> site{{"index.html", "<p>on time</p>"},
+                                         {"odd dir/Déjà vu +1 %20.txt", "odd"}};
+    for (auto it = site.cbegin(); it != site.cend(); ++it)
+        local.write("site/" + it.key(), it.value());
+    const QStringList upload{"upload",          "--server", "s3://site/www",         "--endpoint",
+                             server.endpoint(), "--user",   S3TestServer::kAccessKey};
+    const CliRun run = test::RunCli(upload + QStringList{"--", local.file("site")},
+                                    QString::fromLatin1(S3TestServer::kSecretKey));
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_EQ(server.objects("site", "www/"), site);
+    EXPECT_EQ(server.header("site", "www/index.html", "content-type"), "text/html; charset=utf-8");
+    // Removal and the listings that prove files unchanged are signed the same way.
+    local.write("site/index.html", "<p>later</p>");
+    QFile::remove(local.file("site/odd dir/Déjà vu +1 %20.txt"));
+    local.write("site/odd dir/kept.txt", "kept");
+    const CliRun again =
+        test::RunCli(upload + QStringList{"--changed-only", "--delete", "--", local.file("site")},
+                     QString::fromLatin1(S3TestServer::kSecretKey));
+    ASSERT_EQ(again.status, 0) << again.err.toStdString();
+    EXPECT_EQ(
+        server.objects("site", "www/"),
+        (QMap<QString, QByteArray>{{"index.html", "<p>later</p>"}, {"odd dir/kept.txt", "kept"}}));
+}
+
 TEST(S3Address, BucketAndPrefixOfTheServerBox) {
     const struct {
         const char* address;
