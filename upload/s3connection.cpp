@@ -184,45 +184,34 @@ S3Connection::S3Connection(Settings settings) : m_settings(std::move(settings)) 
     if (pathStyle)
         m_bucketInPath = '/' + bucket.toUtf8();
 
-    m_easy = curl_easy_init();
-    m_multi = curl_multi_init();
+    if (!m_curl.open())
+        return;
     const long timeout = m_settings.timeoutSeconds;
-    curl_easy_setopt(m_easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(m_easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(m_easy, CURLOPT_ERRORBUFFER, m_errorText.data());
+    curl_easy_setopt(m_curl.easy(), CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(m_curl.easy(), CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(m_curl.easy(), CURLOPT_ERRORBUFFER, m_errorText.data());
     // libcurl copies the strings it is given.
     const QByteArray signing = "aws:amz:" + m_settings.region.toLatin1() + ":s3";
-    curl_easy_setopt(m_easy, CURLOPT_AWS_SIGV4, signing.constData());
-    curl_easy_setopt(m_easy, CURLOPT_USERNAME, m_settings.accessKey.toUtf8().constData());
-    curl_easy_setopt(m_easy, CURLOPT_PASSWORD, m_settings.secretKey.toUtf8().constData());
+    curl_easy_setopt(m_curl.easy(), CURLOPT_AWS_SIGV4, signing.constData());
+    curl_easy_setopt(m_curl.easy(), CURLOPT_USERNAME, m_settings.accessKey.toUtf8().constData());
+    curl_easy_setopt(m_curl.easy(), CURLOPT_PASSWORD, m_settings.secretKey.toUtf8().constData());
     // Keys are sent as signed: "%2B" must not turn into "+", nor "a/./b" into "a/b".
-    curl_easy_setopt(m_easy, CURLOPT_PATH_AS_IS, 1L);
-    curl_easy_setopt(m_easy, CURLOPT_FILETIME, 1L);
-    curl_easy_setopt(m_easy, CURLOPT_HEADERFUNCTION, &Request::headerLine);
+    curl_easy_setopt(m_curl.easy(), CURLOPT_PATH_AS_IS, 1L);
+    curl_easy_setopt(m_curl.easy(), CURLOPT_FILETIME, 1L);
+    curl_easy_setopt(m_curl.easy(), CURLOPT_HEADERFUNCTION, &Request::headerLine);
     if (!m_settings.certificateAuthorityFile.isEmpty())
-        curl_easy_setopt(m_easy, CURLOPT_CAINFO,
+        curl_easy_setopt(m_curl.easy(), CURLOPT_CAINFO,
                          QFile::encodeName(m_settings.certificateAuthorityFile).constData());
-    curl_easy_setopt(m_easy, CURLOPT_CONNECTTIMEOUT, long(m_settings.greetingSeconds));
-    curl_easy_setopt(m_easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(m_easy, CURLOPT_LOW_SPEED_TIME, timeout);
-    curl_easy_setopt(m_easy, CURLOPT_UPLOAD_BUFFERSIZE, kUploadBufferBytes);
+    curl_easy_setopt(m_curl.easy(), CURLOPT_CONNECTTIMEOUT, long(m_settings.greetingSeconds));
+    curl_easy_setopt(m_curl.easy(), CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(m_curl.easy(), CURLOPT_LOW_SPEED_TIME, timeout);
+    curl_easy_setopt(m_curl.easy(), CURLOPT_UPLOAD_BUFFERSIZE, kUploadBufferBytes);
 }
 
-S3Connection::~S3Connection() {
-    if (m_multi)
-        curl_multi_cleanup(m_multi);
-    if (m_easy)
-        curl_easy_cleanup(m_easy);
-}
+S3Connection::~S3Connection() = default;
 
 void S3Connection::setStopSwitch(StopSwitch* stop) {
-    m_stop = stop;
-    if (m_easy && stop)
-        WatchSockets(m_easy, *stop);
-}
-
-bool S3Connection::stopRequested() const {
-    return m_stop && m_stop->pulled();
+    m_curl.setStopSwitch(stop);
 }
 
 QString S3Connection::keyOf(const QString& path) const {
@@ -260,24 +249,24 @@ bool S3Connection::followStorageClock(const Request& request) {
         return false;
     m_clockOffset = QDateTime::currentDateTimeUtc().secsTo(storageTime);
     // libcurl signs only with this computer's clock and would add its own date and signature.
-    curl_easy_setopt(m_easy, CURLOPT_AWS_SIGV4, nullptr);
-    curl_easy_setopt(m_easy, CURLOPT_HTTPAUTH, long(CURLAUTH_BASIC));
-    curl_easy_setopt(m_easy, CURLOPT_USERNAME, nullptr);
-    curl_easy_setopt(m_easy, CURLOPT_PASSWORD, nullptr);
+    curl_easy_setopt(m_curl.easy(), CURLOPT_AWS_SIGV4, nullptr);
+    curl_easy_setopt(m_curl.easy(), CURLOPT_HTTPAUTH, long(CURLAUTH_BASIC));
+    curl_easy_setopt(m_curl.easy(), CURLOPT_USERNAME, nullptr);
+    curl_easy_setopt(m_curl.easy(), CURLOPT_PASSWORD, nullptr);
     return true;
 }
 
 FtpOutcome S3Connection::runOnce(Request& request) {
-    if (!m_easy)
+    if (!m_curl.easy())
         return localFailure(
             m_settingsProblem.isEmpty()
                 ? QCoreApplication::translate(
                       "kestrova::Upload", "The connection to the object storage cannot be set up.")
                 : m_settingsProblem);
-    if (stopRequested())
+    if (m_curl.stopRequested())
         return stoppedOutcome();
     m_errorText.fill('\0');
-    request.stop = m_stop;
+    request.stop = m_curl.stopSwitch();
     request.refusal = {};
     request.gatherListing(request.answer);
     QList<QByteArray> lines = request.headers;
@@ -295,19 +284,19 @@ FtpOutcome S3Connection::runOnce(Request& request) {
                                   QDateTime::currentDateTimeUtc().addSecs(*m_clockOffset));
     }
     const StringList headers = toStringList(lines);
-    curl_easy_setopt(m_easy, CURLOPT_URL, request.url.constData());
-    curl_easy_setopt(m_easy, CURLOPT_HTTPHEADER, headers.get());
-    curl_easy_setopt(m_easy, CURLOPT_HEADERDATA, &request);
-    request.attachTo(m_easy);
-    curl_easy_setopt(m_easy, CURLOPT_NOBODY, request.method == "HEAD" ? 1L : 0L);
-    curl_easy_setopt(m_easy, CURLOPT_CUSTOMREQUEST,
+    curl_easy_setopt(m_curl.easy(), CURLOPT_URL, request.url.constData());
+    curl_easy_setopt(m_curl.easy(), CURLOPT_HTTPHEADER, headers.get());
+    curl_easy_setopt(m_curl.easy(), CURLOPT_HEADERDATA, &request);
+    request.attachTo(m_curl.easy());
+    curl_easy_setopt(m_curl.easy(), CURLOPT_NOBODY, request.method == "HEAD" ? 1L : 0L);
+    curl_easy_setopt(m_curl.easy(), CURLOPT_CUSTOMREQUEST,
                      request.method == "DELETE" ? "DELETE" : nullptr);
-    const CurlRun ran = RunUntilDone(m_multi, m_easy, [this] { return stopRequested(); });
+    const CurlRun ran = m_curl.run();
     // Keep the handle from pointing at the request once it is gone.
-    curl_easy_setopt(m_easy, CURLOPT_HTTPHEADER, nullptr);
-    curl_easy_setopt(m_easy, CURLOPT_HEADERDATA, nullptr);
+    curl_easy_setopt(m_curl.easy(), CURLOPT_HTTPHEADER, nullptr);
+    curl_easy_setopt(m_curl.easy(), CURLOPT_HEADERDATA, nullptr);
 
-    if (ran.stopped || (stopRequested() && ran.code != CURLE_OK)) {
+    if (ran.stopped || (m_curl.stopRequested() && ran.code != CURLE_OK)) {
         m_connected = false;
         return stoppedOutcome();
     }
@@ -319,7 +308,7 @@ FtpOutcome S3Connection::runOnce(Request& request) {
         return failed;
     }
     m_connected = true;
-    curl_easy_getinfo(m_easy, CURLINFO_RESPONSE_CODE, &request.status);
+    curl_easy_getinfo(m_curl.easy(), CURLINFO_RESPONSE_CODE, &request.status);
     if (request.status >= 200 && request.status < 300)
         return {};
     request.refusal = ReadS3Error(request.answer);
@@ -457,11 +446,11 @@ FtpOutcome S3Connection::logIn() {
 }
 
 FtpOutcome S3Connection::enterFolder(const QString&) {
-    return stopRequested() ? stoppedOutcome() : FtpOutcome{};
+    return m_curl.stopRequested() ? stoppedOutcome() : FtpOutcome{};
 }
 
 FtpOutcome S3Connection::makeFolder(const QString&) {
-    return stopRequested() ? stoppedOutcome() : FtpOutcome{};
+    return m_curl.stopRequested() ? stoppedOutcome() : FtpOutcome{};
 }
 
 FtpOutcome S3Connection::remove(const QString& path) {
@@ -502,7 +491,7 @@ FtpOutcome S3Connection::store(const QString& localPath, const QString& remotePa
     request.headers = {"Content-Type: " + content[0], "Cache-Control: " + content[1]};
     // An empty "Expect:" to drop the header would be signed though not sent: the wait is cut
     // short instead.
-    curl_easy_setopt(m_easy, CURLOPT_EXPECT_100_TIMEOUT_MS,
+    curl_easy_setopt(m_curl.easy(), CURLOPT_EXPECT_100_TIMEOUT_MS,
                      hashes->size < kAskBeforeBytes ? kShortContinueWait : kContinueWait);
     FtpOutcome outcome = run(request);
     if (!outcome.succeeded())
@@ -536,7 +525,7 @@ std::optional<qint64> S3Connection::storedSize(const QString& path) {
     if (!head(path, request).succeeded())
         return -1;
     curl_off_t length = -1;
-    curl_easy_getinfo(m_easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+    curl_easy_getinfo(m_curl.easy(), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
     return length;
 }
 
@@ -544,7 +533,7 @@ QString S3Connection::fineStamp(const QString& path) {
     Request request;
     curl_off_t seconds = -1;
     if (!head(path, request).succeeded() ||
-        curl_easy_getinfo(m_easy, CURLINFO_FILETIME_T, &seconds) != CURLE_OK || seconds < 0)
+        curl_easy_getinfo(m_curl.easy(), CURLINFO_FILETIME_T, &seconds) != CURLE_OK || seconds < 0)
         return {};
     return QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC)
         .toString(QStringLiteral("yyyyMMddHHmmss"));
@@ -559,11 +548,9 @@ FtpOutcome S3Connection::listFolder(const QString& folder, QByteArray& listing, 
 }
 
 void S3Connection::quit() {
-    if (!m_connected || !m_multi)
+    if (!m_connected)
         return;
-    // The connection lives in the multi handle: closing that closes it.
-    curl_multi_cleanup(m_multi);
-    m_multi = curl_multi_init();
+    m_curl.closeConnection();
     m_connected = false;
 }
 

@@ -1,12 +1,10 @@
 #pragma once
 
+#include "upload/curlsupport.h"
 #include "upload/remoteconnection.h"
 
 #include <array>
 #include <optional>
-
-using CURL = void;
-using CURLM = void;
 
 namespace kestrova {
 
@@ -89,7 +87,6 @@ private:
     bool followStorageClock(const Request& request);
     FtpOutcome outcomeOf(int curlCode, const Request& request) const;
     FtpOutcome refusal(const Request& request) const;
-    bool stopRequested() const;
     QString keyOf(const QString& path) const;
     QByteArray urlOf(const QString& key, const QByteArray& query = {}) const;
     // Sends the request for the object `path` and reads its headers, without its content.
@@ -104,12 +101,10 @@ private:
     // Seconds the storage's clock is ahead of this computer's, once it refused a request for
     // the difference: requests are then signed here (SignatureHeaders), not by libcurl.
     std::optional<qint64> m_clockOffset;
-    CURL* m_easy = nullptr;
-    CURLM* m_multi = nullptr;
+    CurlSession m_curl;
     std::array<char, 256> m_errorText{};
     QString m_lastError;
     bool m_connected = false;
-    StopSwitch* m_stop = nullptr;
     bool m_hashSentFiles = false;
 };
 
