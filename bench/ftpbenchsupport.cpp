@@ -81,6 +81,20 @@ void WriteRandomFile(const QString& path, qsizetype size) {
         qFatal("cannot write %s", qPrintable(path));
 }
 
+QString MakeSmallSite(const QString& name) {
+    const QString root = LocalRoot().filePath(name);
+    QDir().mkpath(root);
+    WriteRandomFile(root + QStringLiteral("/index.htm"), 8192);
+    for (int folder = 0; folder < 10; ++folder) {
+        const QString dir = root + QStringLiteral("/folder%1").arg(folder);
+        QDir().mkpath(dir);
+        for (int i = 0; i < 100; ++i)
+            WriteRandomFile(dir + QStringLiteral("/file%1.htm").arg(i, 3, 10, QLatin1Char('0')),
+                            8192);
+    }
+    return root;
+}
+
 Outcome RunProcess(const QString& program, const QStringList& arguments,
                    const QProcessEnvironment& environment) {
     QProcess process;

@@ -25,6 +25,10 @@ void InitializeTakingTurns(int argc, char** argv, int repetitions);
 // A file of random bytes, so that no file on the server can pass for another.
 void WriteRandomFile(const QString& path, qsizetype size);
 
+// A site of 1,001 files of 8 KiB under LocalRoot()/`name`: one at the top, 100 in each of 10
+// folders.
+QString MakeSmallSite(const QString& name);
+
 // What one upload printed and how it ended.
 struct Outcome {
     bool ok = false;

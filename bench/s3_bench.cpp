@@ -46,20 +46,6 @@ QProcessEnvironment Credentials() {
     return environment;
 }
 
-QString MakeSite(const QString& name) {
-    const QString root = LocalRoot().filePath(name);
-    QDir().mkpath(root);
-    WriteRandomFile(root + QStringLiteral("/index.htm"), 8192);
-    for (int folder = 0; folder < 10; ++folder) {
-        const QString dir = root + QStringLiteral("/folder%1").arg(folder);
-        QDir().mkpath(dir);
-        for (int i = 0; i < 100; ++i)
-            WriteRandomFile(dir + QStringLiteral("/file%1.htm").arg(i, 3, 10, QLatin1Char('0')),
-                            8192);
-    }
-    return root;
-}
-
 // The same site with one file changed, its size kept.
 QString MakeChangedSite(const QString& site) {
     const QString changed = LocalRoot().filePath(QStringLiteral("changed"));
@@ -163,7 +149,7 @@ int main(int argc, char** argv) {
     kestrova::bench::InitializeTakingTurns(argc, argv, 5);
     if (!S3TestServer::isInstalled() || !Server().isRunning())
         return 1;
-    const QString site = MakeSite(QStringLiteral("site"));
+    const QString site = kestrova::bench::MakeSmallSite(QStringLiteral("site"));
     const QString changed = MakeChangedSite(site);
     kestrova::bench::RatioReporter reporter;
     Race(reporter, "publish_1001x8KiB", site, {},

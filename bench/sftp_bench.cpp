@@ -35,21 +35,6 @@ QString User() {
     return qEnvironmentVariable("USER", QStringLiteral("root"));
 }
 
-// 1,001 files of 8 KiB: one in the top folder, 100 in each of 10 folders.
-QString MakeSmallFiles() {
-    const QString root = LocalRoot().filePath(QStringLiteral("small"));
-    QDir().mkpath(root);
-    WriteRandomFile(root + QStringLiteral("/index.htm"), 8192);
-    for (int folder = 0; folder < 10; ++folder) {
-        const QString dir = root + QStringLiteral("/folder%1").arg(folder);
-        QDir().mkpath(dir);
-        for (int i = 0; i < 100; ++i)
-            WriteRandomFile(dir + QStringLiteral("/file%1.htm").arg(i, 3, 10, QLatin1Char('0')),
-                            8192);
-    }
-    return root;
-}
-
 QString MakeLargeFiles() {
     const QString root = LocalRoot().filePath(QStringLiteral("large"));
     QDir().mkpath(root);
@@ -94,8 +79,9 @@ int main(int argc, char** argv) {
     if (!Server().isRunning())
         return 1;
     kestrova::bench::RatioReporter reporter;
-    for (const auto& [name, folder] : {std::pair{"files_1001x8KiB", MakeSmallFiles()},
-                                       std::pair{"files_5x20MiB", MakeLargeFiles()}})
+    for (const auto& [name, folder] :
+         {std::pair{"files_1001x8KiB", kestrova::bench::MakeSmallSite(QStringLiteral("small"))},
+          std::pair{"files_5x20MiB", MakeLargeFiles()}})
         kestrova::bench::RaceUploads(reporter, name, folder, RemoteRoot().path(),
                                      &UploadWithKestrova, &UploadWithSftp, "openssh_sftp");
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -17,16 +17,6 @@ using test::CliRun;
 using test::S3TestServer;
 using test::TestFolder;
 
-// The plan's lines of a run, sorted.
-QStringList Actions(const QString& output) {
-    QStringList lines;
-    for (const QString& line : output.split(u'\n'))
-        if (line.startsWith("send ") || line.startsWith("delete "))
-            lines.append(line);
-    lines.sort();
-    return lines;
-}
-
 class S3Upload : public testing::Test {
 protected:
     void SetUp() override {
@@ -130,11 +120,11 @@ TEST_F(S3Upload, ChangedOnlySendsExactlyTheFilesWhoseContentDiffers) {
     local.write("site/img/new.png", "new");
     const CliRun run = send({"--changed-only"});
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
-    EXPECT_EQ(Actions(run.out), QStringList({"send img/new.png", "send index.html"}));
+    EXPECT_EQ(test::PlanLines(run.out), QStringList({"send img/new.png", "send index.html"}));
     EXPECT_EQ(published().value("index.html"), "<p>version 2</p>");
     const CliRun again = send({"--changed-only"});
     ASSERT_EQ(again.status, 0) << again.err.toStdString();
-    EXPECT_EQ(Actions(again.out), QStringList());
+    EXPECT_EQ(test::PlanLines(again.out), QStringList());
 }
 
 // Only keys under the prefix that the local tree mirrors go; a neighbour whose name merely
@@ -152,10 +142,10 @@ TEST_F(S3Upload, DeleteRemovesOnlyMirroredKeysAndItsDryRunShowsTheSame) {
     EXPECT_EQ(server->objects("site"), before);
     const QStringList expected{"delete gone.html", "delete img/gone.png", "send img/a.png",
                                "send index.html"};
-    EXPECT_EQ(Actions(dry.out), expected);
+    EXPECT_EQ(test::PlanLines(dry.out), expected);
     const CliRun done = send({"--delete"});
     ASSERT_EQ(done.status, 0) << done.err.toStdString();
-    EXPECT_EQ(Actions(done.out), expected);
+    EXPECT_EQ(test::PlanLines(done.out), expected);
     EXPECT_EQ(server->objects("site").keys(),
               QStringList({"keep.txt", "www/img/a.png", "www/index.html", "www2/keep.html"}));
 }

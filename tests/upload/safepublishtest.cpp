@@ -288,14 +288,7 @@ TEST_P(SafePublish, TheRealRunDoesWhatTheDryRunShowedAndNeverDeletesThroughALink
     putOnServer("www/images/kept.png", "a case-only difference");
     local.write("site/Images/other.png", "other");
     start();
-    const auto actions = [](const QString& output) {
-        QStringList lines;
-        for (const QString& line : output.split(u'\n'))
-            if (line.startsWith("send ") || line.startsWith("delete "))
-                lines.append(line);
-        lines.sort();
-        return lines;
-    };
+    const auto actions = &test::PlanLines;
     const CliRun dry = send({"--delete", "--dry-run"});
     ASSERT_EQ(dry.status, 0) << dry.err.toStdString();
     const CliRun done = send({"--delete"});
