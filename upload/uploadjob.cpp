@@ -502,7 +502,9 @@ bool UploadJob::provesUnchanged(RemoteConnection& link, UploadPlan::File& file) 
 }
 
 void UploadJob::decidePlan(RemoteConnection& link) {
-    if (!m_server.publishRecordFolder.isEmpty())
+    // Where listings tell each file's MD5, they alone prove files unchanged: no record is kept,
+    // and what arrived needs no listing afterwards for its stamps.
+    if (!m_server.publishRecordFolder.isEmpty() && !m_listsContentMd5)
         m_record = PublishRecord::load(m_server.publishRecordFolder,
                                        {m_server.address, m_server.port, m_server.user, m_root});
     QSet<QString> shownSame;
