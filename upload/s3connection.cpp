@@ -441,8 +441,13 @@ FtpOutcome S3Connection::listPrefix(const QString& prefix, QByteArray& listing, 
 }
 
 FtpOutcome S3Connection::logIn() {
+    if (*m_settings.bucketChecked && m_curl.easy())
+        return m_curl.stopRequested() ? stoppedOutcome() : FtpOutcome{};
     QByteArray listing;
-    return listPrefix(m_settings.prefix, listing, true);
+    const FtpOutcome listed = listPrefix(m_settings.prefix, listing, true);
+    if (listed.succeeded())
+        *m_settings.bucketChecked = true;
+    return listed;
 }
 
 FtpOutcome S3Connection::enterFolder(const QString&) {

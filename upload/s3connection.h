@@ -4,6 +4,8 @@
 #include "upload/remoteconnection.h"
 
 #include <array>
+#include <atomic>
+#include <memory>
 #include <optional>
 
 namespace kestrova {
@@ -43,6 +45,9 @@ public:
         QString certificateAuthorityFile;
         int timeoutSeconds = 300;
         int greetingSeconds = 30;
+        // Shared by the connections of one upload: set once the storage took the key for the
+        // bucket, so that the connections after the first log in without asking again.
+        std::shared_ptr<std::atomic_bool> bucketChecked = std::make_shared<std::atomic_bool>();
     };
 
     explicit S3Connection(Settings settings);
@@ -53,8 +58,8 @@ public:
     QString settingsProblem() const { return m_settingsProblem; }
 
     void setStopSwitch(StopSwitch* stop) override;
-    // Lists the prefix once: a wrong key or secret, or a missing bucket, shows before anything
-    // is sent.
+    // Lists the prefix once per upload (Settings::bucketChecked): a wrong key or secret, or a
+    // missing bucket, shows before anything is sent.
     FtpOutcome logIn() override;
     QString loginFolder() const override { return QStringLiteral("/"); }
     QString lastReply() const override { return m_lastError; }
