@@ -8,6 +8,7 @@
 #include "storage/datafolders.h"
 #include "storage/keyring.h"
 #include "upload/ftpreply.h"
+#include "upload/s3connection.h"
 #include "upload/sftpconnection.h"
 #include "upload/sshkeyfile.h"
 #include "upload/uploadjob.h"
@@ -37,8 +38,12 @@ const char* const kHelp = QT_TRANSLATE_NOOP(
        kestrova-cli upload --server davs://HOST/FOLDER [--port N] --user USER
                           [--remote-dir DIR] [--cacert FILE] [--changed-only] [--delete]
                           [--dry-run] [--strict] PATH...
+       kestrova-cli upload --server s3://BUCKET[/PREFIX] [--endpoint URL] [--region REGION]
+                          [--path-style] [--user KEYID] [--remote-dir DIR] [--changed-only]
+                          [--delete] [--dry-run] [--strict] PATH...
 
-Sends files and folders to an FTP, SFTP or WebDAV server, as the upload window's "Upload All" does. Each PATH is one entry of the queue:
+Sends files and folders to an FTP, SFTP or WebDAV server or an object storage bucket,
+as the upload window's "Upload All" does. Each PATH is one entry of the queue:
   - a file whose name ends in ".files" (a page's dependency list, as written by
     'kestrova-cli generate'): the existing files it names inside its folder, its
     lines read from that folder; the list of a page (PAGE.files beside PAGE) is first
@@ -49,10 +54,12 @@ Sends files and folders to an FTP, SFTP or WebDAV server, as the upload window's
 
 Options:
   --server HOST     the server: a host name (plain FTP), ftpes://HOST (FTP with
-                    explicit TLS), ftps://HOST (implicit TLS), sftp://HOST (SSH), or
+                    explicit TLS), ftps://HOST (implicit TLS), sftp://HOST (SSH),
                     a WebDAV folder: davs://HOST/FOLDER (HTTPS; a Nextcloud address
                     https://HOST/remote.php/dav/files/USER is the same) or
-                    dav://HOST/FOLDER (plain HTTP, which carries the password unprotected)
+                    dav://HOST/FOLDER (plain HTTP, which carries the password unprotected),
+                    or s3://BUCKET/PREFIX (object storage: AWS S3, Cloudflare R2, Backblaze
+                    B2, MinIO; the PREFIX, a folder in the bucket, may be left out)
   --port N          the server's port, from 1 to 65535 (default: 0, the standard port)
   --user USER       the user name to log in with
   --remote-dir DIR  the server folder to upload into (default: the login folder); one
@@ -65,8 +72,17 @@ Options:
   --hostkey SHA256:BASE64  SFTP: the fingerprint the server's host key must have,
                     as 'ssh-keygen -l' prints it; without it the key must be in
                     ~/.ssh/known_hosts or Kestrova's own known_hosts
-  --connections N   send up to N files at once, from 1 to 8 (default: 2; a server
-                    that refuses the extra connections gets the upload over fewer)
+  --endpoint URL    object storage: the storage's address, such as
+                    https://ACCOUNT.r2.cloudflarestorage.com (default: AWS S3 for the
+                    region)
+  --region REGION   object storage: the bucket's region, such as eu-central-1, or auto
+                    for Cloudflare R2 (default: us-east-1)
+  --path-style      object storage: name the bucket in the path of each address
+                    rather than in the host name (always so for an IP address or
+                    localhost)
+  --connections N   send up to N files at once, from 1 to 8 (default: 2, 4 for object
+                    storage; a server that refuses the extra connections gets the
+                    upload over fewer)
   --changed-only    send only the files whose content the server's copy does not
                     provably hold: a file goes unless this computer sent the same
                     content (by SHA-256) to this server, user and remote folder, and
@@ -86,6 +102,14 @@ port, else asked for on the terminal without showing it. It is never taken from 
 argument, where other users of the computer could see it. With --identity no password
 is asked; a key locked with a passphrase takes it from KESTROVA_KEY_PASSPHRASE, the
 keyring (a passphrase the upload window remembers for that key file) or the terminal.
+
+For object storage the user is the access key ID and the password its secret access
+key. The standard variables of the storage's own tools count too: AWS_ACCESS_KEY_ID
+(without --user), AWS_SECRET_ACCESS_KEY, AWS_SESSION_TOKEN, AWS_REGION or
+AWS_DEFAULT_REGION (without --region) and AWS_ENDPOINT_URL (without --endpoint). Each
+object's ETag, the MD5 of its content, tells --changed-only which files are unchanged,
+with no record needed. The secret is taken from KESTROVA_FTP_PASSWORD, else from
+AWS_SECRET_ACCESS_KEY, else from the keyring or the terminal as a password is.
 
 SFTP never asks whether to trust a server: a server whose key is neither known nor
 the one given with --hostkey is refused before the password or any file is sent,
@@ -138,6 +162,24 @@ std::optional<QString> secretFrom(const QString& variable, const QString& keyrin
         return kept;
     return askPasswordOnTerminal(prompt);
 }
+
+// Object storage has no per-address connection limit.
+constexpr int kObjectStorageConnections = 4;
+
+// What the standard variables of the storage's own tools say, for an s3:// bucket.
+struct S3Environment {
+    QString accessKey, secretKey, sessionToken, region, endpoint;
+
+    static S3Environment read() {
+        const auto variable = [](const char* name) { return qEnvironmentVariable(name).trimmed(); };
+        S3Environment found{
+            variable("AWS_ACCESS_KEY_ID"), qEnvironmentVariable("AWS_SECRET_ACCESS_KEY"),
+            variable("AWS_SESSION_TOKEN"), variable("AWS_REGION"), variable("AWS_ENDPOINT_URL")};
+        if (found.region.isEmpty())
+            found.region = variable("AWS_DEFAULT_REGION");
+        return found;
+    }
+};
 
 // "SHA256:" and 43 Base64 characters, as ssh-keygen -l prints a fingerprint (padding allowed).
 bool isFingerprint(const QString& text) {
@@ -277,13 +319,16 @@ int runUpload(const QStringList& arguments, QTextStream& out, QTextStream& err) 
                                       QStringLiteral("KEYFILE"));
     const QCommandLineOption hostKey(QStringLiteral("hostkey"), QString(),
                                      QStringLiteral("SHA256:BASE64"));
+    const QCommandLineOption endpoint(QStringLiteral("endpoint"), QString(), QStringLiteral("URL"));
+    const QCommandLineOption region(QStringLiteral("region"), QString(), QStringLiteral("REGION"));
+    const QCommandLineOption pathStyle(QStringLiteral("path-style"), QString());
     const QCommandLineOption changedOnly(QStringLiteral("changed-only"), QString());
     const QCommandLineOption deleteGone(QStringLiteral("delete"), QString());
     const QCommandLineOption dryRun(QStringLiteral("dry-run"), QString());
     const QCommandLineOption strict(QStringLiteral("strict"), QString());
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QString());
     parser.addOptions({server, port, user, remoteDir, caFile, connectionsOption, identity, hostKey,
-                       changedOnly, deleteGone, dryRun, strict, help});
+                       endpoint, region, pathStyle, changedOnly, deleteGone, dryRun, strict, help});
 
     if (!parser.parse(arguments))
         return usageError(err,
@@ -296,8 +341,11 @@ int runUpload(const QStringList& arguments, QTextStream& out, QTextStream& err) 
         out << QCoreApplication::translate("kestrova-cli", kHelp);
         return kSuccess;
     }
+    const bool s3 = S3PlaceOf(parser.value(server)).has_value();
+    const S3Environment s3Environment = s3 ? S3Environment::read() : S3Environment{};
     for (const QCommandLineOption* required : {&server, &user})
-        if (!parser.isSet(*required) || parser.value(*required).trimmed().isEmpty())
+        if ((!parser.isSet(*required) || parser.value(*required).trimmed().isEmpty()) &&
+            !(required == &user && !s3Environment.accessKey.isEmpty()))
             return usageError(err,
                               QCoreApplication::translate("kestrova-cli", "--%1 is required")
                                   .arg(required->names().first()),
@@ -311,7 +359,10 @@ int runUpload(const QStringList& arguments, QTextStream& out, QTextStream& err) 
         return failure(
             err, QStringLiteral("--port %1: %2").arg(parser.value(port), ServerPortMessage()));
     bool isNumber = false;
-    const int connections = parser.value(connectionsOption).toInt(&isNumber);
+    const int connections =
+        (s3 && !parser.isSet(connectionsOption) ? QString::number(kObjectStorageConnections)
+                                                : parser.value(connectionsOption))
+            .toInt(&isNumber);
     if (!isNumber || connections < 1 || connections > kMostConnections)
         return failure(err, QCoreApplication::translate(
                                 "kestrova-cli", "--connections %1: give a number from 1 to %2.")
@@ -351,6 +402,18 @@ int runUpload(const QStringList& arguments, QTextStream& out, QTextStream& err) 
                    "warning: %1 is plain HTTP: the password and the files travel unprotected. "
                    "Use davs:// where the server offers HTTPS.\n")
                    .arg(parser.value(server).trimmed());
+    if (!s3 && (parser.isSet(endpoint) || parser.isSet(region) || parser.isSet(pathStyle)))
+        return usageError(
+            err,
+            QCoreApplication::translate(
+                "kestrova-cli", "--endpoint, --region and --path-style are for s3:// buckets"),
+            command);
+    if (s3 && parser.isSet(port))
+        return usageError(err,
+                          QCoreApplication::translate("kestrova-cli",
+                                                      "an s3:// bucket takes its port in "
+                                                      "--endpoint, such as http://host:9000"),
+                          command);
     if (parser.isSet(hostKey) && !isFingerprint(parser.value(hostKey)))
         return failure(
             err, QCoreApplication::translate("kestrova-cli",
@@ -382,6 +445,9 @@ int runUpload(const QStringList& arguments, QTextStream& out, QTextStream& err) 
                                                  "from a terminal to be asked for it.")
                          .arg(QDir::toNativeSeparators(keyFile), kPassphraseVariable));
         target.keyPassphrase = *passphrase;
+    } else if (s3 && !qEnvironmentVariableIsSet(qPrintable(kPasswordVariable)) &&
+               !s3Environment.secretKey.isEmpty()) {
+        target.password = s3Environment.secretKey;
     } else if (keyFile.isEmpty()) {
         const std::optional<QString> password =
             secretFrom(kPasswordVariable,
@@ -399,7 +465,11 @@ int runUpload(const QStringList& arguments, QTextStream& out, QTextStream& err) 
     }
     target.address = parser.value(server).trimmed();
     target.port = *portNumber;
-    target.user = parser.value(user);
+    target.user = parser.isSet(user) ? parser.value(user) : s3Environment.accessKey;
+    target.endpoint = parser.isSet(endpoint) ? parser.value(endpoint) : s3Environment.endpoint;
+    target.region = parser.isSet(region) ? parser.value(region) : s3Environment.region;
+    target.pathStyle = parser.isSet(pathStyle);
+    target.sessionToken = s3Environment.sessionToken;
     target.remoteFolder = parser.value(remoteDir);
     target.certificateAuthorityFile = authority;
     target.connections = connections;
@@ -489,6 +559,7 @@ int runUpload(const QStringList& arguments, QTextStream& out, QTextStream& err) 
     const InterruptWatch interrupts([&worker] { worker.stop(); });
     worker.start(target, queue, choices);
     forgetSecret(target.password);
+    forgetSecret(target.sessionToken);
     forgetSecret(target.keyPassphrase);
     QCoreApplication::exec();
     return status;

@@ -93,6 +93,12 @@ void WriteSmallFilesSite(const QString& root) {
     }
 }
 
+QString MakeSmallSite(const QString& name) {
+    const QString root = LocalRoot().filePath(name);
+    WriteSmallFilesSite(root);
+    return root;
+}
+
 Outcome RunProcess(const QString& program, const QStringList& arguments,
                    const QProcessEnvironment& environment) {
     QProcess process;

@@ -28,6 +28,10 @@ void WriteRandomFile(const QString& path, qsizetype size);
 // (index.htm) and 100 in each of 10 folders.
 void WriteSmallFilesSite(const QString& root);
 
+// A site of 1,001 files of 8 KiB under LocalRoot()/`name`: one at the top, 100 in each of 10
+// folders.
+QString MakeSmallSite(const QString& name);
+
 // What one upload printed and how it ended.
 struct Outcome {
     bool ok = false;

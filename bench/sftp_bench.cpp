@@ -35,13 +35,6 @@ QString User() {
     return qEnvironmentVariable("USER", QStringLiteral("root"));
 }
 
-// 1,001 files of 8 KiB: one in the top folder, 100 in each of 10 folders.
-QString MakeSmallFiles() {
-    const QString root = LocalRoot().filePath(QStringLiteral("small"));
-    kestrova::bench::WriteSmallFilesSite(root);
-    return root;
-}
-
 QString MakeLargeFiles() {
     const QString root = LocalRoot().filePath(QStringLiteral("large"));
     QDir().mkpath(root);
@@ -86,8 +79,9 @@ int main(int argc, char** argv) {
     if (!Server().isRunning())
         return 1;
     kestrova::bench::RatioReporter reporter;
-    for (const auto& [name, folder] : {std::pair{"files_1001x8KiB", MakeSmallFiles()},
-                                       std::pair{"files_5x20MiB", MakeLargeFiles()}})
+    for (const auto& [name, folder] :
+         {std::pair{"files_1001x8KiB", kestrova::bench::MakeSmallSite(QStringLiteral("small"))},
+          std::pair{"files_5x20MiB", MakeLargeFiles()}})
         kestrova::bench::RaceUploads(reporter, name, folder, RemoteRoot().path(),
                                      &UploadWithKestrova, &UploadWithSftp, "openssh_sftp");
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -127,6 +127,34 @@
         <source>ftp.example.com, ftpes://host, ftps://host, sftp://host or davs://host/folder</source>
         <translation>ftp.example.com, ftpes://host, ftps://host, sftp://host oder davs://host/ordner</translation>
     </message>
+    <message>
+        <source>ftp.example.com, ftpes://host, ftps://host or sftp://host</source>
+        <translation>ftp.example.com, ftpes://host, ftps://host oder sftp://host</translation>
+    </message>
+    <message>
+        <source>How many files go at once, from 1 to 8 (empty: 2, or 4 for object storage). Shared hosts often allow 2.</source>
+        <translation>Wie viele Dateien gleichzeitig übertragen werden, von 1 bis 8 (leer: 2, beim Objektspeicher 4). Viele Webhoster erlauben 2.</translation>
+    </message>
+    <message>
+        <source>Endpoint</source>
+        <translation>Endpunkt</translation>
+    </message>
+    <message>
+        <source>Empty: AWS S3 for the region</source>
+        <translation>Leer: AWS S3 für die Region</translation>
+    </message>
+    <message>
+        <source>The storage&apos;s address for s3:// buckets, such as https://ACCOUNT.r2.cloudflarestorage.com or https://s3.eu-central-003.backblazeb2.com; empty for AWS S3.</source>
+        <translation>Die Adresse des Speichers für s3://-Buckets, etwa https://KONTO.r2.cloudflarestorage.com oder https://s3.eu-central-003.backblazeb2.com; leer für AWS S3.</translation>
+    </message>
+    <message>
+        <source>Region</source>
+        <translation>Region</translation>
+    </message>
+    <message>
+        <source>The bucket&apos;s region, such as eu-central-1 (empty: us-east-1); auto for Cloudflare R2.</source>
+        <translation>Die Region des Buckets, etwa eu-central-1 (leer: us-east-1); auto für Cloudflare R2.</translation>
+    </message>
 </context>
 <context>
     <name>UploadFailures</name>
@@ -695,6 +723,203 @@ Rückgabewert: 0, wenn jede Datei angekommen ist, 130 nach Abbruch mit Strg+C, s
         <translation>Warnung: %1 ist einfaches HTTP: Passwort und Dateien werden ungeschützt übertragen. Verwenden Sie davs://, wo der Server HTTPS anbietet.
 </translation>
     </message>
+    <message>
+        <source>Usage: kestrova-cli upload --server HOST [--port N] --user USER [--remote-dir DIR]
+                          [--cacert FILE] [--changed-only] [--delete] [--dry-run] [--strict]
+                          PATH...
+       kestrova-cli upload --server sftp://HOST [--port N] --user USER [--identity KEYFILE]
+                          [--hostkey SHA256:BASE64] [--remote-dir DIR] [--changed-only]
+                          [--delete] [--dry-run] [--strict] PATH...
+       kestrova-cli upload --server s3://BUCKET[/PREFIX] [--endpoint URL] [--region REGION]
+                          [--path-style] [--user KEYID] [--remote-dir DIR] [--changed-only]
+                          [--delete] [--dry-run] [--strict] PATH...
+
+Sends files and folders to an FTP or SFTP server or an object storage bucket, as the
+upload window&apos;s &quot;Upload All&quot; does. Each PATH is one entry of the queue:
+  - a file whose name ends in &quot;.files&quot; (a page&apos;s dependency list, as written by
+    &apos;kestrova-cli generate&apos;): the existing files it names inside its folder, its
+    lines read from that folder; the list of a page (PAGE.files beside PAGE) is first
+    brought up to date from the page, so the files the page names now are sent;
+  - a folder: its files go into the remote folder and each subfolder becomes a
+    server folder of the same name, so the server tree mirrors the local one;
+  - any other file: that file alone.
+
+Options:
+  --server HOST     the server: a host name (plain FTP), ftpes://HOST (FTP with
+                    explicit TLS), ftps://HOST (implicit TLS), sftp://HOST (SSH) or
+                    s3://BUCKET/PREFIX (object storage: AWS S3, Cloudflare R2, Backblaze
+                    B2, MinIO; the PREFIX, a folder in the bucket, may be left out)
+  --port N          the server&apos;s port, from 1 to 65535 (default: 0, the standard port)
+  --user USER       the user name to log in with
+  --remote-dir DIR  the server folder to upload into (default: the login folder); one
+                    that begins with &quot;/&quot; is absolute on the server
+  --cacert FILE     a PEM file of an extra certificate authority to trust over TLS
+  --identity KEYFILE  SFTP: log in with this private key (OpenSSH ed25519 or RSA)
+                    instead of a password
+  --hostkey SHA256:BASE64  SFTP: the fingerprint the server&apos;s host key must have,
+                    as &apos;ssh-keygen -l&apos; prints it; without it the key must be in
+                    ~/.ssh/known_hosts or Kestrova&apos;s own known_hosts
+  --endpoint URL    object storage: the storage&apos;s address, such as
+                    https://ACCOUNT.r2.cloudflarestorage.com (default: AWS S3 for the
+                    region)
+  --region REGION   object storage: the bucket&apos;s region, such as eu-central-1, or auto
+                    for Cloudflare R2 (default: us-east-1)
+  --path-style      object storage: name the bucket in the path of each address
+                    rather than in the host name (always so for an IP address or
+                    localhost)
+  --connections N   send up to N files at once, from 1 to 8 (default: 2, 4 for object
+                    storage; a server that refuses the extra connections gets the
+                    upload over fewer)
+  --changed-only    send only the files whose content the server&apos;s copy does not
+                    provably hold: a file goes unless this computer sent the same
+                    content (by SHA-256) to this server, user and remote folder, and
+                    the server still lists it with the size and time stamp it had
+                    just after that upload
+  --delete          also remove server files that no longer exist locally, but only
+                    in the server folders that a PATH folder mirrors (the remote
+                    folder for a PATH folder, and the server folder of each of its
+                    subfolders); never other files or folders
+  --dry-run         print what the upload would do, and send, remove and make nothing
+  --strict          send nothing when the check of a page in the queue finds an error
+  -h, --help        show this help
+
+For object storage the user is the access key ID and the password its secret access
+key. The standard variables of the storage&apos;s own tools count too: AWS_ACCESS_KEY_ID
+(without --user), AWS_SECRET_ACCESS_KEY, AWS_SESSION_TOKEN, AWS_REGION or
+AWS_DEFAULT_REGION (without --region) and AWS_ENDPOINT_URL (without --endpoint). Each
+object&apos;s ETag, the MD5 of its content, tells --changed-only which files are unchanged,
+with no record needed.
+
+The password is taken from the environment variable KESTROVA_FTP_PASSWORD (for object
+storage, else from AWS_SECRET_ACCESS_KEY), or asked for on the terminal without showing
+it. It is never taken from an argument, where
+other users of the computer could see it. With --identity no password is asked; a
+key locked with a passphrase takes it from KESTROVA_KEY_PASSPHRASE or the terminal.
+
+SFTP never asks whether to trust a server: a server whose key is neither known nor
+the one given with --hostkey is refused before the password or any file is sent,
+and its fingerprint is shown.
+
+The plan is printed one line per action, &quot;send PATH&quot; or &quot;delete PATH&quot; with the path
+below the remote folder; --dry-run then prints the totals, a real run prints each line
+as it carries it out. After every upload Kestrova records what arrived, in its data
+folder, for the next --changed-only.
+
+Each page in the queue (a file ending in .htm or .html) is checked first, as
+&apos;kestrova-cli check&apos; does; its findings are printed on standard error, and the upload
+goes on unless --strict is given and there is an error.
+
+A live file on the server keeps its old content until the whole new one stands in its
+place. Ctrl+C stops the upload within moments: a replacement under way is finished
+first, and a new file cut short is removed again. A server that allows no renaming gets
+files written over in place, and the output names them.
+
+Exit status: 0 when every file arrived, 130 when stopped by Ctrl+C, 2 otherwise.
+</source>
+        <translation>Aufruf: kestrova-cli upload --server HOST [--port N] --user BENUTZER [--remote-dir ORDNER]
+                          [--cacert DATEI] [--changed-only] [--delete] [--dry-run] [--strict]
+                          PFAD...
+        kestrova-cli upload --server sftp://HOST [--port N] --user BENUTZER [--identity SCHLÜSSEL]
+                          [--hostkey SHA256:BASE64] [--remote-dir ORDNER] [--changed-only]
+                          [--delete] [--dry-run] [--strict] PFAD...
+        kestrova-cli upload --server s3://BUCKET[/PRÄFIX] [--endpoint URL] [--region REGION]
+                          [--path-style] [--user SCHLÜSSEL-ID] [--remote-dir ORDNER]
+                          [--changed-only] [--delete] [--dry-run] [--strict] PFAD...
+
+Überträgt Dateien und Ordner auf einen FTP- oder SFTP-Server oder in einen Bucket eines
+Objektspeichers, wie „Alle hochladen“ im Fenster zum Hochladen. Jeder PFAD ist ein Eintrag der Warteschlange:
+  - eine Datei, deren Name auf &quot;.files&quot; endet (die Abhängigkeitsliste einer Seite, wie sie
+    &apos;kestrova-cli generate&apos; schreibt): die vorhandenen Dateien, die sie innerhalb ihres
+    Ordners nennt, ihre Zeilen von diesem Ordner aus gelesen; die Liste einer Seite
+    (SEITE.files neben SEITE) wird zuerst anhand der Seite auf den neuesten Stand gebracht,
+    sodass die Dateien gesendet werden, die die Seite jetzt nennt;
+  - ein Ordner: seine Dateien kommen in den Ordner auf dem Server, und jeder Unterordner
+    wird zu einem gleichnamigen Ordner auf dem Server, sodass der Server den lokalen
+    Verzeichnisbaum spiegelt;
+  - jede andere Datei: nur diese Datei.
+
+Optionen:
+  --server HOST     der Server: ein Hostname (einfaches FTP), ftpes://HOST (FTP mit
+                    explizitem TLS), ftps://HOST (implizites TLS), sftp://HOST (SSH) oder
+                    s3://BUCKET/PRÄFIX (Objektspeicher: AWS S3, Cloudflare R2, Backblaze
+                    B2, MinIO; das PRÄFIX, ein Ordner im Bucket, kann entfallen)
+  --port N          der Port des Servers, von 1 bis 65535 (Standard: 0, der übliche Port)
+  --user BENUTZER   der Benutzername für die Anmeldung
+  --remote-dir ORDNER  der Ordner auf dem Server, in den hochgeladen wird (Standard: der
+                    Anmeldeordner); einer, der mit &quot;/&quot; beginnt, ist absolut auf dem Server
+  --cacert DATEI    eine PEM-Datei mit einer zusätzlichen Zertifizierungsstelle, der bei TLS
+                    vertraut wird
+  --identity SCHLÜSSEL  SFTP: mit diesem privaten Schlüssel (OpenSSH ed25519 oder RSA)
+                    statt mit einem Passwort anmelden
+  --hostkey SHA256:BASE64  SFTP: der Fingerabdruck, den der Hostschlüssel des Servers
+                    haben muss, wie &apos;ssh-keygen -l&apos; ihn ausgibt; ohne diese Option muss der
+                    Schlüssel in ~/.ssh/known_hosts oder in Kestrovas eigener known_hosts stehen
+  --endpoint URL    Objektspeicher: die Adresse des Speichers, etwa
+                    https://KONTO.r2.cloudflarestorage.com (Standard: AWS S3 für die Region)
+  --region REGION   Objektspeicher: die Region des Buckets, etwa eu-central-1, oder auto
+                    für Cloudflare R2 (Standard: us-east-1)
+  --path-style      Objektspeicher: den Bucket im Pfad jeder Adresse nennen statt im
+                    Hostnamen (bei einer IP-Adresse oder localhost immer so)
+  --connections N   bis zu N Dateien gleichzeitig senden, von 1 bis 8 (Standard: 2, beim
+                    Objektspeicher 4; lehnt ein Server zusätzliche Verbindungen ab, läuft
+                    das Hochladen über weniger)
+  --changed-only    nur die Dateien senden, deren Inhalt die Kopie auf dem Server nicht
+                    nachweislich enthält: Eine Datei wird gesendet, es sei denn, dieser
+                    Computer hat denselben Inhalt (nach SHA-256) an diesen Server, Benutzer
+                    und Ordner gesendet und der Server führt sie noch mit der Größe und dem
+                    Zeitstempel, die sie direkt nach jenem Hochladen hatte
+  --delete          auch Dateien auf dem Server löschen, die lokal nicht mehr existieren,
+                    aber nur in den Serverordnern, die ein PFAD-Ordner spiegelt (der Ordner
+                    auf dem Server für einen PFAD-Ordner und der Serverordner jedes seiner
+                    Unterordner); niemals andere Dateien oder Ordner
+  --dry-run         ausgeben, was das Hochladen täte, ohne etwas zu senden, zu löschen oder
+                    anzulegen
+  --strict          nichts senden, wenn die Prüfung einer Seite in der Warteschlange einen
+                    Fehler findet
+  -h, --help        diese Hilfe anzeigen
+
+Beim Objektspeicher ist der Benutzer die Zugriffsschlüssel-ID und das Passwort ihr geheimer
+Zugriffsschlüssel. Die üblichen Variablen der Werkzeuge des Speichers gelten ebenfalls:
+AWS_ACCESS_KEY_ID (ohne --user), AWS_SECRET_ACCESS_KEY, AWS_SESSION_TOKEN, AWS_REGION oder
+AWS_DEFAULT_REGION (ohne --region) und AWS_ENDPOINT_URL (ohne --endpoint). Das ETag jedes
+Objekts, die MD5-Summe seines Inhalts, zeigt --changed-only, welche Dateien unverändert
+sind, ganz ohne Aufzeichnung.
+
+Das Passwort wird aus der Umgebungsvariablen KESTROVA_FTP_PASSWORD gelesen (beim
+Objektspeicher sonst aus AWS_SECRET_ACCESS_KEY) oder im Terminal verdeckt abgefragt. Es wird nie aus einem Argument gelesen, wo andere Benutzer des Computers
+es sehen könnten. Mit --identity wird kein Passwort abgefragt; ein mit einer Passphrase
+geschützter Schlüssel liest sie aus KESTROVA_KEY_PASSPHRASE oder fragt im Terminal.
+
+SFTP fragt nie, ob einem Server vertraut werden soll: Ein Server, dessen Schlüssel weder
+bekannt ist noch mit --hostkey angegeben wurde, wird abgelehnt, bevor das Passwort oder
+eine Datei gesendet wird, und sein Fingerabdruck wird angezeigt.
+
+Der Plan wird mit einer Zeile je Aktion ausgegeben, &quot;send PFAD&quot; oder &quot;delete PFAD&quot;, mit dem
+Pfad unterhalb des Ordners auf dem Server; --dry-run gibt danach die Summen aus, ein echter
+Lauf gibt jede Zeile aus, während er sie ausführt. Nach jedem Hochladen zeichnet Kestrova in
+seinem Datenordner auf, was angekommen ist, für das nächste --changed-only.
+
+Jede Seite in der Warteschlange (eine Datei mit der Endung .htm oder .html) wird zuerst
+geprüft wie mit &apos;kestrova-cli check&apos;; die Befunde erscheinen in der Standardfehlerausgabe,
+und das Hochladen läuft weiter, es sei denn, --strict ist angegeben und es gibt einen Fehler.
+
+Eine Datei auf dem Server behält ihren alten Inhalt, bis der ganze neue an ihrer Stelle
+steht. Strg+C hält das Hochladen binnen Augenblicken an: Ein begonnenes Ersetzen wird
+zuerst beendet, und eine abgeschnittene neue Datei wird wieder entfernt. Ein Server, der
+kein Umbenennen erlaubt, bekommt Dateien an Ort und Stelle überschrieben, und die Ausgabe
+nennt sie.
+
+Rückgabewert: 0, wenn jede Datei angekommen ist, 130 nach Abbruch mit Strg+C, sonst 2.
+</translation>
+    </message>
+    <message>
+        <source>--endpoint, --region and --path-style are for s3:// buckets</source>
+        <translation>--endpoint, --region und --path-style gelten für s3://-Buckets</translation>
+    </message>
+    <message>
+        <source>an s3:// bucket takes its port in --endpoint, such as http://host:9000</source>
+        <translation>bei einem s3://-Bucket gehört der Port in --endpoint, etwa http://host:9000</translation>
+    </message>
 </context>
 <context>
     <name>kestrova::FileDialogs</name>
@@ -1039,6 +1264,10 @@ Vertrauen Sie ihm nur, wenn Ihnen der Administrator des Servers genau diesen Fin
     <message>
         <source>Warning: dav:// and http:// are plain HTTP: the password and the files travel unprotected. Use davs:// where the server offers HTTPS.</source>
         <translation>Warnung: dav:// und http:// sind einfaches HTTP: Passwort und Dateien werden ungeschützt übertragen. Verwenden Sie davs://, wo der Server HTTPS anbietet.</translation>
+    </message>
+    <message>
+        <source>Please enter how many connections to use, from 1 to %1 (or leave the box empty for %2).</source>
+        <translation>Bitte geben Sie an, wie viele Verbindungen genutzt werden sollen, von 1 bis %1 (oder lassen Sie das Feld für %2 leer).</translation>
     </message>
 </context>
 <context>
@@ -1773,6 +2002,90 @@ Vertrauen Sie ihm nur, wenn Ihnen der Administrator des Servers genau diesen Fin
     <message>
         <source>The server&apos;s listing of %1 does not name the folder itself, so what it holds is not known.</source>
         <translation>Die Auflistung von %1 durch den Server nennt den Ordner selbst nicht, daher ist unbekannt, was er enthält.</translation>
+    </message>
+    <message>
+        <source>The bucket name is not one that object storage allows: 3 to 63 lower-case letters, digits, dots and hyphens. Enter the address as s3://BUCKET or s3://BUCKET/folder.</source>
+        <translation>Diesen Bucket-Namen lässt der Objektspeicher nicht zu: erlaubt sind 3 bis 63 Kleinbuchstaben, Ziffern, Punkte und Bindestriche. Geben Sie die Adresse als s3://BUCKET oder s3://BUCKET/ordner ein.</translation>
+    </message>
+    <message>
+        <source>The folder in the address must not hold &quot;.&quot; or &quot;..&quot; as a part. Enter it as s3://BUCKET/folder.</source>
+        <translation>Der Ordner in der Adresse darf &quot;.&quot; oder &quot;..&quot; nicht als Teil enthalten. Geben Sie ihn als s3://BUCKET/ordner ein.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a region name, such as eu-central-1, or auto for Cloudflare R2.</source>
+        <translation>&quot;%1&quot; ist kein Regionsname wie eu-central-1 oder auto für Cloudflare R2.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not an endpoint address. Enter it as https://host or http://host:port, such as https://ACCOUNT.r2.cloudflarestorage.com, or leave it empty for AWS.</source>
+        <translation>&quot;%1&quot; ist keine Endpunktadresse. Geben Sie sie als https://host oder http://host:port ein, etwa https://KONTO.r2.cloudflarestorage.com, oder lassen Sie das Feld für AWS leer.</translation>
+    </message>
+    <message>
+        <source>The connection to the object storage cannot be set up.</source>
+        <translation>Die Verbindung zum Objektspeicher kann nicht eingerichtet werden.</translation>
+    </message>
+    <message>
+        <source>The storage %1 stopped answering: %2. Try again later.</source>
+        <translation>Der Speicher %1 antwortet nicht mehr: %2. Versuchen Sie es später noch einmal.</translation>
+    </message>
+    <message>
+        <source>The storage&apos;s certificate could not be checked: %1. Check the endpoint. Nothing was sent.</source>
+        <translation>Das Zertifikat des Speichers konnte nicht geprüft werden: %1. Prüfen Sie den Endpunkt. Es wurde nichts gesendet.</translation>
+    </message>
+    <message>
+        <source>The connection to the storage failed: %1. Check the endpoint and the connection, and try again.</source>
+        <translation>Die Verbindung zum Speicher ist fehlgeschlagen: %1. Prüfen Sie den Endpunkt und die Verbindung, und versuchen Sie es noch einmal.</translation>
+    </message>
+    <message>
+        <source>The storage refused the request&apos;s signature (SignatureDoesNotMatch): the secret access key is not the one of the access key ID %1. Check the secret key.</source>
+        <translation>Der Speicher hat die Signatur der Anfrage abgelehnt (SignatureDoesNotMatch): Der geheime Zugriffsschlüssel gehört nicht zur Zugriffsschlüssel-ID %1. Prüfen Sie den geheimen Schlüssel.</translation>
+    </message>
+    <message>
+        <source>The storage does not know the access key ID %1 (InvalidAccessKeyId). Check the access key ID, the endpoint and the region.</source>
+        <translation>Der Speicher kennt die Zugriffsschlüssel-ID %1 nicht (InvalidAccessKeyId). Prüfen Sie die Zugriffsschlüssel-ID, den Endpunkt und die Region.</translation>
+    </message>
+    <message>
+        <source>The storage denied access (AccessDenied): the access key %1 may not do this in the bucket %2. Give it the right to list, write and delete objects there.</source>
+        <translation>Der Speicher hat den Zugriff verweigert (AccessDenied): Der Zugriffsschlüssel %1 darf dies im Bucket %2 nicht. Geben Sie ihm dort das Recht, Objekte aufzulisten, zu schreiben und zu löschen.</translation>
+    </message>
+    <message>
+        <source>The bucket %1 does not exist (NoSuchBucket). Check the bucket name, the endpoint and the region.</source>
+        <translation>Den Bucket %1 gibt es nicht (NoSuchBucket). Prüfen Sie den Bucket-Namen, den Endpunkt und die Region.</translation>
+    </message>
+    <message>
+        <source>This computer&apos;s clock differs too much from the storage&apos;s (RequestTimeTooSkewed), so the storage refuses its requests. Set the clock right (turn on the automatic time), then upload again.</source>
+        <translation>Die Uhr dieses Computers weicht zu sehr von der des Speichers ab (RequestTimeTooSkewed), deshalb lehnt der Speicher seine Anfragen ab. Stellen Sie die Uhr richtig (schalten Sie die automatische Zeit ein) und laden Sie dann noch einmal hoch.</translation>
+    </message>
+    <message>
+        <source>The bucket %1 is not in the region %2 (%3). Enter the bucket&apos;s region.</source>
+        <translation>Der Bucket %1 liegt nicht in der Region %2 (%3). Geben Sie die Region des Buckets ein.</translation>
+    </message>
+    <message>
+        <source>The storage refused it (%1).</source>
+        <translation>Der Speicher hat es abgelehnt (%1).</translation>
+    </message>
+    <message>
+        <source>The storage refused it (%1): %2</source>
+        <translation>Der Speicher hat es abgelehnt (%1): %2</translation>
+    </message>
+    <message>
+        <source>The storage&apos;s listing of %1 could not be read.</source>
+        <translation>Die Auflistung von %1 durch den Speicher konnte nicht gelesen werden.</translation>
+    </message>
+    <message>
+        <source>The storage&apos;s listing of %1 does not say where it goes on.</source>
+        <translation>Die Auflistung von %1 durch den Speicher sagt nicht, wo sie weitergeht.</translation>
+    </message>
+    <message>
+        <source>%1 is no object name.</source>
+        <translation>%1 ist kein Objektname.</translation>
+    </message>
+    <message>
+        <source>Object storage renames nothing.</source>
+        <translation>Ein Objektspeicher benennt nichts um.</translation>
+    </message>
+    <message>
+        <source>The storage&apos;s copy of %1 is not the file sent (its ETag is %2, the file&apos;s MD5 %3): the file changed while it was sent, or the bucket encrypts with a key of its own. Upload the file again.</source>
+        <translation>Die Kopie von %1 im Speicher ist nicht die gesendete Datei (ihr ETag ist %2, die MD5-Summe der Datei %3): Die Datei hat sich beim Senden geändert, oder der Bucket verschlüsselt mit einem eigenen Schlüssel. Laden Sie die Datei noch einmal hoch.</translation>
     </message>
 </context>
 <context>

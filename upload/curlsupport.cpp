@@ -267,4 +267,41 @@ CurlRun RunUntilDone(CURLM* multi, CURL* easy, const std::function<bool()>& stop
     return run;
 }
 
+CurlSession::~CurlSession() {
+    if (m_multi)
+        curl_multi_cleanup(m_multi);
+    if (m_easy)
+        curl_easy_cleanup(m_easy);
+}
+
+bool CurlSession::open() {
+    if (!CurlReady())
+        return false;
+    m_easy = curl_easy_init();
+    m_multi = curl_multi_init();
+    return m_easy && m_multi;
+}
+
+void CurlSession::setStopSwitch(StopSwitch* stop) {
+    m_stop = stop;
+    if (m_easy && stop)
+        WatchSockets(m_easy, *stop);
+}
+
+bool CurlSession::stopRequested() const {
+    return m_stop && m_stop->pulled();
+}
+
+CurlRun CurlSession::run(CurlWait wait) {
+    return RunUntilDone(
+        m_multi, m_easy, [this] { return stopRequested(); }, wait);
+}
+
+void CurlSession::closeConnection() {
+    if (!m_multi)
+        return;
+    curl_multi_cleanup(m_multi);
+    m_multi = curl_multi_init();
+}
+
 } // namespace kestrova

@@ -112,4 +112,32 @@ CurlRun RunUntilDone(CURLM* multi, CURL* easy, const std::function<bool()>& stop
                      CurlWait wait = CurlWait::AsLibcurlAsks,
                      const std::function<void(const CurlRun& run)>& ended = {});
 
+// One connection's libcurl handles: an easy handle driven through a multi handle of its own,
+// which keeps the connection between requests, so that a stop request ends a request at once
+// (RunUntilDone) and closing the multi handle says goodbye to the server.
+class CurlSession final {
+public:
+    CurlSession() = default;
+    ~CurlSession();
+    CurlSession(const CurlSession&) = delete;
+    CurlSession& operator=(const CurlSession&) = delete;
+
+    // Makes the handles; false when libcurl could not be set up.
+    bool open();
+    CURL* easy() const { return m_easy; }
+    // Once the switch is pulled, the request under way ends and every socket is shut down.
+    void setStopSwitch(StopSwitch* stop);
+    StopSwitch* stopSwitch() const { return m_stop; }
+    bool stopRequested() const;
+    // Drives one request to its end (RunUntilDone).
+    CurlRun run(CurlWait wait = CurlWait::AsLibcurlAsks);
+    // Closes the connection kept between requests.
+    void closeConnection();
+
+private:
+    CURL* m_easy = nullptr;
+    CURLM* m_multi = nullptr;
+    StopSwitch* m_stop = nullptr;
+};
+
 } // namespace kestrova

@@ -51,6 +51,8 @@ std::optional<Entry> readMachineLine(const QByteArray& line) {
             entry.file.size = value.toLongLong(&hasSize);
         else if (key == "modify")
             entry.file.stamp = QString::fromLatin1(value);
+        else if (key == "x.md5")
+            entry.file.md5 = QByteArray::fromHex(value);
     }
     entry.name = QString::fromUtf8(line.mid(end + 2));
     // "OS.unix=symlink" (ProFTPD), "OS.unix=slink:target" (Pure-FTPd).

@@ -20,6 +20,8 @@ struct ListedFile {
     QString stamp;
     // A stamp in whole minutes (a LIST line's): a change within the same minute keeps it.
     bool coarse = false;
+    // The content's MD5 (raw), where the listing tells it: object storage's "x.md5" fact.
+    QByteArray md5{};
     bool operator==(const ListedFile&) const = default;
 };
 

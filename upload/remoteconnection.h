@@ -32,8 +32,8 @@ struct FtpOutcome {
     bool loginRefused() const;
 };
 
-// One connection of an upload to one server, whatever the server speaks (FTP, SFTP): what the
-// upload needs of it. Paths that begin with "/" are absolute on the server.
+// One connection of an upload to one server, whatever the server speaks (FTP, SFTP, object
+// storage): what the upload needs of it. Paths that begin with "/" are absolute on the server.
 class RemoteConnection {
 public:
     // Bytes of the file under way sent so far, and its size.
@@ -71,6 +71,13 @@ public:
     // Whether a rename is expected to replace a file of the new name at once, as FTP servers on
     // Unix do; where it is not, a live file is moved aside first.
     virtual bool renameReplacesFiles() const = 0;
+    // Whether a store replaces a file of that name at once and whole, so that a stop or a failure
+    // leaves the old file or the new one, never part of one (object storage's PUT): such files go
+    // directly, with no temporary name to rename, and a store that succeeded proves what arrived.
+    virtual bool storesReplaceAtomically() const { return false; }
+    // Whether listings tell each file's MD5 (ListedFile::md5), so that a file whose local MD5 is
+    // the same is proven unchanged with no record.
+    virtual bool listsContentMd5() const { return false; }
     // The size of the stored file `path`: -1 when it is not there, nothing when the server cannot
     // tell sizes.
     virtual std::optional<qint64> storedSize(const QString& path) = 0;

@@ -101,55 +101,45 @@ SftpConnection::SftpConnection(Settings settings) : m_settings(std::move(setting
     curl_free(port);
     curl_url_cleanup(url);
 
-    m_easy = curl_easy_init();
-    m_multi = curl_multi_init();
+    if (!m_curl.open())
+        return;
     const long timeout = m_settings.timeoutSeconds;
-    curl_easy_setopt(m_easy, CURLOPT_PROTOCOLS_STR, "sftp");
-    curl_easy_setopt(m_easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(m_easy, CURLOPT_ERRORBUFFER, m_errorText.data());
+    curl_easy_setopt(m_curl.easy(), CURLOPT_PROTOCOLS_STR, "sftp");
+    curl_easy_setopt(m_curl.easy(), CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(m_curl.easy(), CURLOPT_ERRORBUFFER, m_errorText.data());
     // libcurl copies the strings it is given.
-    curl_easy_setopt(m_easy, CURLOPT_USERNAME, m_settings.user.toUtf8().constData());
+    curl_easy_setopt(m_curl.easy(), CURLOPT_USERNAME, m_settings.user.toUtf8().constData());
     if (m_settings.keyFile.isEmpty()) {
-        curl_easy_setopt(m_easy, CURLOPT_SSH_AUTH_TYPES,
+        curl_easy_setopt(m_curl.easy(), CURLOPT_SSH_AUTH_TYPES,
                          long(CURLSSH_AUTH_PASSWORD | CURLSSH_AUTH_KEYBOARD));
-        curl_easy_setopt(m_easy, CURLOPT_PASSWORD, m_settings.password.toUtf8().constData());
+        curl_easy_setopt(m_curl.easy(), CURLOPT_PASSWORD, m_settings.password.toUtf8().constData());
     } else {
         // The key alone: no agent, no keys of the user's other than the one named.
-        curl_easy_setopt(m_easy, CURLOPT_SSH_AUTH_TYPES, long(CURLSSH_AUTH_PUBLICKEY));
-        curl_easy_setopt(m_easy, CURLOPT_SSH_PRIVATE_KEYFILE,
+        curl_easy_setopt(m_curl.easy(), CURLOPT_SSH_AUTH_TYPES, long(CURLSSH_AUTH_PUBLICKEY));
+        curl_easy_setopt(m_curl.easy(), CURLOPT_SSH_PRIVATE_KEYFILE,
                          QFile::encodeName(m_settings.keyFile).constData());
-        curl_easy_setopt(m_easy, CURLOPT_KEYPASSWD, m_settings.passphrase.toUtf8().constData());
+        curl_easy_setopt(m_curl.easy(), CURLOPT_KEYPASSWD,
+                         m_settings.passphrase.toUtf8().constData());
     }
     // libcurl asks about the server's key only with a known-hosts file of its own; the answer
     // is ours, from every file.
     m_keyTypeHint = keyTypeHint(KnownHosts(m_settings.userKnownHosts, m_settings.ownKnownHosts),
                                 m_hostName, m_port);
-    curl_easy_setopt(m_easy, CURLOPT_SSH_KNOWNHOSTS,
+    curl_easy_setopt(m_curl.easy(), CURLOPT_SSH_KNOWNHOSTS,
                      QFile::encodeName(m_keyTypeHint->fileName()).constData());
-    curl_easy_setopt(m_easy, CURLOPT_SSH_KEYFUNCTION, &Request::keyChecked);
-    curl_easy_setopt(m_easy, CURLOPT_SSH_KEYDATA, this);
-    curl_easy_setopt(m_easy, CURLOPT_CONNECTTIMEOUT, long(m_settings.greetingSeconds));
-    curl_easy_setopt(m_easy, CURLOPT_SERVER_RESPONSE_TIMEOUT, timeout);
-    curl_easy_setopt(m_easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(m_easy, CURLOPT_LOW_SPEED_TIME, timeout);
-    curl_easy_setopt(m_easy, CURLOPT_UPLOAD_BUFFERSIZE, kUploadBufferBytes);
+    curl_easy_setopt(m_curl.easy(), CURLOPT_SSH_KEYFUNCTION, &Request::keyChecked);
+    curl_easy_setopt(m_curl.easy(), CURLOPT_SSH_KEYDATA, this);
+    curl_easy_setopt(m_curl.easy(), CURLOPT_CONNECTTIMEOUT, long(m_settings.greetingSeconds));
+    curl_easy_setopt(m_curl.easy(), CURLOPT_SERVER_RESPONSE_TIMEOUT, timeout);
+    curl_easy_setopt(m_curl.easy(), CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(m_curl.easy(), CURLOPT_LOW_SPEED_TIME, timeout);
+    curl_easy_setopt(m_curl.easy(), CURLOPT_UPLOAD_BUFFERSIZE, kUploadBufferBytes);
 }
 
-SftpConnection::~SftpConnection() {
-    if (m_multi)
-        curl_multi_cleanup(m_multi);
-    if (m_easy)
-        curl_easy_cleanup(m_easy);
-}
+SftpConnection::~SftpConnection() = default;
 
 void SftpConnection::setStopSwitch(StopSwitch* stop) {
-    m_stop = stop;
-    if (m_easy && stop)
-        WatchSockets(m_easy, *stop);
-}
-
-bool SftpConnection::stopRequested() const {
-    return m_stop && m_stop->pulled();
+    m_curl.setStopSwitch(stop);
 }
 
 QByteArray SftpConnection::urlOf(const QString& remotePath) const {
@@ -189,29 +179,28 @@ bool SftpConnection::lacksKnownKeyTypes(const FtpOutcome& outcome) const {
 }
 
 FtpOutcome SftpConnection::run(Request& request) {
-    if (!m_easy)
+    if (!m_curl.easy())
         return {FtpOutcome::kLocalFailure,
                 QCoreApplication::translate("kestrova::Upload",
                                             "The SFTP connection cannot be set up."),
                 true};
-    if (stopRequested())
+    if (m_curl.stopRequested())
         return stoppedOutcome();
     m_errorText.fill('\0');
     m_keyRefusal = KeyRefusal::None;
-    request.stop = m_stop;
+    request.stop = m_curl.stopSwitch();
     const StringList quote = toStringList(request.quote);
-    curl_easy_setopt(m_easy, CURLOPT_URL, request.url.constData());
-    curl_easy_setopt(m_easy, CURLOPT_QUOTE, quote.get());
-    curl_easy_setopt(m_easy, CURLOPT_NOBODY, request.noBody ? 1L : 0L);
-    request.attachTo(m_easy);
-    const CurlRun ran = RunUntilDone(
-        m_multi, m_easy, [this] { return stopRequested(); }, CurlWait::ForServerBytes);
+    curl_easy_setopt(m_curl.easy(), CURLOPT_URL, request.url.constData());
+    curl_easy_setopt(m_curl.easy(), CURLOPT_QUOTE, quote.get());
+    curl_easy_setopt(m_curl.easy(), CURLOPT_NOBODY, request.noBody ? 1L : 0L);
+    request.attachTo(m_curl.easy());
+    const CurlRun ran = m_curl.run(CurlWait::ForServerBytes);
     // Keep the handle from pointing at the request once it is gone.
-    curl_easy_setopt(m_easy, CURLOPT_QUOTE, nullptr);
+    curl_easy_setopt(m_curl.easy(), CURLOPT_QUOTE, nullptr);
 
     // A request ended half way leaves the connection in no known state: libcurl closes it. One
     // that fails once a stop is asked for failed for the stop (its sockets were shut down).
-    if (ran.stopped || (stopRequested() && ran.code != CURLE_OK)) {
+    if (ran.stopped || (m_curl.stopRequested() && ran.code != CURLE_OK)) {
         m_connected = false;
         return stoppedOutcome();
     }
@@ -351,7 +340,7 @@ FtpOutcome SftpConnection::logIn() {
     // Asked with no connection open: the user may take their time.
     const HostKey key = m_seenKey;
     const bool trusted = m_settings.trust(key);
-    if (stopRequested())
+    if (m_curl.stopRequested())
         return stoppedOutcome();
     if (!trusted)
         return outcome;
@@ -370,7 +359,8 @@ FtpOutcome SftpConnection::logIn() {
 
 QString SftpConnection::loginFolder() const {
     char* path = nullptr;
-    if (!m_easy || curl_easy_getinfo(m_easy, CURLINFO_FTP_ENTRY_PATH, &path) != CURLE_OK || !path)
+    if (!m_curl.easy() ||
+        curl_easy_getinfo(m_curl.easy(), CURLINFO_FTP_ENTRY_PATH, &path) != CURLE_OK || !path)
         return {};
     return QString::fromUtf8(path);
 }
@@ -421,7 +411,7 @@ FtpOutcome SftpConnection::store(const QString& localPath, const QString& remote
     if (!outcome.succeeded() || !checkSize)
         return outcome;
     const qint64 stored = storedSize(remotePath).value_or(-1);
-    if (stopRequested())
+    if (m_curl.stopRequested())
         return stoppedOutcome();
     if (stored != request.bytesRead)
         return {FtpOutcome::kSizeMismatch,
@@ -442,7 +432,7 @@ std::optional<qint64> SftpConnection::storedSize(const QString& path) {
     if (!run(request).succeeded())
         return -1;
     curl_off_t length = -1;
-    curl_easy_getinfo(m_easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+    curl_easy_getinfo(m_curl.easy(), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
     if (length > 0)
         return length;
     // libcurl tells an empty file from one of unknown size only through its folder's listing.
@@ -459,11 +449,11 @@ QString SftpConnection::fineStamp(const QString& path) {
     Request request;
     request.url = urlOf(path);
     request.noBody = true;
-    curl_easy_setopt(m_easy, CURLOPT_FILETIME, 1L);
+    curl_easy_setopt(m_curl.easy(), CURLOPT_FILETIME, 1L);
     const bool asked = run(request).succeeded();
-    curl_easy_setopt(m_easy, CURLOPT_FILETIME, 0L);
+    curl_easy_setopt(m_curl.easy(), CURLOPT_FILETIME, 0L);
     curl_off_t seconds = -1;
-    if (!asked || curl_easy_getinfo(m_easy, CURLINFO_FILETIME_T, &seconds) != CURLE_OK ||
+    if (!asked || curl_easy_getinfo(m_curl.easy(), CURLINFO_FILETIME_T, &seconds) != CURLE_OK ||
         seconds < 0)
         return {};
     return QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC)
@@ -484,11 +474,9 @@ FtpOutcome SftpConnection::listFolder(const QString& folder, QByteArray& listing
 }
 
 void SftpConnection::quit() {
-    if (!m_connected || !m_multi)
+    if (!m_connected)
         return;
-    // The connection lives in the multi handle: closing that says goodbye to the server.
-    curl_multi_cleanup(m_multi);
-    m_multi = curl_multi_init();
+    m_curl.closeConnection();
     m_connected = false;
 }
 

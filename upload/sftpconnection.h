@@ -1,5 +1,6 @@
 #pragma once
 
+#include "upload/curlsupport.h"
 #include "upload/hostkeys.h"
 #include "upload/remoteconnection.h"
 
@@ -8,8 +9,6 @@
 #include <optional>
 
 class QTemporaryFile;
-using CURL = void;
-using CURLM = void;
 
 namespace kestrova {
 
@@ -84,7 +83,6 @@ private:
     FtpOutcome outcomeOf(int curlCode) const;
     QString keyRefusalMessage() const;
     QString loginRefusalMessage() const;
-    bool stopRequested() const;
     QByteArray urlOf(const QString& remotePath) const;
     // libcurl's question about the server's key: 0 to go on, 1 to refuse (its own values).
     int checkHostKey(const QByteArray& blob);
@@ -95,8 +93,7 @@ private:
     QByteArray m_baseUrl;
     QString m_hostName;
     int m_port = 22;
-    CURL* m_easy = nullptr;
-    CURLM* m_multi = nullptr;
+    CurlSession m_curl;
     std::unique_ptr<QTemporaryFile> m_keyTypeHint; // the known-hosts file libcurl reads
     std::array<char, 256> m_errorText{};
     QString m_lastError;
@@ -104,7 +101,6 @@ private:
     HostKey m_seenKey;
     KnownHosts::Check m_known;
     bool m_connected = false;
-    StopSwitch* m_stop = nullptr;
     bool m_hashSentFiles = false;
 };
 

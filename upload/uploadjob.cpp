@@ -5,13 +5,16 @@
 #include "upload/ftpconnection.h"
 #include "upload/ftplisting.h"
 #include "upload/ftpreply.h"
+#include "upload/s3connection.h"
 #include "upload/sftpconnection.h"
 #include "upload/webdavconnection.h"
 
 #include <barrier>
 #include <future>
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <thread>
 #include <vector>
@@ -57,6 +60,15 @@ bool isHidable(const QString& name) {
     return name.startsWith(u'.');
 }
 
+// The MD5 of a local file's content, raw; empty when it cannot be read.
+QByteArray Md5OfFile(const QString& path) {
+    QFile file(path);
+    QCryptographicHash md5(QCryptographicHash::Md5);
+    if (!file.open(QIODevice::ReadOnly) || !md5.addData(&file))
+        return {};
+    return md5.result();
+}
+
 // The folder of a server path.
 QString folderOf(const QString& path) {
     return path.section(u'/', 0, -2);
@@ -85,6 +97,15 @@ ConnectionMaker connectionsOf(typename Connection::Settings settings) {
 
 Result<ConnectionMaker> connectionsTo(const UploadServer& server,
                                       std::function<bool(const HostKey&)> trust) {
+    if (const std::optional<S3Place> place = S3PlaceOf(server.address)) {
+        S3Connection::Settings settings{
+            place->bucket,   place->prefix,       server.endpoint,
+            server.region,   server.pathStyle,    server.user,
+            server.password, server.sessionToken, server.certificateAuthorityFile};
+        if (const QString problem = S3Connection(settings).settingsProblem(); !problem.isEmpty())
+            return Failure{ErrorReport(problem, QStringLiteral("FTPInitError"))};
+        return connectionsOf<S3Connection>(std::move(settings));
+    }
     if (const std::optional<QString> host = SftpHostOf(server.address)) {
         SftpConnection::Settings settings;
         settings.host = *host;
@@ -191,6 +212,8 @@ QString UploadJob::run(const QStringList& paths, const UploadChoices& choices) {
     const std::unique_ptr<RemoteConnection> link = (*connect)(false);
     prepare(*link);
     m_renamesOverFiles = link->renameReplacesFiles();
+    m_storesAtomically = link->storesReplaceAtomically();
+    m_listsContentMd5 = link->listsContentMd5();
     status(QCoreApplication::translate("kestrova::Upload", "Connecting to %1 as %2")
                .arg(m_server.address, m_server.user));
     const FtpOutcome loggedIn = link->logIn();
@@ -472,8 +495,11 @@ bool UploadJob::mayBeOnServer(const QString& folder, const QString& name) const 
 
 bool UploadJob::provesUnchanged(RemoteConnection& link, UploadPlan::File& file) const {
     const QString path = JoinedPath(file.folder, file.name);
-    const PublishRecord::Entry* recorded = m_record->find(path);
     const ListedFile* listedFile = listed(file.folder, file.name);
+    // Where the server tells the content's MD5, that alone decides, with no record needed.
+    if (listedFile && m_listsContentMd5 && !listedFile->md5.isEmpty())
+        return listedFile->size == file.size && Md5OfFile(file.localPath) == listedFile->md5;
+    const PublishRecord::Entry* recorded = m_record ? m_record->find(path) : nullptr;
     if (!recorded || !listedFile || recorded->size != file.size || listedFile->size != file.size)
         return false;
     // A stamp in whole minutes does not change with a change in the same minute: the file's own
@@ -490,7 +516,9 @@ bool UploadJob::provesUnchanged(RemoteConnection& link, UploadPlan::File& file) 
 }
 
 void UploadJob::decidePlan(RemoteConnection& link) {
-    if (!m_server.publishRecordFolder.isEmpty())
+    // Where listings tell each file's MD5, they alone prove files unchanged: no record is kept,
+    // and what arrived needs no listing afterwards for its stamps.
+    if (!m_server.publishRecordFolder.isEmpty() && !m_listsContentMd5)
         m_record = PublishRecord::load(m_server.publishRecordFolder,
                                        {m_server.address, m_server.port, m_server.user, m_root});
     QSet<QString> shownSame;
@@ -514,7 +542,8 @@ void UploadJob::decidePlan(RemoteConnection& link) {
                 step.folder.section(u'/', -1).toLower());
     QHash<QString, QSet<QString>> sentNames; // folder -> names of the files it is sent
     qint64 bytes = 0;
-    if (m_choices.changedOnly && m_record)
+    const bool canProve = m_record || m_listsContentMd5;
+    if (m_choices.changedOnly && canProve)
         status(QCoreApplication::translate("kestrova::Upload", "Reading the files to upload"));
     for (int index = 0; index < m_plan.files.size(); ++index) {
         if (m_stop.requested())
@@ -523,7 +552,7 @@ void UploadJob::decidePlan(RemoteConnection& link) {
         const QString path = JoinedPath(file.folder, file.name);
         localNames[file.folder].insert(file.name.toLower());
         // A file the shown plan sends goes; one it leaves alone stays so only while that holds.
-        const bool same = m_choices.changedOnly && m_record &&
+        const bool same = m_choices.changedOnly && canProve &&
                           (!m_choices.shownPlan || shownSame.contains(path)) &&
                           provesUnchanged(link, file);
         plan.append({same ? PublishAction::Kind::Same : PublishAction::Kind::Send, path,
@@ -616,7 +645,7 @@ std::optional<UploadJob::Transfer> UploadJob::nextTransfer() {
     m_started.insert(index);
     const UploadPlan::File& file = m_plan.files[index];
     Method method = Method::Direct;
-    if (mayBeOnServer(file.folder, file.name))
+    if (!m_storesAtomically && mayBeOnServer(file.folder, file.name))
         method = m_renamesNothing ? Method::InPlace : Method::ViaTemporary;
     return Transfer{index, serverPath(file.folder, file.name), method};
 }
@@ -699,19 +728,23 @@ private:
         return [this](qint64 sent, qint64) { m_job.transferProgress(m_slot, sent); };
     }
 
-    // A new file in a folder this upload made: its arrival is checked at the end.
+    // A new file in a folder this upload made: its arrival is checked at the end. Or any file,
+    // where a store replaces at once and whole: a store that succeeded proves its arrival, and
+    // one cut short left the old file, or none, so there is nothing to remove.
     bool sendDirect(const Transfer& transfer, const UploadPlan::File& file) {
+        const bool atomic = m_job.m_storesAtomically;
         const FtpOutcome outcome =
-            m_link.store(file.localPath, transfer.serverPath, progress(), false);
+            m_link.store(file.localPath, transfer.serverPath, progress(), atomic);
         keepHash(transfer, outcome);
         if (outcome.stopped()) {
             std::lock_guard lock(m_job.m_lock);
-            m_job.m_cutShort.append(transfer.serverPath);
+            if (!atomic)
+                m_job.m_cutShort.append(transfer.serverPath);
             return false;
         }
         if (!outcome.succeeded())
             return failed(outcome, transfer, file);
-        arrivedUnchecked(transfer, file, false);
+        arrivedUnchecked(transfer, file, atomic);
         return true;
     }
 

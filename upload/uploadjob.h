@@ -23,8 +23,8 @@ namespace kestrova {
 
 // Where and as whom an upload goes.
 struct UploadServer {
-    // a host name, "ftpes://host", "ftps://host", "sftp://host", or a WebDAV address
-    // ("davs://host/folder", "dav://host/folder", "https://host/folder")
+    // a host name, "ftpes://host", "ftps://host", "sftp://host", a WebDAV address
+    // ("davs://host/folder", "dav://host/folder", "https://host/folder") or "s3://bucket"
     QString address;
     int port = 0; // 0: the standard port
     QString user;
@@ -37,6 +37,12 @@ struct UploadServer {
     QString keyPassphrase;      // the key file's, if a passphrase locks it
     QString hostKeyFingerprint; // "SHA256:...": the server's key must have it; empty: a known key
     QString knownHostsFile;     // Kestrova's own known-hosts file, where trusted keys are added
+    // Object storage only ("s3://BUCKET/prefix" addresses): the user and password are the access
+    // key ID and its secret.
+    QString endpoint;       // "https://host[:port]"; empty: AWS for the region
+    QString region;         // empty: us-east-1
+    bool pathStyle = false; // the bucket in the URL's path rather than its host name
+    QString sessionToken;   // of temporary credentials, or empty
     // Where the records of what was published are kept (PublishRecord); empty for none.
     QString publishRecordFolder;
 };
@@ -236,6 +242,10 @@ private:
     // What the server does with renames, learnt as the upload goes.
     std::atomic_bool m_renamesOverFiles = true;
     std::atomic_bool m_renamesNothing = false;
+    // What the connection can do instead (RemoteConnection): stores that replace at once, and
+    // listings that prove content by its MD5.
+    bool m_storesAtomically = false;
+    bool m_listsContentMd5 = false;
 
     std::mutex m_lock; // guards everything below, and calls to the reporter
     // Read before anything changes, by every connection at once: plan folder ("" for the remote

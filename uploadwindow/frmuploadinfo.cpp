@@ -7,6 +7,7 @@
 #include "ui_frmuploadinfo.h"
 #include "upload/ftpreply.h"
 #include "upload/hostkeys.h"
+#include "upload/s3connection.h"
 #include "upload/sftpconnection.h"
 #include "upload/sshkeyfile.h"
 #include "upload/uploadjob.h"
@@ -150,6 +151,10 @@ FrmUploadInfo::FrmUploadInfo(DataFolders folders, PasswordProtector protector, Q
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(0, Qt::Unchecked);
     }
+    // The object storage boxes matter only for an s3:// address.
+    connect(m_ui->txtServerName, &QLineEdit::textChanged, this,
+            &FrmUploadInfo::showObjectStorageBoxes);
+    showObjectStorageBoxes();
     // Ticked unless the user unticked it: a first start has no setting.
     m_ui->chkChangedOnly->setChecked(m_changedOnlyKept->text() != QLatin1String("0"));
     // What could not be loaded (a password to enter again, say) waits in the status box.
@@ -348,13 +353,15 @@ bool FrmUploadInfo::upload(Run run) {
         return false;
     }
     const QString connectionsText = m_ui->txtConnections->text().trimmed();
+    const int usual = S3PlaceOf(m_ui->txtServerName->text()) ? 4 : 2;
     bool isNumber = connectionsText.isEmpty();
-    const int connections = isNumber ? 2 : connectionsText.toInt(&isNumber);
+    const int connections = isNumber ? usual : connectionsText.toInt(&isNumber);
     if (!isNumber || connections < 1 || connections > kMostConnections) {
         message(QMessageBox::Warning,
                 tr("Please enter how many connections to use, from 1 to %1 (or "
-                   "leave the box empty for 2).")
-                    .arg(kMostConnections));
+                   "leave the box empty for %2).")
+                    .arg(kMostConnections)
+                    .arg(usual));
         m_ui->txtConnections->setFocus();
         return false;
     }
@@ -370,6 +377,10 @@ bool FrmUploadInfo::upload(Run run) {
     server.publishRecordFolder = m_folders.dataFilePath(kPublishRecordFolder);
     if (SftpHostOf(server.address))
         server.keyFile = expandedPath(m_ui->txtKeyFile->text());
+    if (S3PlaceOf(server.address)) {
+        server.endpoint = m_ui->txtEndpoint->text().trimmed();
+        server.region = m_ui->txtRegion->text().trimmed();
+    }
     if (server.keyFile.isEmpty()) {
         startUpload(std::move(server), run);
         return true;
@@ -418,6 +429,8 @@ void FrmUploadInfo::startUpload(UploadServer server, Run run) {
 
 QString FrmUploadInfo::planInputs(const UploadServer& server, const QStringList& paths) const {
     return QStringList{server.address,
+                       server.endpoint,
+                       server.region,
                        QString::number(server.port),
                        server.user,
                        server.remoteFolder,
@@ -425,6 +438,15 @@ QString FrmUploadInfo::planInputs(const UploadServer& server, const QStringList&
                        m_ui->chkDeleteGone->isChecked() ? "delete" : "keep"}
                .join(u'\n') +
            u'\n' + paths.join(u'\n');
+}
+
+void FrmUploadInfo::showObjectStorageBoxes() {
+    const bool objectStorage = S3PlaceOf(m_ui->txtServerName->text()).has_value();
+    for (QWidget* box : std::initializer_list<QWidget*>{m_ui->lblEndpoint, m_ui->txtEndpoint,
+                                                        m_ui->lblRegion, m_ui->txtRegion})
+        box->setVisible(objectStorage);
+    m_ui->txtConnections->setPlaceholderText(objectStorage ? QStringLiteral("4")
+                                                           : QStringLiteral("2"));
 }
 
 void FrmUploadInfo::showPlan(const QList<PublishAction>& plan) {

@@ -87,6 +87,8 @@ private:
     void startUpload(UploadServer server, Run run);
     // What a shown plan was worked out for: it holds while none of it changes.
     QString planInputs(const UploadServer& server, const QStringList& paths) const;
+    // The endpoint and region boxes, shown only for an object storage address.
+    void showObjectStorageBoxes();
     void showPlan(const QList<PublishAction>& plan);
     void forgetPlan();
     // The server's key is not known yet: the user decides, and the upload waits meanwhile.

@@ -5,7 +5,6 @@
 
 #include <functional>
 #include <gtest/gtest.h>
-#include <QRegularExpression>
 #include <QTimeZone>
 
 namespace kestrova::test {
@@ -13,14 +12,6 @@ namespace kestrova::test {
 // Runs kestrova-cli upload to one server, the remote folder "www" and the server's own options
 // already given, with these further arguments.
 using UploadRun = std::function<CliRun(const QStringList& arguments)>;
-
-// The plan lines ("send ...", "delete ...") that a run printed, sorted.
-inline QStringList PlanLines(const QString& output) {
-    static const QRegularExpression planLine(QStringLiteral("^(send|delete) "));
-    QStringList lines = output.split(u'\n').filter(planLine);
-    lines.sort();
-    return lines;
-}
 
 // A publishing round with --changed-only --delete through `run`, on the local site and the
 // server root of `places`: a dry run that changes nothing, the run that does what it planned,

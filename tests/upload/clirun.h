@@ -38,6 +38,16 @@ inline CliRun RunCli(const QStringList& arguments, const std::optional<QString>&
             QString::fromUtf8(process.readAllStandardError())};
 }
 
+// The plan's lines ("send PATH", "delete PATH") that a kestrova-cli upload printed, sorted.
+inline QStringList PlanLines(const QString& output) {
+    QStringList lines;
+    for (const QString& line : output.split(u'\n'))
+        if (line.startsWith(QLatin1String("send ")) || line.startsWith(QLatin1String("delete ")))
+            lines.append(line);
+    lines.sort();
+    return lines;
+}
+
 // Generates `page` from a small project (a picture and a template with its style sheet) kept in
 // `home`; the page's list then names the page, the picture and the style sheet.
 inline void GeneratePage(const TestFolder& home, const QString& page) {

@@ -2,6 +2,7 @@
 
 #include "storage/datafolders.h"
 #include "storage/passwordprotector.h"
+#include "tests/support/s3server.h"
 #include "tests/support/waitfor.h"
 #include "tests/upload/uploadfixture.h"
 #include "upload/uploadjob.h"
@@ -309,6 +310,47 @@ TEST_F(UploadWindow, PreviewShowsThePlanThatUploadAllThenCarriesOut) {
         click(*window, "cmdCancel");
     }
     EXPECT_FALSE(checkBox(*open(), "chkChangedOnly")->isChecked()) << "kept with the settings";
+}
+
+// The endpoint and region boxes show for an s3:// address only and are kept with the other
+// settings; the preview and the upload go to the bucket, a changed file alone the second time.
+TEST_F(UploadWindow, ABucketTakesItsOwnBoxesAndPublishesWhatThePreviewShowed) {
+    if (!test::S3TestServer::isInstalled())
+        GTEST_SKIP() << "the S3 test server is not installed: run scripts/install-deps";
+    const test::S3TestServer bucket;
+    ASSERT_TRUE(bucket.isRunning());
+    {
+        const auto window = open();
+        const auto* endpoint = window->findChild<QLineEdit*>(QStringLiteral("txtEndpoint"));
+        EXPECT_FALSE(endpoint->isVisible());
+        type(*window, "txtServerName", QStringLiteral("s3://site/www"));
+        EXPECT_TRUE(endpoint->isVisible());
+        type(*window, "txtEndpoint", bucket.endpoint());
+        type(*window, "txtRegion", QStringLiteral("eu-central-1"));
+        type(*window, "txtUserId", test::S3TestServer::kAccessKey);
+        type(*window, "txtPassword", test::S3TestServer::kSecretKey);
+        window->addFolderRow(local.file(QStringLiteral("site")));
+        click(*window, "cmdUploadAll");
+        ASSERT_EQ(messages, (QList<Message>{{QMessageBox::NoIcon, kUploadOver}}));
+        EXPECT_EQ(bucket.objects("site", "www/"), test::TreeContents(local.file("site")));
+
+        messages.clear();
+        local.write(QStringLiteral("site/a.htm"), "<p>A</p>");
+        click(*window, "cmdPreview");
+        const auto* plan = window->findChild<QTreeWidget*>(QStringLiteral("lstPlan"));
+        ASSERT_TRUE(plan->isVisible());
+        EXPECT_EQ(plan->topLevelItem(0)->text(0) + u' ' + plan->topLevelItem(0)->text(1),
+                  QStringLiteral("send a.htm"));
+        click(*window, "cmdUploadAll");
+        EXPECT_EQ(messages, (QList<Message>{{QMessageBox::NoIcon, kUploadOver}}));
+        EXPECT_EQ(bucket.objects("site", "www/").value("a.htm"), "<p>A</p>");
+        type(*window, "txtServerName", QStringLiteral("ftp.example.com"));
+        EXPECT_FALSE(endpoint->isVisible());
+        click(*window, "cmdCancel");
+    }
+    const QByteArray stored = TestFolder::read(home.file(QStringLiteral("ftpinfo.ini")));
+    EXPECT_TRUE(stored.contains("txtEndpoint=" + bucket.endpoint().toUtf8() + "\r\n"));
+    EXPECT_TRUE(stored.contains("txtRegion=eu-central-1\r\n"));
 }
 
 // A page in the queue is checked before anything is sent; Cancel on what the check found keeps

@@ -1,12 +1,14 @@
 // Publishing never destroys a live site, on every kind of server the engine speaks to and the
 // ways hosts configure them: renames refused, renames over a file refused, letter case ignored,
-// dot-files hidden from listings, listings refused, no SIZE command. For each, a live site on the
+// dot-files hidden from listings, listings refused, no SIZE command; and object storage, which
+// renames nothing and has no links but replaces an object whole. For each, a live site on the
 // server, then an upload; the dry run's plan against what the real run does; and a series of stops
 // at random moments (Ctrl+C and kill -9), after each of which every live file holds its old bytes
 // or its whole new ones and the next plain run makes the server equal to the disk.
 #include "tests/support/davserver.h"
 #include "tests/support/ftpserver.h"
 #include "tests/support/realftpserver.h"
+#include "tests/support/s3server.h"
 #include "tests/support/sshserver.h"
 #include "tests/support/systemuser.h"
 #include "tests/upload/clirun.h"
@@ -27,12 +29,13 @@ using test::CliRun;
 using test::DavTestServer;
 using test::FtpTestServer;
 using test::RealFtpServer;
+using test::S3TestServer;
 using test::SshTestServer;
 using test::TestFolder;
 using Mode = FtpTestServer::Mode;
 
 struct ServerKind {
-    enum class Family { Fixture, Real, Ssh, Dav };
+    enum class Family { Fixture, Real, Ssh, Dav, ObjectStorage };
     const char* name;
     Family family;
     Mode mode = Mode::Normal;
@@ -41,6 +44,13 @@ struct ServerKind {
     DavTestServer::Kind dav = DavTestServer::Kind::Apache;
     // Whether the server renames nothing, so that live files are written over in place.
     bool writesInPlace() const { return refuseRenames || mode == Mode::NoRename; }
+    // WebDAV shows no links: Apache leaves them out of its listings and writes through them, as
+    // an FTP server shows them; nginx lists a linked folder as a folder of its own, and rclone
+    // neither lists nor follows links, so no client can tell a link there. A bucket has none.
+    bool hasLinks() const {
+        return family != Family::ObjectStorage &&
+               (family != Family::Dav || dav == DavTestServer::Kind::Apache);
+    }
 };
 
 void PrintTo(const ServerKind& kind, std::ostream* out) {
@@ -69,6 +79,7 @@ const ServerKind kKinds[] = {
     {"nginx_dav", Family::Dav, Mode::Normal, {}, false, DavTestServer::Kind::Nginx},
     {"nginx_dav_no_move", Family::Dav, Mode::Normal, {}, true, DavTestServer::Kind::Nginx},
     {"rclone_dav", Family::Dav, Mode::Normal, {}, false, DavTestServer::Kind::Rclone},
+    {"s3", Family::ObjectStorage},
 };
 
 const QByteArray kFixturePassword = "secret";
@@ -87,6 +98,11 @@ bool IsOurs(const QString& path) {
            (name.endsWith(".kestrova-part") || name.endsWith(".kestrova-old"));
 }
 
+// A live site, and a new one that changes every file, adds one and names a hidden one.
+struct Site {
+    QMap<QString, QByteArray> old, fresh;
+};
+
 class SafePublish : public testing::TestWithParam<ServerKind>, protected test::UploadPlaces {
 protected:
     void SetUp() override {
@@ -101,6 +117,12 @@ protected:
             login = test::PrepareSystemTestUser(&whyNot);
             if (!login)
                 GTEST_SKIP() << whyNot.toStdString();
+        }
+        if (kind.family == Family::ObjectStorage) {
+            if (!S3TestServer::isInstalled())
+                GTEST_SKIP() << "the S3 test server is not installed: run scripts/install-deps";
+            s3 = std::make_unique<S3TestServer>();
+            ASSERT_TRUE(s3->isRunning());
         }
         if (kind.family == Family::Ssh) {
             key = test::MakeKeyPair(keys.path(), QStringLiteral("id"));
@@ -146,7 +168,11 @@ protected:
     QStringList arguments(const QStringList& options) const {
         const ServerKind& kind = GetParam();
         QStringList arguments{"upload"};
-        if (kind.family == Family::Ssh)
+        if (kind.family == Family::ObjectStorage)
+            arguments << "--server"
+                      << "s3://site/www"
+                      << "--endpoint" << s3->endpoint() << "--user" << S3TestServer::kAccessKey;
+        else if (kind.family == Family::Ssh)
             arguments << "--server"
                       << "sftp://127.0.0.1"
                       << "--port" << QString::number(ssh->port()) << "--user"
@@ -171,6 +197,8 @@ protected:
     std::optional<QString> password() const {
         if (dav)
             return dav->password();
+        if (s3)
+            return QString::fromLatin1(S3TestServer::kSecretKey);
         if (fixture)
             return QString::fromLatin1(kFixturePassword);
         if (login)
@@ -200,11 +228,50 @@ protected:
                 QString::fromUtf8(process.readAllStandardError())};
     }
 
+    // A file on the server by its path below the server root (the bucket): written, read back,
+    // removed.
+    void putOnServer(const QString& path, const QByteArray& bytes) const {
+        if (s3)
+            s3->put("site", path, bytes);
+        else
+            serverRoot.write(path, bytes);
+    }
+    QByteArray onServer(const QString& path) const {
+        return s3 ? s3->objects("site").value(path) : TestFolder::read(serverRoot.file(path));
+    }
+    void removeFromServer(const QString& path) const {
+        if (s3)
+            s3->remove("site", path);
+        else
+            QFile::remove(serverRoot.file(path));
+    }
+    // Every file of the remote folder, by its path below it.
+    QMap<QString, QByteArray> serverFiles() const {
+        return s3 ? s3->objects("site", "www/") : test::TreeContents(serverRoot.file("www"));
+    }
+
+    // The live site on the server and the new one on the disk.
+    Site writeSites(qsizetype pageSize) const {
+        Site site;
+        site.old = {{"index.htm", RandomBytes(pageSize)},
+                    {".htaccess", "Require all denied\n"},
+                    {"img/shot.png", "old picture"}};
+        site.fresh = {{"index.htm", RandomBytes(pageSize + 1000)},
+                      {".htaccess", "Require all granted\n"},
+                      {"img/shot.png", "new picture, longer"},
+                      {"img/new.png", "added"}};
+        for (auto it = site.old.cbegin(); it != site.old.cend(); ++it)
+            putOnServer("www/" + it.key(), it.value());
+        for (auto it = site.fresh.cbegin(); it != site.fresh.cend(); ++it)
+            local.write("site/" + it.key(), it.value());
+        return site;
+    }
+
     // The server tree without our own leftovers, and the leftovers alone.
     // Apache receives a PUT into a temporary file of its own, which it removes once it sees that
     // a killed upload's connection is gone: no live file.
     QMap<QString, QByteArray> live() const {
-        QMap<QString, QByteArray> files = test::TreeContents(serverRoot.file("www"));
+        QMap<QString, QByteArray> files = serverFiles();
         for (auto it = files.begin(); it != files.end();)
             it = IsOurs(it.key()) || it.key().section(u'/', -1).startsWith(".davfs.tmp")
                      ? files.erase(it)
@@ -213,7 +280,7 @@ protected:
     }
     QStringList leftovers() const {
         QStringList ours;
-        for (const QString& path : test::TreeContents(serverRoot.file("www")).keys())
+        for (const QString& path : serverFiles().keys())
             if (IsOurs(path))
                 ours.append(path);
         return ours;
@@ -226,35 +293,15 @@ protected:
     QString key;
     std::unique_ptr<SshTestServer> ssh;
     std::unique_ptr<DavTestServer> dav;
+    std::unique_ptr<S3TestServer> s3;
 };
-
-// A live site, and a new one that changes every file, adds one and names a hidden one.
-struct Site {
-    QMap<QString, QByteArray> old, fresh;
-};
-
-Site WriteSites(const test::UploadPlaces& places, qsizetype pageSize) {
-    Site site;
-    site.old = {{"index.htm", RandomBytes(pageSize)},
-                {".htaccess", "Require all denied\n"},
-                {"img/shot.png", "old picture"}};
-    site.fresh = {{"index.htm", RandomBytes(pageSize + 1000)},
-                  {".htaccess", "Require all granted\n"},
-                  {"img/shot.png", "new picture, longer"},
-                  {"img/new.png", "added"}};
-    for (auto it = site.old.cbegin(); it != site.old.cend(); ++it)
-        places.serverRoot.write("www/" + it.key(), it.value());
-    for (auto it = site.fresh.cbegin(); it != site.fresh.cend(); ++it)
-        places.local.write("site/" + it.key(), it.value());
-    return site;
-}
 
 TEST_P(SafePublish, ReplacesTheLiveSiteWholeAndLeavesNothingElse) {
-    const Site site = WriteSites(*this, 300 * 1024);
+    const Site site = writeSites(300 * 1024);
     start();
     const CliRun run = send();
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
-    EXPECT_EQ(test::TreeContents(serverRoot.file("www")), site.fresh);
+    EXPECT_EQ(serverFiles(), site.fresh);
     EXPECT_EQ(run.err.contains("written over in place"), GetParam().writesInPlace())
         << run.err.toStdString();
 }
@@ -262,30 +309,19 @@ TEST_P(SafePublish, ReplacesTheLiveSiteWholeAndLeavesNothingElse) {
 // The plan comes from the server as it was: a dry run prints it, and the real run does exactly
 // that. Nothing is removed in a folder reached through a link, or past a letter case difference.
 TEST_P(SafePublish, TheRealRunDoesWhatTheDryRunShowedAndNeverDeletesThroughALink) {
-    WriteSites(*this, 1000);
-    serverRoot.write("www/gone.htm", "gone locally");
-    serverRoot.write("www/img/gone.png", "gone locally");
-    serverRoot.write("store/private.txt", "outside the remote folder");
-    // WebDAV has no links: Apache leaves them out of its listings and writes through them, as an
-    // FTP server shows them; nginx lists a linked folder as a folder of its own, and rclone
-    // neither lists nor follows links, so no client can tell a link there.
-    const bool links =
-        GetParam().family != Family::Dav || GetParam().dav == DavTestServer::Kind::Apache;
+    writeSites(1000);
+    putOnServer("www/gone.htm", "gone locally");
+    putOnServer("www/img/gone.png", "gone locally");
+    putOnServer("store/private.txt", "outside the remote folder");
+    const bool links = GetParam().hasLinks();
     if (links) {
         ASSERT_TRUE(QFile::link("../store", serverRoot.file("www/shared")));
-        local.write("site/shared/theme.css", "css");
     }
-    serverRoot.write("www/images/kept.png", "a case-only difference");
+    local.write("site/shared/theme.css", "css");
+    putOnServer("www/images/kept.png", "a case-only difference");
     local.write("site/Images/other.png", "other");
     start();
-    const auto actions = [](const QString& output) {
-        QStringList lines;
-        for (const QString& line : output.split(u'\n'))
-            if (line.startsWith("send ") || line.startsWith("delete "))
-                lines.append(line);
-        lines.sort();
-        return lines;
-    };
+    const auto actions = &test::PlanLines;
     const CliRun dry = send({"--delete", "--dry-run"});
     ASSERT_EQ(dry.status, 0) << dry.err.toStdString();
     const CliRun done = send({"--delete"});
@@ -294,29 +330,27 @@ TEST_P(SafePublish, TheRealRunDoesWhatTheDryRunShowedAndNeverDeletesThroughALink
     // A server that lists nothing gives no proof that a file is gone.
     EXPECT_EQ(actions(done.out).contains("delete img/gone.png"), GetParam().mode != Mode::NoListing)
         << done.out.toStdString();
-    EXPECT_EQ(TestFolder::read(serverRoot.file("store/private.txt")), "outside the remote folder");
-    if (links) {
-        EXPECT_EQ(TestFolder::read(serverRoot.file("store/theme.css")), "css");
-        EXPECT_TRUE(QFileInfo(serverRoot.file("www/shared")).isSymLink());
-    }
-    EXPECT_EQ(TestFolder::read(serverRoot.file("www/images/kept.png")), "a case-only difference");
+    EXPECT_EQ(onServer("store/private.txt"), "outside the remote folder");
+    EXPECT_EQ(onServer(links ? "store/theme.css" : "www/shared/theme.css"), "css");
+    EXPECT_EQ(QFileInfo(serverRoot.file("www/shared")).isSymLink(), links);
+    EXPECT_EQ(onServer("www/images/kept.png"), "a case-only difference");
 }
 
 // Stops at random moments, by Ctrl+C and by kill -9: every live file holds its old bytes or its
 // whole new ones; only where the server renames nothing may a file be incomplete, and then the
 // stop's report names it. The next plain run makes the server equal to the disk.
 TEST_P(SafePublish, StopsAtRandomMomentsNeverLeaveALiveFileHalfWritten) {
-    const Site site = WriteSites(*this, 8 * 1024 * 1024);
+    const Site site = writeSites(8 * 1024 * 1024);
     start();
     const ServerKind& kind = GetParam();
     constexpr int kStops = 8;
     for (int round = 0; round < kStops; ++round) {
         // Back to the live site, whatever the last round left.
         for (auto it = site.old.cbegin(); it != site.old.cend(); ++it)
-            serverRoot.write("www/" + it.key(), it.value());
-        QFile::remove(serverRoot.file("www/img/new.png"));
+            putOnServer("www/" + it.key(), it.value());
+        removeFromServer("www/img/new.png");
         for (const QString& ours : leftovers())
-            QFile::remove(serverRoot.file("www/" + ours));
+            removeFromServer("www/" + ours);
         giveToLogin();
         const int signal = round % 4 == 3 ? SIGKILL : SIGINT;
         const int delay = QRandomGenerator::global()->bounded(20, 400);
