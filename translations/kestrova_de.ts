@@ -44,10 +44,6 @@
         <translation>Schlüsseldatei</translation>
     </message>
     <message>
-        <source>Optional for sftp://: a private key to log in with, such as ~/.ssh/id_ed25519</source>
-        <translation>Optional für sftp://: ein privater Schlüssel für die Anmeldung, etwa ~/.ssh/id_ed25519</translation>
-    </message>
-    <message>
         <source>Connections</source>
         <translation>Verbindungen</translation>
     </message>
@@ -126,6 +122,18 @@
     <message>
         <source>What the upload will do</source>
         <translation>Was beim Hochladen geschieht</translation>
+    </message>
+    <message>
+        <source>Optional for sftp:// and git over SSH: a private key to log in with, such as ~/.ssh/id_ed25519</source>
+        <translation>Optional für sftp:// und Git über SSH: ein privater Schlüssel für die Anmeldung, etwa ~/.ssh/id_ed25519</translation>
+    </message>
+    <message>
+        <source>Branch</source>
+        <translation>Zweig</translation>
+    </message>
+    <message>
+        <source>The branch of the git repository that serves the page (empty: gh-pages); the remote directory is a folder inside it.</source>
+        <translation>Der Zweig des Git-Repositorys, der die Seite ausliefert (leer: gh-pages); der Ordner auf dem Server ist ein Ordner darin.</translation>
     </message>
 </context>
 <context>
@@ -372,10 +380,6 @@ Rückgabewert: 0, wenn die Seite und ihre Liste geschrieben wurden, sonst 2.
         <translation>eine Seite in der Warteschlange enthält Fehler, daher wurde nichts gesendet: Beheben Sie sie oder laden Sie ohne --strict hoch</translation>
     </message>
     <message>
-        <source>--identity and --hostkey are for sftp:// servers</source>
-        <translation>--identity und --hostkey gelten nur für sftp://-Server</translation>
-    </message>
-    <message>
         <source>--hostkey %1: give the fingerprint as ssh-keygen -l prints it, such as SHA256:followed by 43 letters, digits, + and /.</source>
         <translation>--hostkey %1: geben Sie den Fingerabdruck so an, wie ssh-keygen -l ihn ausgibt, etwa SHA256: gefolgt von 43 Buchstaben, Ziffern, + und /.</translation>
     </message>
@@ -529,8 +533,13 @@ Fehler, 2, wenn die Seite nicht geprüft werden kann.
        kestrova-cli upload --server sftp://HOST [--port N] --user USER [--identity KEYFILE]
                           [--hostkey SHA256:BASE64] [--remote-dir DIR] [--changed-only]
                           [--delete] [--dry-run] [--strict] PATH...
+       kestrova-cli upload --server REPOSITORY [--branch BRANCH] [--identity KEYFILE]
+                          [--hostkey SHA256:BASE64] [--remote-dir DIR] [--changed-only]
+                          [--delete] [--dry-run] [--strict] PATH...
 
-Sends files and folders to an FTP or SFTP server, as the upload window&apos;s &quot;Upload All&quot; does. Each PATH is one entry of the queue:
+Sends files and folders to an FTP or SFTP server, or publishes them on a branch of a git
+repository (GitHub, GitLab or Codeberg Pages), as the upload window&apos;s &quot;Upload All&quot; does.
+Each PATH is one entry of the queue:
   - a file whose name ends in &quot;.files&quot; (a page&apos;s dependency list, as written by
     &apos;kestrova-cli generate&apos;): the existing files it names inside its folder, its
     lines read from that folder; the list of a page (PAGE.files beside PAGE) is first
@@ -542,14 +551,19 @@ Sends files and folders to an FTP or SFTP server, as the upload window&apos;s &q
 Options:
   --server HOST     the server: a host name (plain FTP), ftpes://HOST (FTP with
                     explicit TLS), ftps://HOST (implicit TLS) or sftp://HOST (SSH)
+  --server REPOSITORY  a git repository: git@HOST:USER/REPO.git or ssh://... (SSH),
+                    https://HOST/USER/REPO.git (a token as the password) or file://...
+  --branch BRANCH   git: the branch that serves the page (default: gh-pages); the
+                    remote folder is a folder inside it (default: its root)
   --port N          the server&apos;s port, from 1 to 65535 (default: 0, the standard port)
   --user USER       the user name to log in with
   --remote-dir DIR  the server folder to upload into (default: the login folder); one
                     that begins with &quot;/&quot; is absolute on the server
   --cacert FILE     a PEM file of an extra certificate authority to trust over TLS
-  --identity KEYFILE  SFTP: log in with this private key (OpenSSH ed25519 or RSA)
-                    instead of a password
-  --hostkey SHA256:BASE64  SFTP: the fingerprint the server&apos;s host key must have,
+  --identity KEYFILE  SFTP and git over SSH: log in with this private key (OpenSSH
+                    ed25519 or RSA) instead of a password
+  --hostkey SHA256:BASE64  SFTP and git over SSH: the fingerprint the server&apos;s host
+                    key must have,
                     as &apos;ssh-keygen -l&apos; prints it; without it the key must be in
                     ~/.ssh/known_hosts or Kestrova&apos;s own known_hosts
   --connections N   send up to N files at once, from 1 to 8 (default: 2; a server
@@ -590,6 +604,13 @@ place. Ctrl+C stops the upload within moments: a replacement under way is finish
 first, and a new file cut short is removed again. A server that allows no renaming gets
 files written over in place, and the output names them.
 
+A git repository gets one commit (&quot;Publish PAGE from Kestrova&quot;) holding the files,
+only when something changed, pushed without force; a branch that moved on the host
+meanwhile is fetched and the commit made again on top of it. --changed-only compares
+the files with the branch&apos;s own; --delete never removes CNAME or .nojekyll from the
+remote folder. A step that fails, or Ctrl+C, leaves the branch as it was. Kestrova keeps
+a copy of the branch in its data folder.
+
 Exit status: 0 when every file arrived, 130 when stopped by Ctrl+C, 2 otherwise.
 </source>
         <translation>Aufruf: kestrova-cli upload --server HOST [--port N] --user BENUTZER [--remote-dir ORDNER]
@@ -598,9 +619,13 @@ Exit status: 0 when every file arrived, 130 when stopped by Ctrl+C, 2 otherwise.
         kestrova-cli upload --server sftp://HOST [--port N] --user BENUTZER [--identity SCHLÜSSEL]
                           [--hostkey SHA256:BASE64] [--remote-dir ORDNER] [--changed-only]
                           [--delete] [--dry-run] [--strict] PFAD...
+        kestrova-cli upload --server REPOSITORY [--branch ZWEIG] [--identity SCHLÜSSEL]
+                          [--hostkey SHA256:BASE64] [--remote-dir ORDNER] [--changed-only]
+                          [--delete] [--dry-run] [--strict] PFAD...
 
-Überträgt Dateien und Ordner auf einen FTP- oder SFTP-Server, wie „Alle hochladen“ im Fenster
-zum Hochladen. Jeder PFAD ist ein Eintrag der Warteschlange:
+Überträgt Dateien und Ordner auf einen FTP- oder SFTP-Server oder veröffentlicht sie auf einem
+Zweig eines Git-Repositorys (GitHub, GitLab oder Codeberg Pages), wie „Alle hochladen“ im
+Fenster zum Hochladen. Jeder PFAD ist ein Eintrag der Warteschlange:
   - eine Datei, deren Name auf &quot;.files&quot; endet (die Abhängigkeitsliste einer Seite, wie sie
     &apos;kestrova-cli generate&apos; schreibt): die vorhandenen Dateien, die sie innerhalb ihres
     Ordners nennt, ihre Zeilen von diesem Ordner aus gelesen; die Liste einer Seite
@@ -614,15 +639,19 @@ zum Hochladen. Jeder PFAD ist ein Eintrag der Warteschlange:
 Optionen:
   --server HOST     der Server: ein Hostname (einfaches FTP), ftpes://HOST (FTP mit
                     explizitem TLS), ftps://HOST (implizites TLS) oder sftp://HOST (SSH)
+  --server REPOSITORY  ein Git-Repository: git@HOST:BENUTZER/REPO.git oder ssh://... (SSH),
+                    https://HOST/BENUTZER/REPO.git (ein Token als Passwort) oder file://...
+  --branch ZWEIG    Git: der Zweig, der die Seite ausliefert (Standard: gh-pages); der
+                    Ordner auf dem Server ist ein Ordner darin (Standard: seine Wurzel)
   --port N          der Port des Servers, von 1 bis 65535 (Standard: 0, der übliche Port)
   --user BENUTZER   der Benutzername für die Anmeldung
   --remote-dir ORDNER  der Ordner auf dem Server, in den hochgeladen wird (Standard: der
                     Anmeldeordner); einer, der mit &quot;/&quot; beginnt, ist absolut auf dem Server
   --cacert DATEI    eine PEM-Datei mit einer zusätzlichen Zertifizierungsstelle, der bei TLS
                     vertraut wird
-  --identity SCHLÜSSEL  SFTP: mit diesem privaten Schlüssel (OpenSSH ed25519 oder RSA)
-                    statt mit einem Passwort anmelden
-  --hostkey SHA256:BASE64  SFTP: der Fingerabdruck, den der Hostschlüssel des Servers
+  --identity SCHLÜSSEL  SFTP und Git über SSH: mit diesem privaten Schlüssel (OpenSSH
+                    ed25519 oder RSA) statt mit einem Passwort anmelden
+  --hostkey SHA256:BASE64  SFTP und Git über SSH: der Fingerabdruck, den der Hostschlüssel des Servers
                     haben muss, wie &apos;ssh-keygen -l&apos; ihn ausgibt; ohne diese Option muss der
                     Schlüssel in ~/.ssh/known_hosts oder in Kestrovas eigener known_hosts stehen
   --connections N   bis zu N Dateien gleichzeitig senden, von 1 bis 8 (Standard: 2; lehnt
@@ -666,8 +695,23 @@ zuerst beendet, und eine abgeschnittene neue Datei wird wieder entfernt. Ein Ser
 kein Umbenennen erlaubt, bekommt Dateien an Ort und Stelle überschrieben, und die Ausgabe
 nennt sie.
 
+Ein Git-Repository bekommt einen Commit („Publish SEITE from Kestrova“) mit den Dateien,
+nur wenn sich etwas geändert hat, und ohne Zwang gepusht; ist der Zweig auf dem Host
+inzwischen weitergerückt, wird er geholt und der Commit darauf neu erstellt. --changed-only
+vergleicht die Dateien mit denen des Zweigs; --delete entfernt nie CNAME oder .nojekyll aus
+dem Ordner auf dem Server. Ein fehlgeschlagener Schritt oder Strg+C lässt den Zweig, wie er
+war. Kestrova hält eine Kopie des Zweigs in seinem Datenordner.
+
 Rückgabewert: 0, wenn jede Datei angekommen ist, 130 nach Abbruch mit Strg+C, sonst 2.
 </translation>
+    </message>
+    <message>
+        <source>--identity and --hostkey are for sftp:// servers and git repositories over SSH</source>
+        <translation>--identity und --hostkey gelten für sftp://-Server und Git-Repositorys über SSH</translation>
+    </message>
+    <message>
+        <source>--branch is for git repositories</source>
+        <translation>--branch gilt nur für Git-Repositorys</translation>
     </message>
 </context>
 <context>
@@ -1614,6 +1658,94 @@ Vertrauen Sie ihm nur, wenn Ihnen der Administrator des Servers genau diesen Fin
     <message>
         <source>The server does not list the folder %1 (%2): every file goes there, and which files are unchanged cannot be proven.</source>
         <translation>Der Server listet den Ordner %1 nicht auf (%2): Jede Datei wird dorthin gesendet, und welche Dateien unverändert sind, lässt sich nicht nachweisen.</translation>
+    </message>
+    <message>
+        <source>The git host refused the login to %1 (%2). Check the user name and the token in the password box, and that the token may write to the repository.</source>
+        <translation>Der Git-Host hat die Anmeldung bei %1 abgelehnt (%2). Prüfen Sie den Benutzernamen und das Token im Passwortfeld und ob das Token in das Repository schreiben darf.</translation>
+    </message>
+    <message>
+        <source>The git host refused the login to %1 with the key %2 (%3). Check that the key&apos;s public half (%2.pub) is added to your account or to the repository as a key that may write.</source>
+        <translation>Der Git-Host hat die Anmeldung bei %1 mit dem Schlüssel %2 abgelehnt (%3). Prüfen Sie, ob der öffentliche Teil des Schlüssels (%2.pub) Ihrem Konto oder dem Repository als Schlüssel mit Schreibrecht hinzugefügt ist.</translation>
+    </message>
+    <message>
+        <source>The repository %1 was not found, or this login may not see it (%2). Check the address in the server box.</source>
+        <translation>Das Repository %1 wurde nicht gefunden, oder diese Anmeldung darf es nicht sehen (%2). Prüfen Sie die Adresse im Feld „Server“.</translation>
+    </message>
+    <message>
+        <source>Git cannot be set up.</source>
+        <translation>Git lässt sich nicht einrichten.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a branch name git takes. Enter a name such as gh-pages.</source>
+        <translation>„%1“ ist kein Zweigname, den Git annimmt. Geben Sie einen Namen wie gh-pages ein.</translation>
+    </message>
+    <message>
+        <source>The copy of the branch cannot be made in %1: %2. Check that the data folder can be written.</source>
+        <translation>Die Kopie des Zweigs kann in %1 nicht angelegt werden: %2. Prüfen Sie, ob in den Datenordner geschrieben werden kann.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a repository address git can use: %2.</source>
+        <translation>„%1“ ist keine Repository-Adresse, die Git verwenden kann: %2.</translation>
+    </message>
+    <message>
+        <source>The branch %1 fetched from the host cannot be read: %2.</source>
+        <translation>Der vom Host geholte Zweig %1 kann nicht gelesen werden: %2.</translation>
+    </message>
+    <message>
+        <source>The branch has no folder %1.</source>
+        <translation>Der Zweig hat keinen Ordner %1.</translation>
+    </message>
+    <message>
+        <source>%1 is a file or a link on the branch, not a folder: nothing is written through it.</source>
+        <translation>%1 ist auf dem Zweig eine Datei oder ein Link, kein Ordner: Darüber wird nichts geschrieben.</translation>
+    </message>
+    <message>
+        <source>The branch has no file %1.</source>
+        <translation>Der Zweig hat keine Datei %1.</translation>
+    </message>
+    <message>
+        <source>%1 is a folder on the branch.</source>
+        <translation>%1 ist auf dem Zweig ein Ordner.</translation>
+    </message>
+    <message>
+        <source>The file %1 cannot be read: %2.</source>
+        <translation>Die Datei %1 kann nicht gelesen werden: %2.</translation>
+    </message>
+    <message>
+        <source>The file %1 changed while it was read. Upload it again.</source>
+        <translation>Die Datei %1 hat sich beim Lesen geändert. Laden Sie sie noch einmal hoch.</translation>
+    </message>
+    <message>
+        <source>The commit on the branch %1 cannot be made: %2.</source>
+        <translation>Der Commit auf dem Zweig %1 kann nicht erstellt werden: %2.</translation>
+    </message>
+    <message>
+        <source>The host refused the push to the branch %1: %2. The branch may be protected: allow pushes to it in the repository&apos;s settings, or choose another branch.</source>
+        <translation>Der Host hat den Push auf den Zweig %1 abgelehnt: %2. Der Zweig ist vielleicht geschützt: Erlauben Sie Pushes darauf in den Einstellungen des Repositorys, oder wählen Sie einen anderen Zweig.</translation>
+    </message>
+    <message>
+        <source>The branch was not fetched.</source>
+        <translation>Der Zweig wurde nicht geholt.</translation>
+    </message>
+    <message>
+        <source>The branch %1 moved on the host twice while this upload pushed to it, so nothing was published. Upload again.</source>
+        <translation>Der Zweig %1 hat sich auf dem Host zweimal geändert, während dieses Hochladen darauf pushte, deshalb wurde nichts veröffentlicht. Laden Sie noch einmal hoch.</translation>
+    </message>
+    <message>
+        <source>Nothing was published: a step above failed, and the branch takes the page whole or not at all. Correct what failed and upload again.</source>
+        <translation>Nichts wurde veröffentlicht: Ein Schritt oben ist fehlgeschlagen, und der Zweig nimmt die Seite ganz oder gar nicht auf. Beheben Sie den Fehler, und laden Sie noch einmal hoch.</translation>
+    </message>
+    <message>
+        <source>Error during the publish.</source>
+        <translation>Fehler beim Veröffentlichen.</translation>
+    </message>
+    <message>
+        <source>The branch could not be fetched from %1: %2. Check the address and the connection to the host, and try again.</source>
+        <translation>Der Zweig konnte nicht von %1 geholt werden: %2. Prüfen Sie die Adresse und die Verbindung zum Host, und versuchen Sie es noch einmal.</translation>
+    </message>
+    <message>
+        <source>The commit could not be pushed to %1: %2. Check the connection to the host, and try again.</source>
+        <translation>Der Commit konnte nicht zu %1 gepusht werden: %2. Prüfen Sie die Verbindung zum Host, und versuchen Sie es noch einmal.</translation>
     </message>
 </context>
 <context>

@@ -214,7 +214,7 @@ QString GitBranch::key(const QString& path) {
     return key;
 }
 
-FtpOutcome GitBranch::failure(int code, const QString& doing) const {
+FtpOutcome GitBranch::failure(int code, Talk talk) const {
     const QString detail = lastGitError();
     const QString address = m_settings.address;
     if (code == GIT_EAUTH || detail.contains(QLatin1String("authentication"), Qt::CaseInsensitive))
@@ -243,10 +243,15 @@ FtpOutcome GitBranch::failure(int code, const QString& doing) const {
                            "Check the address in the server box.")
                            .arg(address, detail));
     return {CURLE_SEND_ERROR,
-            QCoreApplication::translate(
-                "kestrova::Upload", "Git could not %1 %2: %3. Check the address and the connection "
-                                    "to the host, and try again.")
-                .arg(doing, address, detail)};
+            (talk == Talk::Fetch
+                 ? QCoreApplication::translate("kestrova::Upload",
+                                               "The branch could not be fetched from %1: %2. "
+                                               "Check the address and the connection to the "
+                                               "host, and try again.")
+                 : QCoreApplication::translate("kestrova::Upload",
+                                               "The commit could not be pushed to %1: %2. Check "
+                                               "the connection to the host, and try again."))
+                .arg(address, detail)};
 }
 
 FtpOutcome GitBranch::fetch(StopSwitch* stop) {
@@ -338,7 +343,7 @@ FtpOutcome GitBranch::fetchTip(StopSwitch* stop, QByteArray& tip) {
                                   : why};
         }
         if (code < 0)
-            return failure(code, QCoreApplication::translate("kestrova::Upload", "fetch from"));
+            return failure(code, Talk::Fetch);
         // What the host holds now: a branch it does not have yet is made by the first publish.
         tip.clear();
         const git_remote_head** heads = nullptr;
@@ -499,10 +504,10 @@ FtpOutcome GitBranch::store(const QString& localPath, const QString& path,
          above = above.section(u'/', 0, -2))
         if (m_files.contains(above))
             return refused(QCoreApplication::translate("kestrova::Upload",
-                                                       "/%1 is a file or a link on the branch, "
+                                                       "%1 is a file or a link on the branch, "
                                                        "not a folder: nothing is written "
                                                        "through it.")
-                               .arg(above));
+                               .arg(u'/' + above));
     git_odb* odb = nullptr;
     git_odb_stream* stream = nullptr;
     const qint64 size = source.size();
@@ -671,7 +676,7 @@ FtpOutcome GitBranch::push(const QByteArray& commit, StopSwitch* stop, bool& mov
     git_remote* made = nullptr;
     if (git_remote_create_anonymous(&made, m_repository,
                                     m_settings.address.trimmed().toUtf8().constData()) < 0)
-        return failure(-1, QCoreApplication::translate("kestrova::Upload", "push to"));
+        return failure(-1, Talk::Push);
     const RemotePtr remote(made);
     git_push_options options = GIT_PUSH_OPTIONS_INIT;
     options.callbacks = talk.callbacks();
@@ -687,7 +692,7 @@ FtpOutcome GitBranch::push(const QByteArray& commit, StopSwitch* stop, bool& mov
     if (code < 0 && talk.keyRefused)
         return {CURLE_PEER_FAILED_VERIFICATION, talk.hostKeys.refusalMessage()};
     if (code < 0)
-        return failure(code, QCoreApplication::translate("kestrova::Upload", "push to"));
+        return failure(code, Talk::Push);
     if (!talk.pushRefusal.isEmpty()) {
         // The host may refuse an update that is no longer a fast-forward itself.
         moved = talk.pushRefusal.contains(QLatin1String("fast-forward")) ||

@@ -107,7 +107,9 @@ private:
     FtpOutcome commitOnto(const QByteArray& parent, const Files& base, const QString& pageName,
                           QByteArray& commit, bool& changed);
     FtpOutcome push(const QByteArray& commit, StopSwitch* stop, bool& moved);
-    FtpOutcome failure(int code, const QString& doing) const;
+    enum class Talk { Fetch, Push };
+    // A failed talk with the host in plain words: a refused login, a missing repository.
+    FtpOutcome failure(int code, Talk talk) const;
     static QString key(const QString& path);
 
     Settings m_settings;

@@ -5,6 +5,7 @@
 #include "storage/formstate.h"
 #include "ui_frmuploadinfo.h"
 #include "upload/ftpreply.h"
+#include "upload/gitbranch.h"
 #include "upload/hostkeys.h"
 #include "upload/sftpconnection.h"
 #include "upload/sshkeyfile.h"
@@ -96,6 +97,12 @@ FrmUploadInfo::FrmUploadInfo(DataFolders folders, PasswordProtector protector, Q
     m_rememberedPassphrase->hide();
     // A passphrase belongs to the key it was typed for.
     connect(m_ui->txtKeyFile, &QLineEdit::textEdited, m_rememberedPassphrase, &QLineEdit::clear);
+    // The branch matters only for a git repository.
+    const auto showBranch = [this](const QString& address) {
+        m_ui->lblBranch->setVisible(IsGitAddress(address));
+        m_ui->txtBranch->setVisible(IsGitAddress(address));
+    };
+    connect(m_ui->txtServerName, &QLineEdit::textChanged, this, showBranch);
     m_worker = new UploadWorker(this);
     m_worker->askAboutHostKeys(true);
     connect(m_worker, &UploadWorker::hostKeyQuestion, this, &FrmUploadInfo::askAboutHostKey);
@@ -121,6 +128,7 @@ FrmUploadInfo::FrmUploadInfo(DataFolders folders, PasswordProtector protector, Q
     }
     // Ticked unless the user unticked it: a first start has no setting.
     m_ui->chkChangedOnly->setChecked(m_changedOnlyKept->text() != QLatin1String("0"));
+    showBranch(m_ui->txtServerName->text());
     // What could not be loaded (a password to enter again, say) waits in the status box.
     m_ui->txtStatus->setPlainText(loaded ? loaded->notice : loaded.error());
 
@@ -327,8 +335,12 @@ bool FrmUploadInfo::upload(Run run) {
     server.connections = connections;
     server.knownHostsFile = m_folders.dataFilePath(kKnownHostsFile);
     server.publishRecordFolder = m_folders.dataFilePath(kPublishRecordFolder);
-    if (SftpHostOf(server.address))
+    if (SftpHostOf(server.address) || GitSshPlaceOf(server.address))
         server.keyFile = expandedPath(m_ui->txtKeyFile->text());
+    if (IsGitAddress(server.address)) {
+        server.branch = m_ui->txtBranch->text().trimmed();
+        server.gitCopiesFolder = server.publishRecordFolder + QStringLiteral("/git");
+    }
     if (server.keyFile.isEmpty()) {
         startUpload(std::move(server), run);
         return true;
@@ -380,6 +392,7 @@ QString FrmUploadInfo::planInputs(const UploadServer& server, const QStringList&
                        QString::number(server.port),
                        server.user,
                        server.remoteFolder,
+                       server.branch,
                        m_ui->chkChangedOnly->isChecked() ? "changed only" : "all",
                        m_ui->chkDeleteGone->isChecked() ? "delete" : "keep"}
                .join(u'\n') +

@@ -3,6 +3,7 @@
 #include "tests/support/gitrepository.h"
 #include "tests/support/sshserver.h"
 #include "tests/support/testfiles.h"
+#include "tests/upload/clirun.h"
 #include "upload/hostkeys.h"
 #include "upload/uploadjob.h"
 
@@ -164,6 +165,28 @@ TEST_F(GitPublish, AMissingRepositoryOrABadBranchNameIsToldInPlainWords) {
     const QString badName = upload(server);
     EXPECT_TRUE(badName.contains("is not a branch name")) << badName.toStdString();
     EXPECT_EQ(repository.commitCount("main"), 0);
+}
+
+TEST_F(GitPublish, TheCommandLinePublishesOnTheBranchItIsGiven) {
+    const QStringList options{"upload",       "--server", repository.fileUrl(), "--branch", "pages",
+                              "--remote-dir", "docs",     "--changed-only"};
+    const test::CliRun dry =
+        test::RunCli(options + QStringList{"--dry-run", "--", local.file("site")}, std::nullopt);
+    ASSERT_EQ(dry.status, 0) << dry.err.toStdString();
+    EXPECT_TRUE(dry.out.contains("send img/shot.png")) << dry.out.toStdString();
+    EXPECT_EQ(repository.commitCount("pages"), 0);
+    const test::CliRun done =
+        test::RunCli(options + QStringList{"--", local.file("site")}, std::nullopt);
+    ASSERT_EQ(done.status, 0) << done.err.toStdString();
+    EXPECT_EQ(repository.files("pages"), (Files{{"docs/index.htm", "<p>page</p>"},
+                                                {"docs/img/shot.png", "picture"},
+                                                {"docs/css/style.css", "p{}"}}));
+
+    const test::CliRun ftp = test::RunCli({"upload", "--server", "ftp.example.com", "--user", "me",
+                                           "--branch", "pages", "--", local.file("site")},
+                                          QStringLiteral("secret"));
+    EXPECT_EQ(ftp.status, 2);
+    EXPECT_TRUE(ftp.err.contains("--branch is for git repositories")) << ftp.err.toStdString();
 }
 
 // Over SSH to the tests' own sshd: key login, the host key checked as for SFTP.

@@ -100,6 +100,35 @@ void GitTestRepository::pushFiles(const QString& branch,
     git({"-C", work, "push", "-q", path(), "HEAD:refs/heads/" + branch});
 }
 
+void GitTestRepository::pushTree(const QString& branch, const QString& folder) const {
+    const QTemporaryDir clone;
+    const QStringList work{"--git-dir", clone.filePath(QStringLiteral("git")), "--work-tree",
+                           folder};
+    git({"init", "-q", "--bare", clone.filePath(QStringLiteral("git"))});
+    const bool exists = commitCount(branch) > 0;
+    if (exists) {
+        git(work + QStringList{"fetch", "-q", path(), "refs/heads/" + branch});
+        git(work + QStringList{"reset", "-q", "--soft", "FETCH_HEAD"});
+    }
+    // The index starts empty, so it ends holding the folder and nothing else.
+    git(work + QStringList{"add", "-A", "."});
+    if (exists && QProcess::execute(QStringLiteral("git"),
+                                    work + QStringList{"diff", "--cached", "--quiet", "HEAD"}) == 0)
+        return;
+    git(work + QStringList{"commit", "-q", "-m", "The live site"});
+    git(work + QStringList{"push", "-q", path(), "HEAD:refs/heads/" + branch});
+}
+
+void GitTestRepository::exportTree(const QString& branch, const QString& folder) const {
+    QDir(folder).removeRecursively();
+    QDir().mkpath(folder);
+    if (commitCount(branch) == 0)
+        return;
+    QProcess::execute(QStringLiteral("sh"),
+                      {"-c", QStringLiteral("git -C \"$0\" archive \"$1\" | tar -x -C \"$2\""),
+                       path(), "refs/heads/" + branch, folder});
+}
+
 void GitTestRepository::refusePushes(const QString& reason) const {
     const QString hook = path() + QStringLiteral("/hooks/pre-receive");
     QFile file(hook);

@@ -30,6 +30,11 @@ public:
     // Commits `files` on top of the branch (making it when it is not there) from a clone, and
     // pushes the commit, as another user of the repository does.
     void pushFiles(const QString& branch, const QMap<QString, QByteArray>& files) const;
+    // Makes the branch hold exactly what `folder` holds (links as links), with a commit of its
+    // own when that changes anything; and writes what the branch holds into `folder`, emptied
+    // first. A site on a git host is then checked like one on a server of files.
+    void pushTree(const QString& branch, const QString& folder) const;
+    void exportTree(const QString& branch, const QString& folder) const;
     // The host refuses every push with this reason (a hook, as a protected branch).
     void refusePushes(const QString& reason) const;
 
