@@ -1,6 +1,7 @@
 #include "bench/ftpbenchsupport.h"
 
 #include "tests/support/ftpserver.h"
+#include "tests/support/sshserver.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -50,6 +51,30 @@ QString Fault(const Outcome& outcome, const QString& local, const QString& remot
             Contents(local + u'/' + entry) != Contents(remote + u'/' + entry))
             return QStringLiteral("the server's copy of %1 differs").arg(entry);
     return {};
+}
+
+QString MakeSmallFiles(const QString& name) {
+    const QString root = LocalRoot().filePath(name);
+    QDir().mkpath(root);
+    WriteRandomFile(root + QStringLiteral("/index.htm"), 8192);
+    for (int folder = 0; folder < 10; ++folder) {
+        const QString dir = root + QStringLiteral("/folder%1").arg(folder);
+        QDir().mkpath(dir);
+        for (int i = 0; i < 100; ++i)
+            WriteRandomFile(dir + QStringLiteral("/file%1.htm").arg(i, 3, 10, QLatin1Char('0')),
+                            8192);
+    }
+    return root;
+}
+
+QString SshKey() {
+    static const QString key = test::MakeKeyPair(LocalRoot().path(), QStringLiteral("bench_key"));
+    return key;
+}
+
+test::SshTestServer& SshServer() {
+    static test::SshTestServer server({SshKey() + QStringLiteral(".pub")});
+    return server;
 }
 
 QTemporaryDir& LocalRoot() {

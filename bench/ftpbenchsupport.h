@@ -10,6 +10,10 @@
 #include <string>
 #include <vector>
 
+namespace kestrova::test {
+class SshTestServer;
+}
+
 // What the upload benchmarks share.
 namespace kestrova::bench {
 
@@ -24,6 +28,14 @@ void InitializeTakingTurns(int argc, char** argv, int repetitions);
 
 // A file of random bytes, so that no file on the server can pass for another.
 void WriteRandomFile(const QString& path, qsizetype size);
+
+// 1,001 files of 8 KiB in LocalRoot()'s folder `name`: one in the top folder, 100 in each of 10
+// folders. Its path.
+QString MakeSmallFiles(const QString& name);
+
+// A key pair of the run, and a real sshd on 127.0.0.1 that lets it log in, each made on first use.
+QString SshKey();
+test::SshTestServer& SshServer();
 
 // What one upload printed and how it ended.
 struct Outcome {

@@ -78,8 +78,10 @@ std::optional<GitSshPlace> GitSshPlaceOf(const QString& address) {
             return std::nullopt;
         return GitSshPlace{url.host(), url.port(22), url.userName()};
     }
-    // scp-like: [user@]host:path, where the host holds no "/" (that would be a local path).
-    static const QRegularExpression scpLike(QStringLiteral("^(?:([^@/:]+)@)?([^@/:]+):(?!//)"));
+    // scp-like: [user@]host:path, where the host holds no "/" (that would be a local path) and
+    // the path is more than a number ("host:2121" is a server and its port).
+    static const QRegularExpression scpLike(
+        QStringLiteral("^(?:([^@/:]+)@)?([^@/:]+):(?!//)(?!\\d*/?$)"));
     const QRegularExpressionMatch match = scpLike.match(typed);
     if (!match.hasMatch())
         return std::nullopt;
