@@ -1747,6 +1747,10 @@ Vertrauen Sie ihm nur, wenn Ihnen der Administrator des Servers genau diesen Fin
         <source>The commit could not be pushed to %1: %2. Check the connection to the host, and try again.</source>
         <translation>Der Commit konnte nicht zu %1 gepusht werden: %2. Prüfen Sie die Verbindung zum Host, und versuchen Sie es noch einmal.</translation>
     </message>
+    <message>
+        <source>The certificate of %1 could not be verified (%2), so nothing was sent. If the host uses a certificate authority of its own, give it in the Trusted CA File box (kestrova-cli: --cacert).</source>
+        <translation>Das Zertifikat von %1 konnte nicht geprüft werden (%2), deshalb wurde nichts gesendet. Verwendet der Host eine eigene Zertifizierungsstelle, geben Sie sie im Feld „Vertrauenswürdige Zertifizierungsstelle“ an (kestrova-cli: --cacert).</translation>
+    </message>
 </context>
 <context>
     <name>kestrova::frmLoadFile</name>

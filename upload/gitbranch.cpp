@@ -6,6 +6,8 @@
 
 #include <curl/curl.h>
 #include <git2.h>
+#include <openssl/x509.h>
+#include <openssl/x509_vfy.h>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -66,6 +68,28 @@ struct OneRefspec {
     char* pointer;
     git_strarray array;
 };
+
+// Whether the web server's certificate (DER) was issued for `host` by the authority in the PEM
+// file `authorityFile`, directly.
+bool issuedBy(const QByteArray& der, const QString& authorityFile, const QByteArray& host) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(der.constData());
+    const std::unique_ptr<X509, decltype(&X509_free)> leaf(d2i_X509(nullptr, &bytes, der.size()),
+                                                           &X509_free);
+    const std::unique_ptr<X509_STORE, decltype(&X509_STORE_free)> store(X509_STORE_new(),
+                                                                        &X509_STORE_free);
+    const std::unique_ptr<X509_STORE_CTX, decltype(&X509_STORE_CTX_free)> check(
+        X509_STORE_CTX_new(), &X509_STORE_CTX_free);
+    if (!leaf || !store || !check ||
+        X509_STORE_load_file(store.get(), QFile::encodeName(authorityFile).constData()) != 1 ||
+        X509_STORE_CTX_init(check.get(), store.get(), leaf.get(), nullptr) != 1)
+        return false;
+    X509_VERIFY_PARAM* wanted = X509_STORE_CTX_get0_param(check.get());
+    // An address is checked as one, a name as a name.
+    if (X509_VERIFY_PARAM_set1_ip_asc(wanted, host.constData()) != 1 &&
+        X509_VERIFY_PARAM_set1_host(wanted, host.constData(), size_t(host.size())) != 1)
+        return false;
+    return X509_verify_cert(check.get()) == 1;
+}
 
 } // namespace
 
@@ -182,9 +206,17 @@ struct GitBranch::Remote {
     }
 
     // An SSH server's key is checked as for SFTP; a web server's certificate by libgit2 against
-    // the system's authorities.
-    static int certificateCheck(git_cert* cert, int, const char*, void* self) {
+    // the system's authorities, or else against the extra authority the user trusts.
+    static int certificateCheck(git_cert* cert, int valid, const char* host, void* self) {
         auto& remote = *static_cast<Remote*>(self);
+        const QString& authority = remote.branch.m_settings.certificateAuthorityFile;
+        if (cert->cert_type == GIT_CERT_X509 && !valid && !authority.isEmpty()) {
+            const auto* x509 = reinterpret_cast<const git_cert_x509*>(cert);
+            return issuedBy(QByteArray(static_cast<const char*>(x509->data), qsizetype(x509->len)),
+                            authority, host)
+                       ? 0
+                       : GIT_ECERTIFICATE;
+        }
         if (cert->cert_type != GIT_CERT_HOSTKEY_LIBSSH2)
             return GIT_PASSTHROUGH;
         const auto* key = reinterpret_cast<const git_cert_hostkey*>(cert);
@@ -234,6 +266,14 @@ FtpOutcome GitBranch::failure(int code, Talk talk) const {
                           "the key's public half (%2.pub) is added to your account or to the "
                           "repository as a key that may write.")
                           .arg(address, m_settings.keyFile, detail)};
+    if (code == GIT_ECERTIFICATE)
+        return {CURLE_PEER_FAILED_VERIFICATION,
+                QCoreApplication::translate(
+                    "kestrova::Upload",
+                    "The certificate of %1 could not be verified (%2), so nothing was sent. If the "
+                    "host uses a certificate authority of its own, give it in the Trusted CA File "
+                    "box (kestrova-cli: --cacert).")
+                    .arg(address, detail)};
     if (detail.contains(QLatin1String("not found"), Qt::CaseInsensitive) ||
         detail.contains(QLatin1String("not appear to be a git repository")) ||
         detail.contains(QLatin1String("could not find repository")) ||

@@ -54,6 +54,8 @@ public:
         QString pinnedFingerprint; // "SHA256:...": the server's key must have it
         QString userKnownHosts;
         QString ownKnownHosts;
+        // HTTPS: a PEM file of an authority to trust besides the system's.
+        QString certificateAuthorityFile;
         // Asked, with no connection open, whether to trust an SSH key not known yet.
         std::function<bool(const HostKey& key)> trust;
     };

@@ -114,6 +114,7 @@ ConnectionMaker gitConnectionsTo(const UploadServer& server,
                                                   .toHex()
                                                   .left(32));
     takeLogin(settings, server, std::move(trust));
+    settings.certificateAuthorityFile = server.certificateAuthorityFile;
     auto branch = std::make_shared<GitBranch>(std::move(settings));
     return [branch](bool) -> std::unique_ptr<RemoteConnection> {
         return std::make_unique<GitConnection>(branch);

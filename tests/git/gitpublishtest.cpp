@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace kestrova {
 namespace {
@@ -187,6 +188,39 @@ TEST_F(GitPublish, TheCommandLinePublishesOnTheBranchItIsGiven) {
                                           QStringLiteral("secret"));
     EXPECT_EQ(ftp.status, 2);
     EXPECT_TRUE(ftp.err.contains("--branch is for git repositories")) << ftp.err.toStdString();
+}
+
+// Over HTTPS: a token in the password box, the host's certificate issued by the tests' authority.
+TEST_F(GitPublish, PublishesOverHttpsWithATokenAndRefusesAWrongOneOrAnUntrustedCertificate) {
+    const test::GitHttpsServer https(QFileInfo(repository.path()).absolutePath(), "me",
+                                     "s3cret-token");
+    ASSERT_TRUE(https.isRunning());
+    UploadServer server = settings();
+    server.address = https.url("site.git");
+    server.user = QStringLiteral("me");
+    server.password = QStringLiteral("s3cret-token");
+    server.certificateAuthorityFile = https.certificateAuthorityFile();
+    const struct {
+        const char* name;
+        std::function<void(UploadServer&)> change;
+        const char* told;
+    } refusals[] = {
+        {"a wrong token", [](UploadServer& server) { server.password = "wrong"; },
+         "refused the login"},
+        {"a certificate no trusted authority issued",
+         [](UploadServer& server) { server.certificateAuthorityFile.clear(); },
+         "could not be verified"},
+    };
+    for (const auto& refusal : refusals) {
+        SCOPED_TRACE(refusal.name);
+        UploadServer changed = server;
+        refusal.change(changed);
+        const QString error = upload(changed);
+        EXPECT_TRUE(error.contains(refusal.told)) << error.toStdString();
+        EXPECT_EQ(repository.commitCount(kBranch), 0);
+    }
+    ASSERT_EQ(upload(server), QString()) << errors.join('\n').toStdString();
+    EXPECT_EQ(repository.files(kBranch), site);
 }
 
 // Over SSH to the tests' own sshd: key login, the host key checked as for SFTP.

@@ -1,5 +1,7 @@
 #include "tests/support/gitrepository.h"
 
+#include "tests/support/scriptserver.h"
+
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
@@ -137,6 +139,26 @@ void GitTestRepository::refusePushes(const QString& reason) const {
     file.write(QStringLiteral("#!/bin/sh\necho '%1' >&2\nexit 1\n").arg(reason).toUtf8());
     file.close();
     file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+GitHttpsServer::GitHttpsServer(const QString& root, const QString& user, const QString& token)
+    : m_server(std::make_unique<ScriptServer>(QStringLiteral("githttpserver.py"),
+                                              QStringList{"--root", root, "--user", user, "--token",
+                                                          token, "--certificates",
+                                                          m_certificates.path()})) {}
+
+GitHttpsServer::~GitHttpsServer() = default;
+
+bool GitHttpsServer::isRunning() const {
+    return m_server->isRunning();
+}
+
+QString GitHttpsServer::url(const QString& repositoryName) const {
+    return QStringLiteral("https://127.0.0.1:%1/%2").arg(m_server->port()).arg(repositoryName);
+}
+
+QString GitHttpsServer::certificateAuthorityFile() const {
+    return m_server->certificateAuthorityFile();
 }
 
 } // namespace kestrova::test

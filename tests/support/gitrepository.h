@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <QByteArray>
 #include <QMap>
 #include <QString>
@@ -7,6 +8,8 @@
 #include <QTemporaryDir>
 
 namespace kestrova::test {
+
+class ScriptServer;
 
 // A bare git repository in a folder of its own, served over file:// or by the tests' sshd, and
 // read and changed with the git command itself, as another clone of the host's would.
@@ -43,6 +46,25 @@ public:
 
 private:
     QTemporaryDir m_folder;
+};
+
+// Git's smart HTTP over TLS (githttpserver.py) for the bare repositories in `root`, each at
+// https://127.0.0.1:PORT/NAME.git, asking every request for `user` with `token` as its password.
+class GitHttpsServer final {
+public:
+    GitHttpsServer(const QString& root, const QString& user, const QString& token);
+    ~GitHttpsServer();
+    GitHttpsServer(const GitHttpsServer&) = delete;
+    GitHttpsServer& operator=(const GitHttpsServer&) = delete;
+
+    bool isRunning() const;
+    QString url(const QString& repositoryName) const;
+    // The authority that signed the server's certificate, a PEM file.
+    QString certificateAuthorityFile() const;
+
+private:
+    QTemporaryDir m_certificates;
+    std::unique_ptr<ScriptServer> m_server;
 };
 
 } // namespace kestrova::test
