@@ -1751,6 +1751,10 @@ Vertrauen Sie ihm nur, wenn Ihnen der Administrator des Servers genau diesen Fin
         <source>The certificate of %1 could not be verified (%2), so nothing was sent. If the host uses a certificate authority of its own, give it in the Trusted CA File box (kestrova-cli: --cacert).</source>
         <translation>Das Zertifikat von %1 konnte nicht geprüft werden (%2), deshalb wurde nichts gesendet. Verwendet der Host eine eigene Zertifizierungsstelle, geben Sie sie im Feld „Vertrauenswürdige Zertifizierungsstelle“ an (kestrova-cli: --cacert).</translation>
     </message>
+    <message>
+        <source>The token is never sent over http://, where anyone on the way could read it. Enter the repository&apos;s https:// address.</source>
+        <translation>Das Token wird nie über http:// gesendet, wo jeder auf dem Weg es lesen könnte. Geben Sie die https://-Adresse des Repositorys ein.</translation>
+    </message>
 </context>
 <context>
     <name>kestrova::frmLoadFile</name>

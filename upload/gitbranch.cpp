@@ -303,6 +303,14 @@ FtpOutcome GitBranch::fetch(StopSwitch* stop) {
     if (!gitReady())
         return {FtpOutcome::kLocalFailure,
                 QCoreApplication::translate("kestrova::Upload", "Git cannot be set up."), true};
+    if (m_settings.address.trimmed().startsWith(QLatin1String("http://"), Qt::CaseInsensitive) &&
+        !m_settings.password.isEmpty())
+        return {FtpOutcome::kLocalFailure,
+                QCoreApplication::translate("kestrova::Upload",
+                                            "The token is never sent over http://, where anyone "
+                                            "on the way could read it. Enter the repository's "
+                                            "https:// address."),
+                true};
     // The branch's name goes into the refspecs: only a name git takes for a branch.
     int valid = 0;
     if (git_reference_name_is_valid(&valid,

@@ -156,11 +156,15 @@ TEST_F(GitPublish, DryRunsFailedStepsAndRefusedPushesLeaveTheBranchAsItWas) {
     EXPECT_EQ(repository.files(kBranch), live);
 }
 
-TEST_F(GitPublish, AMissingRepositoryOrABadBranchNameIsToldInPlainWords) {
+TEST_F(GitPublish, AMissingRepositoryABadBranchNameOrATokenInTheClearIsRefused) {
     UploadServer server = settings();
     server.address = repository.fileUrl() + QStringLiteral("-missing");
     const QString missing = upload(server);
     EXPECT_TRUE(missing.contains("was not found")) << missing.toStdString();
+    server.address = QStringLiteral("http://127.0.0.1:9/site.git");
+    server.password = QStringLiteral("s3cret-token");
+    const QString plainHttp = upload(server);
+    EXPECT_TRUE(plainHttp.contains("never sent over http://")) << plainHttp.toStdString();
     server = settings();
     server.branch = QStringLiteral("gh-pages:refs/heads/main");
     const QString badName = upload(server);
