@@ -180,9 +180,15 @@ TEST_F(GitPublish, TheCommandLinePublishesOnTheBranchItIsGiven) {
     ASSERT_EQ(dry.status, 0) << dry.err.toStdString();
     EXPECT_TRUE(dry.out.contains("send img/shot.png")) << dry.out.toStdString();
     EXPECT_EQ(repository.commitCount("pages"), 0);
+    // The commit's author is the one git is set up with on this computer.
+    TestFolder home;
+    home.write(".gitconfig", "[user]\n\tname = Vendor Name\n\temail = sales@example.com\n");
+    QProcessEnvironment environment;
+    environment.insert("HOME", home.path());
     const test::CliRun done =
-        test::RunCli(options + QStringList{"--", local.file("site")}, std::nullopt);
+        test::RunCli(options + QStringList{"--", local.file("site")}, std::nullopt, environment);
     ASSERT_EQ(done.status, 0) << done.err.toStdString();
+    EXPECT_EQ(repository.lastAuthor("pages"), "Vendor Name <sales@example.com>");
     EXPECT_EQ(repository.files("pages"), (Files{{"docs/index.htm", "<p>page</p>"},
                                                 {"docs/img/shot.png", "picture"},
                                                 {"docs/css/style.css", "p{}"}}));
