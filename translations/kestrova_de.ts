@@ -1755,6 +1755,10 @@ Vertrauen Sie ihm nur, wenn Ihnen der Administrator des Servers genau diesen Fin
         <source>The token is never sent over http://, where anyone on the way could read it. Enter the repository&apos;s https:// address.</source>
         <translation>Das Token wird nie über http:// gesendet, wo jeder auf dem Weg es lesen könnte. Geben Sie die https://-Adresse des Repositorys ein.</translation>
     </message>
+    <message>
+        <source>The copy of the branch in %1 cannot be updated: %2. It is made anew: upload again.</source>
+        <translation>Die Kopie des Zweigs in %1 kann nicht aktualisiert werden: %2. Sie wird neu angelegt: Laden Sie noch einmal hoch.</translation>
+    </message>
 </context>
 <context>
     <name>kestrova::frmLoadFile</name>

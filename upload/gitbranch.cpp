@@ -33,6 +33,15 @@ QString lastGitError() {
     return error && error->message ? QString::fromUtf8(error->message).trimmed() : QString();
 }
 
+// Whether the last failure was this computer's, in the copy of the branch, not the host's or the
+// network's.
+bool failedHere() {
+    const git_error* error = git_error_last();
+    return error && (error->klass == GIT_ERROR_OS || error->klass == GIT_ERROR_FILESYSTEM ||
+                     error->klass == GIT_ERROR_REFERENCE || error->klass == GIT_ERROR_ODB ||
+                     error->klass == GIT_ERROR_INDEXER || error->klass == GIT_ERROR_REPOSITORY);
+}
+
 FtpOutcome stoppedOutcome() {
     return {FtpOutcome::kStopped, QStringLiteral("Stopped.")};
 }
@@ -234,9 +243,11 @@ struct GitBranch::Remote {
 GitBranch::GitBranch(Settings settings) : m_settings(std::move(settings)) {}
 
 GitBranch::~GitBranch() {
-    // Before its folder goes, when the folder is the upload's own.
+    // Before its folder goes, when the folder is the upload's own or the copy is to be made anew.
     if (m_repository)
         git_repository_free(m_repository);
+    if (m_discardCopy)
+        QDir(m_settings.folder).removeRecursively();
 }
 
 QString GitBranch::key(const QString& path) {
@@ -296,6 +307,26 @@ FtpOutcome GitBranch::failure(int code, Talk talk) const {
                 .arg(address, detail)};
 }
 
+FtpOutcome GitBranch::openCopy(bool anew) {
+    if (m_repository)
+        git_repository_free(m_repository);
+    m_repository = nullptr;
+    m_copyFailed = false;
+    const QByteArray folder = QFile::encodeName(m_settings.folder);
+    if (!anew && git_repository_open_bare(&m_repository, folder.constData()) == 0)
+        return {};
+    QDir(m_settings.folder).removeRecursively();
+    if (!QDir().mkpath(m_settings.folder) ||
+        git_repository_init(&m_repository, folder.constData(), 1) < 0)
+        return {FtpOutcome::kLocalFailure,
+                QCoreApplication::translate("kestrova::Upload",
+                                            "The copy of the branch cannot be made in %1: %2. "
+                                            "Check that the data folder can be written.")
+                    .arg(QDir::toNativeSeparators(m_settings.folder), lastGitError()),
+                true};
+    return {};
+}
+
 FtpOutcome GitBranch::fetch(StopSwitch* stop) {
     std::lock_guard lock(m_lock);
     if (m_fetched)
@@ -326,20 +357,16 @@ FtpOutcome GitBranch::fetch(StopSwitch* stop) {
         m_ownFolder = std::make_unique<QTemporaryDir>();
         m_settings.folder = m_ownFolder->path();
     }
-    // The copy is only ever a cache of the host's branch: one that cannot be opened is made anew.
-    const QByteArray folder = QFile::encodeName(m_settings.folder);
-    if (git_repository_open_bare(&m_repository, folder.constData()) < 0) {
-        QDir(m_settings.folder).removeRecursively();
-        if (!QDir().mkpath(m_settings.folder) ||
-            git_repository_init(&m_repository, folder.constData(), 1) < 0)
-            return {FtpOutcome::kLocalFailure,
-                    QCoreApplication::translate("kestrova::Upload",
-                                                "The copy of the branch cannot be made in %1: %2. "
-                                                "Check that the data folder can be written.")
-                        .arg(QDir::toNativeSeparators(m_settings.folder), lastGitError()),
-                    true};
+    FtpOutcome outcome = openCopy(false);
+    if (outcome.succeeded())
+        outcome = fetchTip(stop, m_tip);
+    // The copy is only ever a cache of the host's branch: one that cannot take the fetch (a lock
+    // left by a program that was killed, say) is made anew.
+    if (!outcome.succeeded() && !outcome.stopped() && m_copyFailed) {
+        outcome = openCopy(true);
+        if (outcome.succeeded())
+            outcome = fetchTip(stop, m_tip);
     }
-    FtpOutcome outcome = fetchTip(stop, m_tip);
     if (outcome.succeeded())
         outcome = readTree(m_tip, m_base);
     if (outcome.succeeded())
@@ -392,8 +419,10 @@ FtpOutcome GitBranch::fetchTip(StopSwitch* stop, QByteArray& tip) {
                                         .arg(lastGitError())
                                   : why};
         }
-        if (code < 0)
+        if (code < 0) {
+            m_copyFailed = failedHere();
             return failure(code, Talk::Fetch);
+        }
         // What the host holds now: a branch it does not have yet is made by the first publish.
         tip.clear();
         const git_remote_head** heads = nullptr;
@@ -719,8 +748,16 @@ FtpOutcome GitBranch::push(const QByteArray& commit, StopSwitch* stop, bool& mov
     const QByteArray branchRef = "refs/heads/" + m_settings.branch.toUtf8();
     const git_oid id = oidOf(commit);
     git_reference* local = nullptr;
-    if (git_reference_create(&local, m_repository, branchRef.constData(), &id, 1, nullptr) < 0)
-        return {FtpOutcome::kLocalFailure, lastGitError(), true};
+    if (git_reference_create(&local, m_repository, branchRef.constData(), &id, 1, nullptr) < 0) {
+        // Made anew by the next upload.
+        m_discardCopy = true;
+        return {FtpOutcome::kLocalFailure,
+                QCoreApplication::translate("kestrova::Upload",
+                                            "The copy of the branch in %1 cannot be updated: %2. "
+                                            "It is made anew: upload again.")
+                    .arg(QDir::toNativeSeparators(m_settings.folder), lastGitError()),
+                true};
+    }
     git_reference_free(local);
     Remote talk(*this, stop);
     git_remote* made = nullptr;

@@ -104,6 +104,8 @@ private:
     using Files = std::map<QString, Entry>; // path below the root, without a leading "/"
 
     struct Remote;
+    // Opens the copy, or makes it `anew` (or when it cannot be opened).
+    FtpOutcome openCopy(bool anew);
     FtpOutcome fetchTip(StopSwitch* stop, QByteArray& tip);
     FtpOutcome readTree(const QByteArray& commitId, Files& files) const;
     FtpOutcome commitOnto(const QByteArray& parent, const Files& base, const QString& pageName,
@@ -123,6 +125,8 @@ private:
     Files m_base;                    // the branch as fetched
     Files m_files;                   // the branch as the next commit will hold it
     std::set<QString> m_madeFolders; // empty folders made since the fetch
+    bool m_copyFailed = false;       // the last fetch failed in the copy itself
+    bool m_discardCopy = false;      // the copy cannot be updated: removed at the end
 };
 
 } // namespace kestrova

@@ -98,6 +98,20 @@ TEST_F(GitPublish, OneChangeMakesOneCommitOfThatFileAlone) {
     EXPECT_EQ(repository.files(kBranch).value("img/shot.png"), "another picture");
 }
 
+// An upload killed while git wrote a reference leaves the reference locked in the copy.
+TEST_F(GitPublish, ACopyLeftLockedByAKilledUploadIsMadeAnew) {
+    ASSERT_EQ(upload(settings()), QString());
+    const QString copies = data.file("published/git");
+    const QStringList made = QDir(copies).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    ASSERT_EQ(made.size(), 1);
+    for (const char* ref : {"refs/remotes/origin/gh-pages.lock", "refs/heads/gh-pages.lock"})
+        data.write("published/git/" + made[0] + '/' + ref, "locked");
+    local.write("site/index.htm", "<p>changed</p>");
+    ASSERT_EQ(upload(settings()), QString()) << errors.join('\n').toStdString();
+    EXPECT_EQ(repository.files(kBranch).value("index.htm"), "<p>changed</p>");
+    EXPECT_EQ(repository.commitCount(kBranch), 2);
+}
+
 // The domain and the no-Jekyll mark stay, whatever --delete removes; files outside the remote
 // folder are never touched.
 TEST_F(GitPublish, DeleteRemovesFilesGoneButKeepsWhatTheHostNeeds) {
