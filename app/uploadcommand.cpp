@@ -6,6 +6,7 @@
 #include "generation/dependencylist.h"
 #include "generation/pagecheck.h"
 #include "storage/datafolders.h"
+#include "storage/keyring.h"
 #include "upload/ftpreply.h"
 #include "upload/gitbranch.h"
 #include "upload/sftpconnection.h"
@@ -81,10 +82,12 @@ Options:
   --strict          send nothing when the check of a page in the queue finds an error
   -h, --help        show this help
 
-The password is taken from the environment variable KESTROVA_FTP_PASSWORD, or asked
-for on the terminal without showing it. It is never taken from an argument, where
-other users of the computer could see it. With --identity no password is asked; a
-key locked with a passphrase takes it from KESTROVA_KEY_PASSPHRASE or the terminal.
+The password is taken from the environment variable KESTROVA_FTP_PASSWORD, else from
+the desktop's keyring, where the upload window keeps it for this server, user and
+port, else asked for on the terminal without showing it. It is never taken from an
+argument, where other users of the computer could see it. With --identity no password
+is asked; a key locked with a passphrase takes it from KESTROVA_KEY_PASSPHRASE, the
+keyring (a passphrase the upload window remembers for that key file) or the terminal.
 
 SFTP never asks whether to trust a server: a server whose key is neither known nor
 the one given with --hostkey is refused before the password or any file is sent,
@@ -117,11 +120,31 @@ Exit status: 0 when every file arrived, 130 when stopped by Ctrl+C, 2 otherwise.
 const QString kPasswordVariable = QStringLiteral("KESTROVA_FTP_PASSWORD");
 const QString kPassphraseVariable = QStringLiteral("KESTROVA_KEY_PASSPHRASE");
 
-// The secret from the environment variable, or asked for on the terminal; nothing when neither
-// has it.
-std::optional<QString> secretFrom(const QString& variable, const QString& prompt) {
+// The secret the desktop's keyring holds under `key`, waited for as an upload is; nothing when
+// the keyring has none or cannot be reached.
+std::optional<QString> secretInKeyring(const QString& key) {
+    std::optional<QString> secret;
+    bool answered = false;
+    QObject context;
+    Keyring::read(key, &context, [&](const Keyring::Answer& answer) {
+        if (answer.outcome == Keyring::Outcome::Done)
+            secret = answer.secret;
+        answered = true;
+        QCoreApplication::exit(kSuccess);
+    });
+    if (!answered) // a keyring that is not there may say so at once
+        QCoreApplication::exec();
+    return secret;
+}
+
+// The secret from the environment variable, the desktop's keyring (where the upload window keeps
+// it under `keyringKey`) or the terminal, in that order; nothing when none has it.
+std::optional<QString> secretFrom(const QString& variable, const QString& keyringKey,
+                                  const QString& prompt) {
     if (qEnvironmentVariableIsSet(qPrintable(variable)))
         return qEnvironmentVariable(qPrintable(variable));
+    if (std::optional<QString> kept = secretInKeyring(keyringKey))
+        return kept;
     return askPasswordOnTerminal(prompt);
 }
 
@@ -359,9 +382,10 @@ int runUpload(const QStringList& arguments, QTextStream& out, QTextStream& err) 
     keepSecretsOutOfCoreDumps();
     UploadServer target;
     if (key->locked) {
-        const std::optional<QString> passphrase = secretFrom(
-            kPassphraseVariable, QCoreApplication::translate("kestrova-cli", "Passphrase for %1: ")
-                                     .arg(QDir::toNativeSeparators(keyFile)));
+        const std::optional<QString> passphrase =
+            secretFrom(kPassphraseVariable, KeyFileSecretKey(keyFile),
+                       QCoreApplication::translate("kestrova-cli", "Passphrase for %1: ")
+                           .arg(QDir::toNativeSeparators(keyFile)));
         if (!passphrase)
             return failure(
                 err, QCoreApplication::translate("kestrova-cli",
@@ -374,6 +398,7 @@ int runUpload(const QStringList& arguments, QTextStream& out, QTextStream& err) 
                !parser.value(server).trimmed().startsWith(QLatin1String("file://"))) {
         const std::optional<QString> password =
             secretFrom(kPasswordVariable,
+                       ServerSecretKey(parser.value(server), *portNumber, parser.value(user)),
                        QCoreApplication::translate("kestrova-cli", "Password for %1 on %2: ")
                            .arg(parser.value(user), parser.value(server)));
         if (!password)

@@ -33,6 +33,7 @@ struct PageFacts {
     QStringList fragmentLinks;
     QStringList picturesWithoutAlt;
     std::optional<QString> title;
+    QString language; // the lang of <html>, trimmed
     bool hasDescription = false;
     std::optional<QString> ogImage;
     QStringList inlineCss; // style elements and attributes

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "generation/pagewords.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
@@ -21,10 +23,17 @@ struct SalesPageProject;
 // <VELLORAN_DATA_IMAGEURL> in the picture block is the picture's full address. Without one the
 // site block is emptied and <VELLORAN_DATA_IMAGEURL> is the picture's file name, as
 // <VELLORAN_DATA_IMAGE_SOURCE> is.
+//
+// The page speaks the project's language: <VELLORAN_DATA_LANG> is its code (English for a
+// project that names none), each <VELLORAN_WORD_KEY> is the word of that key in the language's
+// words table (PageWords), and the prices are written as the language writes them. A project that
+// names no language keeps its prices as typed, so its page is what it always was. FillTemplate
+// takes the words tables from the template's folder.
 QByteArray FillTemplate(const QString& templatePath, const SalesPageProject& project,
                         const QString& pageFileName, bool* tooLarge = nullptr);
 QByteArray FillTemplateText(QByteArray page, const SalesPageProject& project,
-                            const QString& pageFileName = QString(), bool* tooLarge = nullptr);
+                            const QString& pageFileName = QString(), bool* tooLarge = nullptr,
+                            const PageWords& words = PageWords());
 
 // Far above any real sales page, far below what would exhaust the memory.
 constexpr qsizetype kPageSizeLimit = 64 * 1024 * 1024;

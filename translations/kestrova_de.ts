@@ -581,10 +581,12 @@ Options:
   --strict          send nothing when the check of a page in the queue finds an error
   -h, --help        show this help
 
-The password is taken from the environment variable KESTROVA_FTP_PASSWORD, or asked
-for on the terminal without showing it. It is never taken from an argument, where
-other users of the computer could see it. With --identity no password is asked; a
-key locked with a passphrase takes it from KESTROVA_KEY_PASSPHRASE or the terminal.
+The password is taken from the environment variable KESTROVA_FTP_PASSWORD, else from
+the desktop&apos;s keyring, where the upload window keeps it for this server, user and
+port, else asked for on the terminal without showing it. It is never taken from an
+argument, where other users of the computer could see it. With --identity no password
+is asked; a key locked with a passphrase takes it from KESTROVA_KEY_PASSPHRASE, the
+keyring (a passphrase the upload window remembers for that key file) or the terminal.
 
 SFTP never asks whether to trust a server: a server whose key is neither known nor
 the one given with --hostkey is refused before the password or any file is sent,
@@ -671,10 +673,13 @@ Optionen:
                     Fehler findet
   -h, --help        diese Hilfe anzeigen
 
-Das Passwort wird aus der Umgebungsvariablen KESTROVA_FTP_PASSWORD gelesen oder im Terminal
-verdeckt abgefragt. Es wird nie aus einem Argument gelesen, wo andere Benutzer des Computers
-es sehen könnten. Mit --identity wird kein Passwort abgefragt; ein mit einer Passphrase
-geschützter Schlüssel liest sie aus KESTROVA_KEY_PASSPHRASE oder fragt im Terminal.
+Das Passwort wird aus der Umgebungsvariablen KESTROVA_FTP_PASSWORD gelesen, sonst aus dem
+Schlüsselbund der Arbeitsumgebung, wo das Fenster zum Hochladen es für diesen Server, Benutzer
+und Port aufbewahrt, sonst im Terminal verdeckt abgefragt. Es wird nie aus einem Argument
+gelesen, wo andere Benutzer des Computers es sehen könnten. Mit --identity wird kein Passwort
+abgefragt; ein mit einer Passphrase geschützter Schlüssel liest sie aus KESTROVA_KEY_PASSPHRASE,
+aus dem Schlüsselbund (eine Passphrase, die sich das Fenster zum Hochladen für diese
+Schlüsseldatei merkt) oder fragt im Terminal.
 
 SFTP fragt nie, ob einem Server vertraut werden soll: Ein Server, dessen Schlüssel weder
 bekannt ist noch mit --hostkey angegeben wurde, wird abgelehnt, bevor das Passwort oder
@@ -1122,6 +1127,10 @@ Vertrauen Sie ihm nur, wenn Ihnen der Administrator des Servers genau diesen Fin
         <source>The web address of the page&apos;s site, &quot;%1&quot;, ends in the name of a file, %2, so it is read as that file&apos;s folder, %3: the page names itself and its picture there. If the page goes to another folder, correct the address on the wizard&apos;s first step and generate the page again.</source>
         <translation>Die Webadresse der Website, &quot;%1&quot;, endet mit dem Namen einer Datei, %2, daher wird sie als Ordner dieser Datei gelesen, %3: Dort nennt die Seite sich selbst und ihr Bild. Wenn die Seite in einen anderen Ordner kommt, korrigieren Sie die Adresse im ersten Schritt des Assistenten und erzeugen Sie die Seite erneut.</translation>
     </message>
+    <message>
+        <source>the page names no language: give it one, as in &lt;html lang=&quot;en&quot;&gt;, so that screen readers speak it in that language and search engines show it to its readers</source>
+        <translation>die Seite nennt keine Sprache: Geben Sie eine an, etwa &lt;html lang=&quot;de&quot;&gt;, damit Bildschirmleser sie in dieser Sprache vorlesen und Suchmaschinen sie Lesern dieser Sprache zeigen</translation>
+    </message>
 </context>
 <context>
     <name>kestrova::HtmlEditView</name>
@@ -1152,6 +1161,25 @@ Vertrauen Sie ihm nur, wenn Ihnen der Administrator des Servers genau diesen Fin
     <message>
         <source>The %1 %2 could not be read: %3. Check that you may read it, then insert it again.</source>
         <translation>%1 %2 konnte nicht gelesen werden: %3. Prüfen Sie, ob Sie die Datei lesen dürfen, und fügen Sie sie dann erneut ein.</translation>
+    </message>
+</context>
+<context>
+    <name>kestrova::KeyringBoxes</name>
+    <message>
+        <source>The desktop&apos;s keyring could not be reached: the password is kept protected in Kestrova&apos;s settings.</source>
+        <translation>Der Schlüsselbund der Arbeitsumgebung war nicht erreichbar: Das Passwort wird geschützt in den Einstellungen von Kestrova aufbewahrt.</translation>
+    </message>
+    <message>
+        <source>The saved password was not found in the desktop&apos;s keyring. Unlock the keyring and open this window again, or enter the password again.</source>
+        <translation>Das gespeicherte Passwort wurde im Schlüsselbund der Arbeitsumgebung nicht gefunden. Entsperren Sie den Schlüsselbund und öffnen Sie dieses Fenster erneut, oder geben Sie das Passwort noch einmal ein.</translation>
+    </message>
+    <message>
+        <source>The desktop&apos;s keyring could not be reached, so the saved password could not be read. Unlock the keyring and open this window again, or enter the password again: it is then kept protected in Kestrova&apos;s settings.</source>
+        <translation>Der Schlüsselbund der Arbeitsumgebung war nicht erreichbar, daher konnte das gespeicherte Passwort nicht gelesen werden. Entsperren Sie den Schlüsselbund und öffnen Sie dieses Fenster erneut, oder geben Sie das Passwort noch einmal ein: Es wird dann geschützt in den Einstellungen von Kestrova aufbewahrt.</translation>
+    </message>
+    <message>
+        <source>The password could not be removed from the desktop&apos;s keyring, which could not be reached. Remove the entry &quot;%1&quot; of Kestrova with the desktop&apos;s password manager.</source>
+        <translation>Das Passwort konnte nicht aus dem Schlüsselbund der Arbeitsumgebung entfernt werden, da er nicht erreichbar war. Entfernen Sie den Eintrag „%1“ von Kestrova mit der Passwortverwaltung der Arbeitsumgebung.</translation>
     </message>
 </context>
 <context>
@@ -2321,6 +2349,14 @@ Sie werden jetzt zur Website von %3 geleitet, wo Sie aktuelle Informationen und 
     <message>
         <source>Saved as %1 at %2</source>
         <translation>Gespeichert als %1 um %2</translation>
+    </message>
+    <message>
+        <source>The language of the page: the template&apos;s own words (buttons, headings, navigation) and the prices are written in it, and browsers and search engines are told it.</source>
+        <translation>Die Sprache der Seite: In ihr stehen die Wörter der Vorlage (Schaltflächen, Überschriften, Navigation) und die Preise, und Browser und Suchmaschinen erfahren sie.</translation>
+    </message>
+    <message>
+        <source>Page language :</source>
+        <translation>Sprache der Seite :</translation>
     </message>
 </context>
 <context>

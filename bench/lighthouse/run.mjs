@@ -1,6 +1,6 @@
-// Lighthouse scores of every shipped template filled from the sample project by kestrova-cli, once
-// without a site address and once with one, served from 127.0.0.1 and measured on headless
-// Chromium as a phone (Lighthouse's default). Prints one row per page and, below the table, every
+// Lighthouse scores of every shipped template filled from the sample project by kestrova-cli in
+// each language of the templates' words tables, once without a site address and once with one,
+// served from 127.0.0.1 and measured on headless Chromium as a phone (Lighthouse's default). Prints one row per page and, below the table, every
 // audit that keeps accessibility, best practices or SEO under 100; exits with 1 when there is one.
 //
 //   npm install && npm run bench [-- --cli KESTROVA_CLI] [--chromium CHROMIUM]
@@ -34,18 +34,38 @@ const kCategories = ['performance', 'accessibility', 'best-practices', 'seo'];
 // The categories every page must score 100 in; performance is measured, not required.
 const kRequired = ['accessibility', 'best-practices', 'seo'];
 
+// The page languages: one words table each among the templates.
+function languagesOf(home) {
+  return readdirSync(join(home, 'templates', 'words'))
+      .filter((name) => name.endsWith('.ini'))
+      .map((name) => name.slice(0, -'.ini'.length))
+      .sort();
+}
+
+// The sample project's name in a language, with the site address or without.
+function projectName(language, address) {
+  return `${kProject}-${language}${address ? '-site' : ''}`;
+}
+
 // A program folder of its own: the templates and the sample project beside kestrova-cli, the
-// project once more under the name <project>Site with the site address filled in.
+// project once more for each language, with the site address filled in and without.
 function makeHome(root) {
   const programFolder = dirname(options.cli);
   const home = join(root, 'home');
   cpSync(join(programFolder, 'templates'), join(home, 'templates'), {recursive: true});
   cpSync(join(programFolder, 'sites'), join(home, 'sites'), {recursive: true});
   const project = readFileSync(join(home, 'sites', `${kProject}.ini`), 'utf8');
-  if (!project.includes('txtSiteAddress=\r\n'))
-    throw new Error(`the sample project has no empty txtSiteAddress line`);
-  writeFileSync(join(home, 'sites', `${kProject}Site.ini`),
-      project.replace('txtSiteAddress=\r\n', `txtSiteAddress=${kSiteAddress}\r\n`));
+  for (const line of ['txtSiteAddress=\r\n', 'cmbPageLanguage=en\r\n']) {
+    if (!project.includes(line))
+      throw new Error(`the sample project has no line ${JSON.stringify(line)}`);
+  }
+  for (const language of languagesOf(home)) {
+    const inLanguage =
+        project.replace('cmbPageLanguage=en\r\n', `cmbPageLanguage=${language}\r\n`);
+    writeFileSync(join(home, 'sites', `${projectName(language, false)}.ini`), inLanguage);
+    writeFileSync(join(home, 'sites', `${projectName(language, true)}.ini`),
+        inLanguage.replace('txtSiteAddress=\r\n', `txtSiteAddress=${kSiteAddress}\r\n`));
+  }
   return home;
 }
 
@@ -60,13 +80,17 @@ function templatesOf(home) {
 function generatePages(home, site) {
   const pages = [];
   for (const template of templatesOf(home)) {
-    for (const [address, project] of [['(none)', kProject], [kSiteAddress, `${kProject}Site`]]) {
-      const folder = `${template}-${project === kProject ? 'without' : 'with'}-address`;
-      mkdirSync(join(site, folder), {recursive: true});
-      execFileSync(options.cli, ['generate', '--home', home, '--project', project,
-        '--template', template, '--out', join(site, folder, 'index.htm')],
-      {stdio: ['ignore', 'ignore', 'inherit']});
-      pages.push({template, address, path: `/${folder}/index.htm`});
+    for (const language of languagesOf(home)) {
+      for (const withAddress of [false, true]) {
+        const folder = `${template}-${language}-${withAddress ? 'with' : 'without'}-address`;
+        mkdirSync(join(site, folder), {recursive: true});
+        execFileSync(options.cli, ['generate', '--home', home, '--project',
+          projectName(language, withAddress), '--template', template,
+          '--out', join(site, folder, 'index.htm')],
+        {stdio: ['ignore', 'ignore', 'inherit']});
+        pages.push({template, language, address: withAddress ? kSiteAddress : '(none)',
+          path: `/${folder}/index.htm`});
+      }
     }
   }
   return pages;
@@ -138,11 +162,11 @@ async function main() {
       results.push({page, lhr});
     }
 
-    const widths = [10, 30, 12, 14, 15, 4];
-    console.log(row(['Template', 'Site address', 'Performance', 'Accessibility',
+    const widths = [10, 9, 30, 12, 14, 15, 4];
+    console.log(row(['Template', 'Language', 'Site address', 'Performance', 'Accessibility',
       'Best practices', 'SEO'], widths));
     for (const {page, lhr} of results)
-      console.log(row([page.template, page.address,
+      console.log(row([page.template, page.language, page.address,
         ...kCategories.map((id) => Math.round(lhr.categories[id].score * 100))], widths));
 
     let short = false;
@@ -153,7 +177,8 @@ async function main() {
           if (ref.weight === 0 || audit.score === null || audit.score === 1)
             continue;
           short = true;
-          console.log(`${page.template} (${page.address}) ${id}: ${audit.id}: ${audit.title}`);
+          console.log(`${page.template} (${page.language}, ${page.address}) ${id}: ` +
+              `${audit.id}: ${audit.title}`);
         }
       }
     }

@@ -59,11 +59,16 @@ protected:
     static void type(FrmUploadInfo& window, const char* box, const QString& text) {
         window.findChild<QLineEdit*>(QString::fromLatin1(box))->setText(text);
     }
-    // An upload runs on its own thread: a click that starts one waits for its end.
+    // An upload runs on its own thread: a click that starts one waits for its end. Cancel closes
+    // the window once the keyring has answered for the password.
     static void click(FrmUploadInfo& window, const char* button) {
+        const bool closing = !window.isUploading() && qstrcmp(button, "cmdCancel") == 0;
         window.findChild<QPushButton*>(QString::fromLatin1(button))->click();
         if (window.isUploading()) {
             EXPECT_TRUE(test::waitFor([&window] { return !window.isUploading(); }));
+        }
+        if (closing) {
+            EXPECT_TRUE(test::waitFor([&window] { return !window.isVisible(); }));
         }
     }
     static QCheckBox* checkBox(FrmUploadInfo& window, const char* name) {
