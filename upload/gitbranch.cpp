@@ -112,9 +112,10 @@ std::optional<GitSshPlace> GitSshPlaceOf(const QString& address) {
         return GitSshPlace{url.host(), url.port(22), url.userName()};
     }
     // scp-like: [user@]host:path, where the host holds no "/" (that would be a local path) and
-    // the path is more than a number ("host:2121" is a server and its port).
+    // the path is more than a number ("host:2121" is a server and its port); IPv6 addresses
+    // ("[::1]", "fe80::1") are servers too.
     static const QRegularExpression scpLike(
-        QStringLiteral("^(?:([^@/:]+)@)?([^@/:]+):(?!//)(?!\\d*/?$)"));
+        QStringLiteral("^(?:([^@/:\\[\\]]+)@)?([^@/:\\[\\]]+):(?!//)(?!:)(?!\\d*/?$)"));
     const QRegularExpressionMatch match = scpLike.match(typed);
     if (!match.hasMatch())
         return std::nullopt;

@@ -37,10 +37,16 @@ TEST(GitWindow, TheBranchBoxShowsForGitAddressesAndNamesTheBranchPublished) {
     const struct {
         QString address;
         bool git;
-    } addresses[] = {
-        {"ftp.example.com", false},           {"sftp://example.com", false},
-        {"git@github.com:me/site.git", true}, {"https://codeberg.org/me/pages.git", true},
-        {"https://example.com/", false},      {repository.fileUrl(), true}};
+    } addresses[] = {{"ftp.example.com", false},
+                     {"ftp.example.com:2121", false},
+                     {"[::1]", false},
+                     {"fe80::1", false},
+                     {"sftp://example.com", false},
+                     {"https://example.com/", false},
+                     {"git@github.com:me/site.git", true},
+                     {"git@example.com:/srv/site.git", true},
+                     {"https://codeberg.org/me/pages.git", true},
+                     {repository.fileUrl(), true}};
     for (const auto& [address, git] : addresses) {
         box("txtServerName")->setText(address);
         EXPECT_EQ(box("txtBranch")->isVisible(), git) << address.toStdString();
