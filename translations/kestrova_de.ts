@@ -36,10 +36,6 @@
         <translation>Vertrauenswürdige Zertifizierungsstelle</translation>
     </message>
     <message>
-        <source>Optional: a PEM certificate authority to trust for ftpes:// and ftps://</source>
-        <translation>Optional: eine Zertifizierungsstelle (PEM-Datei), der bei ftpes:// und ftps:// vertraut wird</translation>
-    </message>
-    <message>
         <source>Key File</source>
         <translation>Schlüsseldatei</translation>
     </message>
@@ -134,6 +130,10 @@
     <message>
         <source>The branch of the git repository that serves the page (empty: gh-pages); the remote directory is a folder inside it.</source>
         <translation>Der Zweig des Git-Repositorys, der die Seite ausliefert (leer: gh-pages); der Ordner auf dem Server ist ein Ordner darin.</translation>
+    </message>
+    <message>
+        <source>Optional: a PEM certificate authority to trust for ftpes://, ftps:// and git over https://</source>
+        <translation>Optional: eine Zertifizierungsstelle (PEM-Datei), der bei ftpes://, ftps:// und Git über https:// vertraut wird</translation>
     </message>
 </context>
 <context>
