@@ -8,6 +8,7 @@
 #include "storage/datafolders.h"
 #include "storage/keyring.h"
 #include "upload/ftpreply.h"
+#include "upload/gitbranch.h"
 #include "upload/s3connection.h"
 #include "upload/sftpconnection.h"
 #include "upload/sshkeyfile.h"
@@ -41,8 +42,12 @@ const char* const kHelp = QT_TRANSLATE_NOOP(
        kestrova-cli upload --server s3://BUCKET[/PREFIX] [--endpoint URL] [--region REGION]
                           [--path-style] [--user KEYID] [--remote-dir DIR] [--changed-only]
                           [--delete] [--dry-run] [--strict] PATH...
+       kestrova-cli upload --server REPOSITORY [--branch BRANCH] [--identity KEYFILE]
+                          [--hostkey SHA256:BASE64] [--remote-dir DIR] [--changed-only]
+                          [--delete] [--dry-run] [--strict] PATH...
 
 Sends files and folders to an FTP, SFTP or WebDAV server or an object storage bucket,
+or publishes them on a branch of a git repository (GitHub, GitLab or Codeberg Pages),
 as the upload window's "Upload All" does. Each PATH is one entry of the queue:
   - a file whose name ends in ".files" (a page's dependency list, as written by
     'kestrova-cli generate'): the existing files it names inside its folder, its
@@ -60,6 +65,10 @@ Options:
                     dav://HOST/FOLDER (plain HTTP, which carries the password unprotected),
                     or s3://BUCKET/PREFIX (object storage: AWS S3, Cloudflare R2, Backblaze
                     B2, MinIO; the PREFIX, a folder in the bucket, may be left out)
+  --server REPOSITORY  a git repository: git@HOST:USER/REPO.git or ssh://... (SSH),
+                    https://HOST/USER/REPO.git (a token as the password) or file://...
+  --branch BRANCH   git: the branch that serves the page (default: gh-pages); the
+                    remote folder is a folder inside it (default: its root)
   --port N          the server's port, from 1 to 65535 (default: 0, the standard port)
   --user USER       the user name to log in with
   --remote-dir DIR  the server folder to upload into (default: the login folder); one
@@ -67,9 +76,10 @@ Options:
                     below the address's FOLDER)
   --cacert FILE     a PEM file of an extra certificate authority to trust over TLS
                     or HTTPS
-  --identity KEYFILE  SFTP: log in with this private key (OpenSSH ed25519 or RSA)
-                    instead of a password
-  --hostkey SHA256:BASE64  SFTP: the fingerprint the server's host key must have,
+  --identity KEYFILE  SFTP and git over SSH: log in with this private key (OpenSSH
+                    ed25519 or RSA) instead of a password
+  --hostkey SHA256:BASE64  SFTP and git over SSH: the fingerprint the server's host
+                    key must have,
                     as 'ssh-keygen -l' prints it; without it the key must be in
                     ~/.ssh/known_hosts or Kestrova's own known_hosts
   --endpoint URL    object storage: the storage's address, such as
@@ -128,6 +138,13 @@ A live file on the server keeps its old content until the whole new one stands i
 place. Ctrl+C stops the upload within moments: a replacement under way is finished
 first, and a new file cut short is removed again. A server that allows no renaming gets
 files written over in place, and the output names them.
+
+A git repository gets one commit ("Publish PAGE from Kestrova") holding the files,
+only when something changed, pushed without force; a branch that moved on the host
+meanwhile is fetched and the commit made again on top of it. --changed-only compares
+the files with the branch's own; --delete never removes CNAME or .nojekyll from the
+remote folder. A step that fails, or Ctrl+C, leaves the branch as it was. Kestrova keeps
+a copy of the branch in its data folder.
 
 Exit status: 0 when every file arrived, 130 when stopped by Ctrl+C, 2 otherwise.
 )");
@@ -322,13 +339,15 @@ int runUpload(const QStringList& arguments, QTextStream& out, QTextStream& err) 
     const QCommandLineOption endpoint(QStringLiteral("endpoint"), QString(), QStringLiteral("URL"));
     const QCommandLineOption region(QStringLiteral("region"), QString(), QStringLiteral("REGION"));
     const QCommandLineOption pathStyle(QStringLiteral("path-style"), QString());
+    const QCommandLineOption branch(QStringLiteral("branch"), QString(), QStringLiteral("BRANCH"));
     const QCommandLineOption changedOnly(QStringLiteral("changed-only"), QString());
     const QCommandLineOption deleteGone(QStringLiteral("delete"), QString());
     const QCommandLineOption dryRun(QStringLiteral("dry-run"), QString());
     const QCommandLineOption strict(QStringLiteral("strict"), QString());
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QString());
     parser.addOptions({server, port, user, remoteDir, caFile, connectionsOption, identity, hostKey,
-                       endpoint, region, pathStyle, changedOnly, deleteGone, dryRun, strict, help});
+                       endpoint, region, pathStyle, branch, changedOnly, deleteGone, dryRun, strict,
+                       help});
 
     if (!parser.parse(arguments))
         return usageError(err,
@@ -343,8 +362,11 @@ int runUpload(const QStringList& arguments, QTextStream& out, QTextStream& err) 
     }
     const bool s3 = S3PlaceOf(parser.value(server)).has_value();
     const S3Environment s3Environment = s3 ? S3Environment::read() : S3Environment{};
+    // A git address names its user itself.
+    const bool git = IsGitAddress(parser.value(server));
     for (const QCommandLineOption* required : {&server, &user})
-        if ((!parser.isSet(*required) || parser.value(*required).trimmed().isEmpty()) &&
+        if ((!git || required == &server) &&
+            (!parser.isSet(*required) || parser.value(*required).trimmed().isEmpty()) &&
             !(required == &user && !s3Environment.accessKey.isEmpty()))
             return usageError(err,
                               QCoreApplication::translate("kestrova-cli", "--%1 is required")
@@ -389,11 +411,13 @@ int runUpload(const QStringList& arguments, QTextStream& out, QTextStream& err) 
                                              "a page in the queue has errors, so nothing was sent: "
                                              "correct them, or upload without --strict"));
 
-    const bool sftp = SftpHostOf(parser.value(server)).has_value();
-    if (!sftp && (parser.isSet(identity) || parser.isSet(hostKey)))
+    const bool ssh =
+        SftpHostOf(parser.value(server)).has_value() || GitSshPlaceOf(parser.value(server));
+    if (!ssh && (parser.isSet(identity) || parser.isSet(hostKey)))
         return usageError(err,
-                          QCoreApplication::translate(
-                              "kestrova-cli", "--identity and --hostkey are for sftp:// servers"),
+                          QCoreApplication::translate("kestrova-cli",
+                                                      "--identity and --hostkey are for sftp:// "
+                                                      "servers and git repositories over SSH"),
                           command);
     if (const std::optional<WebDavAddress> dav = WebDavAddressOf(parser.value(server));
         dav && !dav->secure)
@@ -414,6 +438,10 @@ int runUpload(const QStringList& arguments, QTextStream& out, QTextStream& err) 
                                                       "an s3:// bucket takes its port in "
                                                       "--endpoint, such as http://host:9000"),
                           command);
+    if (!git && parser.isSet(branch))
+        return usageError(
+            err, QCoreApplication::translate("kestrova-cli", "--branch is for git repositories"),
+            command);
     if (parser.isSet(hostKey) && !isFingerprint(parser.value(hostKey)))
         return failure(
             err, QCoreApplication::translate("kestrova-cli",
@@ -448,7 +476,8 @@ int runUpload(const QStringList& arguments, QTextStream& out, QTextStream& err) 
     } else if (s3 && !qEnvironmentVariableIsSet(qPrintable(kPasswordVariable)) &&
                !s3Environment.secretKey.isEmpty()) {
         target.password = s3Environment.secretKey;
-    } else if (keyFile.isEmpty()) {
+    } else if (keyFile.isEmpty() &&
+               !parser.value(server).trimmed().startsWith(QLatin1String("file://"))) {
         const std::optional<QString> password =
             secretFrom(kPasswordVariable,
                        ServerSecretKey(parser.value(server), *portNumber, parser.value(user)),
@@ -477,6 +506,8 @@ int runUpload(const QStringList& arguments, QTextStream& out, QTextStream& err) 
     target.hostKeyFingerprint = parser.value(hostKey);
     target.knownHostsFile = DataFolders::ofUser().dataFilePath(QStringLiteral(":known_hosts"));
     target.publishRecordFolder = DataFolders::ofUser().dataFilePath(QStringLiteral(":published"));
+    target.branch = parser.value(branch);
+    target.gitCopiesFolder = target.publishRecordFolder + QStringLiteral("/git");
     const UploadChoices choices{parser.isSet(changedOnly), parser.isSet(deleteGone),
                                 parser.isSet(dryRun), std::nullopt, pageFolder};
 

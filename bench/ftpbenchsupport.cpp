@@ -1,6 +1,7 @@
 #include "bench/ftpbenchsupport.h"
 
 #include "tests/support/ftpserver.h"
+#include "tests/support/sshserver.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -50,6 +51,16 @@ QString Fault(const Outcome& outcome, const QString& local, const QString& remot
             Contents(local + u'/' + entry) != Contents(remote + u'/' + entry))
             return QStringLiteral("the server's copy of %1 differs").arg(entry);
     return {};
+}
+
+QString SshKey() {
+    static const QString key = test::MakeKeyPair(LocalRoot().path(), QStringLiteral("bench_key"));
+    return key;
+}
+
+test::SshTestServer& SshServer() {
+    static test::SshTestServer server({SshKey() + QStringLiteral(".pub")});
+    return server;
 }
 
 QTemporaryDir& LocalRoot() {

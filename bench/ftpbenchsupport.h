@@ -10,6 +10,10 @@
 #include <string>
 #include <vector>
 
+namespace kestrova::test {
+class SshTestServer;
+}
+
 // What the upload benchmarks share.
 namespace kestrova::bench {
 
@@ -31,6 +35,10 @@ void WriteSmallFilesSite(const QString& root);
 // A site of 1,001 files of 8 KiB under LocalRoot()/`name`: one at the top, 100 in each of 10
 // folders.
 QString MakeSmallSite(const QString& name);
+
+// A key pair of the run, and a real sshd on 127.0.0.1 that lets it log in, each made on first use.
+QString SshKey();
+test::SshTestServer& SshServer();
 
 // What one upload printed and how it ended.
 struct Outcome {

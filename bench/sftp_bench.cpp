@@ -14,22 +14,13 @@
 namespace {
 
 using kestrova::bench::LocalRoot;
+using kestrova::bench::MakeSmallSite;
 using kestrova::bench::Outcome;
 using kestrova::bench::RemoteRoot;
 using kestrova::bench::RunProcess;
+using kestrova::bench::SshKey;
+using kestrova::bench::SshServer;
 using kestrova::bench::WriteRandomFile;
-using kestrova::test::SshTestServer;
-
-QString Key() {
-    static const QString key =
-        kestrova::test::MakeKeyPair(LocalRoot().path(), QStringLiteral("bench_key"));
-    return key;
-}
-
-SshTestServer& Server() {
-    static SshTestServer server({Key() + QStringLiteral(".pub")});
-    return server;
-}
 
 QString User() {
     return qEnvironmentVariable("USER", QStringLiteral("root"));
@@ -47,8 +38,8 @@ QString MakeLargeFiles() {
 Outcome UploadWithKestrova(const QString& local, const QString& remote) {
     return RunProcess(QStringLiteral(KESTROVA_CLI),
                       {"upload", "--server", "sftp://127.0.0.1", "--port",
-                       QString::number(Server().port()), "--user", User(), "--identity", Key(),
-                       "--hostkey", Server().hostKeyFingerprint(), "--remote-dir",
+                       QString::number(SshServer().port()), "--user", User(), "--identity",
+                       SshKey(), "--hostkey", SshServer().hostKeyFingerprint(), "--remote-dir",
                        RemoteRoot().filePath(remote), local});
 }
 
@@ -56,7 +47,7 @@ Outcome UploadWithSftp(const QString& local, const QString& remote) {
     const QString knownHosts = LocalRoot().filePath(QStringLiteral("known_hosts"));
     QFile known(knownHosts);
     if (known.open(QIODevice::WriteOnly))
-        known.write(Server().knownHostsLine().toUtf8());
+        known.write(SshServer().knownHostsLine().toUtf8());
     known.close();
     // The contents of the local folder go into the remote one, as kestrova-cli sends them.
     const QString batch = LocalRoot().filePath(QStringLiteral("batch"));
@@ -66,8 +57,8 @@ Outcome UploadWithSftp(const QString& local, const QString& remote) {
             QStringLiteral("put -r %1/* %2\n").arg(local, RemoteRoot().filePath(remote)).toUtf8());
     commands.close();
     return RunProcess(QStringLiteral("sftp"),
-                      {"-q", "-b", batch, "-i", Key(), "-P", QString::number(Server().port()), "-o",
-                       "UserKnownHostsFile=" + knownHosts, "-o", "StrictHostKeyChecking=yes",
+                      {"-q", "-b", batch, "-i", SshKey(), "-P", QString::number(SshServer().port()),
+                       "-o", "UserKnownHostsFile=" + knownHosts, "-o", "StrictHostKeyChecking=yes",
                        User() + QStringLiteral("@127.0.0.1")});
 }
 
@@ -76,11 +67,11 @@ Outcome UploadWithSftp(const QString& local, const QString& remote) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     kestrova::bench::InitializeTakingTurns(argc, argv, 3);
-    if (!Server().isRunning())
+    if (!SshServer().isRunning())
         return 1;
     kestrova::bench::RatioReporter reporter;
     for (const auto& [name, folder] :
-         {std::pair{"files_1001x8KiB", kestrova::bench::MakeSmallSite(QStringLiteral("small"))},
+         {std::pair{"files_1001x8KiB", MakeSmallSite(QStringLiteral("small"))},
           std::pair{"files_5x20MiB", MakeLargeFiles()}})
         kestrova::bench::RaceUploads(reporter, name, folder, RemoteRoot().path(),
                                      &UploadWithKestrova, &UploadWithSftp, "openssh_sftp");

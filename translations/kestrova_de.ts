@@ -155,6 +155,22 @@
         <source>The bucket&apos;s region, such as eu-central-1 (empty: us-east-1); auto for Cloudflare R2.</source>
         <translation>Die Region des Buckets, etwa eu-central-1 (leer: us-east-1); auto für Cloudflare R2.</translation>
     </message>
+    <message>
+        <source>Optional for sftp:// and git over SSH: a private key to log in with, such as ~/.ssh/id_ed25519</source>
+        <translation>Optional für sftp:// und Git über SSH: ein privater Schlüssel für die Anmeldung, etwa ~/.ssh/id_ed25519</translation>
+    </message>
+    <message>
+        <source>Branch</source>
+        <translation>Zweig</translation>
+    </message>
+    <message>
+        <source>The branch of the git repository that serves the page (empty: gh-pages); the remote directory is a folder inside it.</source>
+        <translation>Der Zweig des Git-Repositorys, der die Seite ausliefert (leer: gh-pages); der Ordner auf dem Server ist ein Ordner darin.</translation>
+    </message>
+    <message>
+        <source>Optional: a PEM certificate authority to trust for ftpes://, ftps:// and git over https://</source>
+        <translation>Optional: eine Zertifizierungsstelle (PEM-Datei), der bei ftpes://, ftps:// und Git über https:// vertraut wird</translation>
+    </message>
 </context>
 <context>
     <name>UploadFailures</name>
@@ -919,6 +935,198 @@ Rückgabewert: 0, wenn jede Datei angekommen ist, 130 nach Abbruch mit Strg+C, s
     <message>
         <source>an s3:// bucket takes its port in --endpoint, such as http://host:9000</source>
         <translation>bei einem s3://-Bucket gehört der Port in --endpoint, etwa http://host:9000</translation>
+    </message>
+    <message>
+        <source>Usage: kestrova-cli upload --server HOST [--port N] --user USER [--remote-dir DIR]
+                          [--cacert FILE] [--changed-only] [--delete] [--dry-run] [--strict]
+                          PATH...
+       kestrova-cli upload --server sftp://HOST [--port N] --user USER [--identity KEYFILE]
+                          [--hostkey SHA256:BASE64] [--remote-dir DIR] [--changed-only]
+                          [--delete] [--dry-run] [--strict] PATH...
+       kestrova-cli upload --server REPOSITORY [--branch BRANCH] [--identity KEYFILE]
+                          [--hostkey SHA256:BASE64] [--remote-dir DIR] [--changed-only]
+                          [--delete] [--dry-run] [--strict] PATH...
+
+Sends files and folders to an FTP or SFTP server, or publishes them on a branch of a git
+repository (GitHub, GitLab or Codeberg Pages), as the upload window&apos;s &quot;Upload All&quot; does.
+Each PATH is one entry of the queue:
+  - a file whose name ends in &quot;.files&quot; (a page&apos;s dependency list, as written by
+    &apos;kestrova-cli generate&apos;): the existing files it names inside its folder, its
+    lines read from that folder; the list of a page (PAGE.files beside PAGE) is first
+    brought up to date from the page, so the files the page names now are sent;
+  - a folder: its files go into the remote folder and each subfolder becomes a
+    server folder of the same name, so the server tree mirrors the local one;
+  - any other file: that file alone.
+
+Options:
+  --server HOST     the server: a host name (plain FTP), ftpes://HOST (FTP with
+                    explicit TLS), ftps://HOST (implicit TLS) or sftp://HOST (SSH)
+  --server REPOSITORY  a git repository: git@HOST:USER/REPO.git or ssh://... (SSH),
+                    https://HOST/USER/REPO.git (a token as the password) or file://...
+  --branch BRANCH   git: the branch that serves the page (default: gh-pages); the
+                    remote folder is a folder inside it (default: its root)
+  --port N          the server&apos;s port, from 1 to 65535 (default: 0, the standard port)
+  --user USER       the user name to log in with
+  --remote-dir DIR  the server folder to upload into (default: the login folder); one
+                    that begins with &quot;/&quot; is absolute on the server
+  --cacert FILE     a PEM file of an extra certificate authority to trust over TLS
+  --identity KEYFILE  SFTP and git over SSH: log in with this private key (OpenSSH
+                    ed25519 or RSA) instead of a password
+  --hostkey SHA256:BASE64  SFTP and git over SSH: the fingerprint the server&apos;s host
+                    key must have,
+                    as &apos;ssh-keygen -l&apos; prints it; without it the key must be in
+                    ~/.ssh/known_hosts or Kestrova&apos;s own known_hosts
+  --connections N   send up to N files at once, from 1 to 8 (default: 2; a server
+                    that refuses the extra connections gets the upload over fewer)
+  --changed-only    send only the files whose content the server&apos;s copy does not
+                    provably hold: a file goes unless this computer sent the same
+                    content (by SHA-256) to this server, user and remote folder, and
+                    the server still lists it with the size and time stamp it had
+                    just after that upload
+  --delete          also remove server files that no longer exist locally, but only
+                    in the server folders that a PATH folder mirrors (the remote
+                    folder for a PATH folder, and the server folder of each of its
+                    subfolders); never other files or folders
+  --dry-run         print what the upload would do, and send, remove and make nothing
+  --strict          send nothing when the check of a page in the queue finds an error
+  -h, --help        show this help
+
+The password is taken from the environment variable KESTROVA_FTP_PASSWORD, else from
+the desktop&apos;s keyring, where the upload window keeps it for this server, user and
+port, else asked for on the terminal without showing it. It is never taken from an
+argument, where other users of the computer could see it. With --identity no password
+is asked; a key locked with a passphrase takes it from KESTROVA_KEY_PASSPHRASE, the
+keyring (a passphrase the upload window remembers for that key file) or the terminal.
+
+SFTP never asks whether to trust a server: a server whose key is neither known nor
+the one given with --hostkey is refused before the password or any file is sent,
+and its fingerprint is shown.
+
+The plan is printed one line per action, &quot;send PATH&quot; or &quot;delete PATH&quot; with the path
+below the remote folder; --dry-run then prints the totals, a real run prints each line
+as it carries it out. After every upload Kestrova records what arrived, in its data
+folder, for the next --changed-only.
+
+Each page in the queue (a file ending in .htm or .html) is checked first, as
+&apos;kestrova-cli check&apos; does; its findings are printed on standard error, and the upload
+goes on unless --strict is given and there is an error.
+
+A live file on the server keeps its old content until the whole new one stands in its
+place. Ctrl+C stops the upload within moments: a replacement under way is finished
+first, and a new file cut short is removed again. A server that allows no renaming gets
+files written over in place, and the output names them.
+
+A git repository gets one commit (&quot;Publish PAGE from Kestrova&quot;) holding the files,
+only when something changed, pushed without force; a branch that moved on the host
+meanwhile is fetched and the commit made again on top of it. --changed-only compares
+the files with the branch&apos;s own; --delete never removes CNAME or .nojekyll from the
+remote folder. A step that fails, or Ctrl+C, leaves the branch as it was. Kestrova keeps
+a copy of the branch in its data folder.
+
+Exit status: 0 when every file arrived, 130 when stopped by Ctrl+C, 2 otherwise.
+</source>
+        <translation>Aufruf: kestrova-cli upload --server HOST [--port N] --user BENUTZER [--remote-dir ORDNER]
+                          [--cacert DATEI] [--changed-only] [--delete] [--dry-run] [--strict]
+                          PFAD...
+        kestrova-cli upload --server sftp://HOST [--port N] --user BENUTZER [--identity SCHLÜSSEL]
+                          [--hostkey SHA256:BASE64] [--remote-dir ORDNER] [--changed-only]
+                          [--delete] [--dry-run] [--strict] PFAD...
+        kestrova-cli upload --server REPOSITORY [--branch ZWEIG] [--identity SCHLÜSSEL]
+                          [--hostkey SHA256:BASE64] [--remote-dir ORDNER] [--changed-only]
+                          [--delete] [--dry-run] [--strict] PFAD...
+
+Überträgt Dateien und Ordner auf einen FTP- oder SFTP-Server oder veröffentlicht sie auf einem
+Zweig eines Git-Repositorys (GitHub, GitLab oder Codeberg Pages), wie „Alle hochladen“ im
+Fenster zum Hochladen. Jeder PFAD ist ein Eintrag der Warteschlange:
+  - eine Datei, deren Name auf &quot;.files&quot; endet (die Abhängigkeitsliste einer Seite, wie sie
+    &apos;kestrova-cli generate&apos; schreibt): die vorhandenen Dateien, die sie innerhalb ihres
+    Ordners nennt, ihre Zeilen von diesem Ordner aus gelesen; die Liste einer Seite
+    (SEITE.files neben SEITE) wird zuerst anhand der Seite auf den neuesten Stand gebracht,
+    sodass die Dateien gesendet werden, die die Seite jetzt nennt;
+  - ein Ordner: seine Dateien kommen in den Ordner auf dem Server, und jeder Unterordner
+    wird zu einem gleichnamigen Ordner auf dem Server, sodass der Server den lokalen
+    Verzeichnisbaum spiegelt;
+  - jede andere Datei: nur diese Datei.
+
+Optionen:
+  --server HOST     der Server: ein Hostname (einfaches FTP), ftpes://HOST (FTP mit
+                    explizitem TLS), ftps://HOST (implizites TLS) oder sftp://HOST (SSH)
+  --server REPOSITORY  ein Git-Repository: git@HOST:BENUTZER/REPO.git oder ssh://... (SSH),
+                    https://HOST/BENUTZER/REPO.git (ein Token als Passwort) oder file://...
+  --branch ZWEIG    Git: der Zweig, der die Seite ausliefert (Standard: gh-pages); der
+                    Ordner auf dem Server ist ein Ordner darin (Standard: seine Wurzel)
+  --port N          der Port des Servers, von 1 bis 65535 (Standard: 0, der übliche Port)
+  --user BENUTZER   der Benutzername für die Anmeldung
+  --remote-dir ORDNER  der Ordner auf dem Server, in den hochgeladen wird (Standard: der
+                    Anmeldeordner); einer, der mit &quot;/&quot; beginnt, ist absolut auf dem Server
+  --cacert DATEI    eine PEM-Datei mit einer zusätzlichen Zertifizierungsstelle, der bei TLS
+                    vertraut wird
+  --identity SCHLÜSSEL  SFTP und Git über SSH: mit diesem privaten Schlüssel (OpenSSH
+                    ed25519 oder RSA) statt mit einem Passwort anmelden
+  --hostkey SHA256:BASE64  SFTP und Git über SSH: der Fingerabdruck, den der Hostschlüssel des Servers
+                    haben muss, wie &apos;ssh-keygen -l&apos; ihn ausgibt; ohne diese Option muss der
+                    Schlüssel in ~/.ssh/known_hosts oder in Kestrovas eigener known_hosts stehen
+  --connections N   bis zu N Dateien gleichzeitig senden, von 1 bis 8 (Standard: 2; lehnt
+                    ein Server zusätzliche Verbindungen ab, läuft das Hochladen über weniger)
+  --changed-only    nur die Dateien senden, deren Inhalt die Kopie auf dem Server nicht
+                    nachweislich enthält: Eine Datei wird gesendet, es sei denn, dieser
+                    Computer hat denselben Inhalt (nach SHA-256) an diesen Server, Benutzer
+                    und Ordner gesendet und der Server führt sie noch mit der Größe und dem
+                    Zeitstempel, die sie direkt nach jenem Hochladen hatte
+  --delete          auch Dateien auf dem Server löschen, die lokal nicht mehr existieren,
+                    aber nur in den Serverordnern, die ein PFAD-Ordner spiegelt (der Ordner
+                    auf dem Server für einen PFAD-Ordner und der Serverordner jedes seiner
+                    Unterordner); niemals andere Dateien oder Ordner
+  --dry-run         ausgeben, was das Hochladen täte, ohne etwas zu senden, zu löschen oder
+                    anzulegen
+  --strict          nichts senden, wenn die Prüfung einer Seite in der Warteschlange einen
+                    Fehler findet
+  -h, --help        diese Hilfe anzeigen
+
+Das Passwort wird aus der Umgebungsvariablen KESTROVA_FTP_PASSWORD gelesen, sonst aus dem
+Schlüsselbund der Arbeitsumgebung, wo das Fenster zum Hochladen es für diesen Server, Benutzer
+und Port aufbewahrt, sonst im Terminal verdeckt abgefragt. Es wird nie aus einem Argument
+gelesen, wo andere Benutzer des Computers es sehen könnten. Mit --identity wird kein Passwort
+abgefragt; ein mit einer Passphrase geschützter Schlüssel liest sie aus KESTROVA_KEY_PASSPHRASE,
+aus dem Schlüsselbund (eine Passphrase, die sich das Fenster zum Hochladen für diese
+Schlüsseldatei merkt) oder fragt im Terminal.
+
+SFTP fragt nie, ob einem Server vertraut werden soll: Ein Server, dessen Schlüssel weder
+bekannt ist noch mit --hostkey angegeben wurde, wird abgelehnt, bevor das Passwort oder
+eine Datei gesendet wird, und sein Fingerabdruck wird angezeigt.
+
+Der Plan wird mit einer Zeile je Aktion ausgegeben, &quot;send PFAD&quot; oder &quot;delete PFAD&quot;, mit dem
+Pfad unterhalb des Ordners auf dem Server; --dry-run gibt danach die Summen aus, ein echter
+Lauf gibt jede Zeile aus, während er sie ausführt. Nach jedem Hochladen zeichnet Kestrova in
+seinem Datenordner auf, was angekommen ist, für das nächste --changed-only.
+
+Jede Seite in der Warteschlange (eine Datei mit der Endung .htm oder .html) wird zuerst
+geprüft wie mit &apos;kestrova-cli check&apos;; die Befunde erscheinen in der Standardfehlerausgabe,
+und das Hochladen läuft weiter, es sei denn, --strict ist angegeben und es gibt einen Fehler.
+
+Eine Datei auf dem Server behält ihren alten Inhalt, bis der ganze neue an ihrer Stelle
+steht. Strg+C hält das Hochladen binnen Augenblicken an: Ein begonnenes Ersetzen wird
+zuerst beendet, und eine abgeschnittene neue Datei wird wieder entfernt. Ein Server, der
+kein Umbenennen erlaubt, bekommt Dateien an Ort und Stelle überschrieben, und die Ausgabe
+nennt sie.
+
+Ein Git-Repository bekommt einen Commit („Publish SEITE from Kestrova“) mit den Dateien,
+nur wenn sich etwas geändert hat, und ohne Zwang gepusht; ist der Zweig auf dem Host
+inzwischen weitergerückt, wird er geholt und der Commit darauf neu erstellt. --changed-only
+vergleicht die Dateien mit denen des Zweigs; --delete entfernt nie CNAME oder .nojekyll aus
+dem Ordner auf dem Server. Ein fehlgeschlagener Schritt oder Strg+C lässt den Zweig, wie er
+war. Kestrova hält eine Kopie des Zweigs in seinem Datenordner.
+
+Rückgabewert: 0, wenn jede Datei angekommen ist, 130 nach Abbruch mit Strg+C, sonst 2.
+</translation>
+    </message>
+    <message>
+        <source>--identity and --hostkey are for sftp:// servers and git repositories over SSH</source>
+        <translation>--identity und --hostkey gelten für sftp://-Server und Git-Repositorys über SSH</translation>
+    </message>
+    <message>
+        <source>--branch is for git repositories</source>
+        <translation>--branch gilt nur für Git-Repositorys</translation>
     </message>
 </context>
 <context>
@@ -2086,6 +2294,106 @@ Vertrauen Sie ihm nur, wenn Ihnen der Administrator des Servers genau diesen Fin
     <message>
         <source>The storage&apos;s copy of %1 is not the file sent (its ETag is %2, the file&apos;s MD5 %3): the file changed while it was sent, or the bucket encrypts with a key of its own. Upload the file again.</source>
         <translation>Die Kopie von %1 im Speicher ist nicht die gesendete Datei (ihr ETag ist %2, die MD5-Summe der Datei %3): Die Datei hat sich beim Senden geändert, oder der Bucket verschlüsselt mit einem eigenen Schlüssel. Laden Sie die Datei noch einmal hoch.</translation>
+    </message>
+    <message>
+        <source>The git host refused the login to %1 (%2). Check the user name and the token in the password box, and that the token may write to the repository.</source>
+        <translation>Der Git-Host hat die Anmeldung bei %1 abgelehnt (%2). Prüfen Sie den Benutzernamen und das Token im Passwortfeld und ob das Token in das Repository schreiben darf.</translation>
+    </message>
+    <message>
+        <source>The git host refused the login to %1 with the key %2 (%3). Check that the key&apos;s public half (%2.pub) is added to your account or to the repository as a key that may write.</source>
+        <translation>Der Git-Host hat die Anmeldung bei %1 mit dem Schlüssel %2 abgelehnt (%3). Prüfen Sie, ob der öffentliche Teil des Schlüssels (%2.pub) Ihrem Konto oder dem Repository als Schlüssel mit Schreibrecht hinzugefügt ist.</translation>
+    </message>
+    <message>
+        <source>The repository %1 was not found, or this login may not see it (%2). Check the address in the server box.</source>
+        <translation>Das Repository %1 wurde nicht gefunden, oder diese Anmeldung darf es nicht sehen (%2). Prüfen Sie die Adresse im Feld „Server“.</translation>
+    </message>
+    <message>
+        <source>Git cannot be set up.</source>
+        <translation>Git lässt sich nicht einrichten.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a branch name git takes. Enter a name such as gh-pages.</source>
+        <translation>„%1“ ist kein Zweigname, den Git annimmt. Geben Sie einen Namen wie gh-pages ein.</translation>
+    </message>
+    <message>
+        <source>The copy of the branch cannot be made in %1: %2. Check that the data folder can be written.</source>
+        <translation>Die Kopie des Zweigs kann in %1 nicht angelegt werden: %2. Prüfen Sie, ob in den Datenordner geschrieben werden kann.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a repository address git can use: %2.</source>
+        <translation>„%1“ ist keine Repository-Adresse, die Git verwenden kann: %2.</translation>
+    </message>
+    <message>
+        <source>The branch %1 fetched from the host cannot be read: %2.</source>
+        <translation>Der vom Host geholte Zweig %1 kann nicht gelesen werden: %2.</translation>
+    </message>
+    <message>
+        <source>The branch has no folder %1.</source>
+        <translation>Der Zweig hat keinen Ordner %1.</translation>
+    </message>
+    <message>
+        <source>%1 is a file or a link on the branch, not a folder: nothing is written through it.</source>
+        <translation>%1 ist auf dem Zweig eine Datei oder ein Link, kein Ordner: Darüber wird nichts geschrieben.</translation>
+    </message>
+    <message>
+        <source>The branch has no file %1.</source>
+        <translation>Der Zweig hat keine Datei %1.</translation>
+    </message>
+    <message>
+        <source>%1 is a folder on the branch.</source>
+        <translation>%1 ist auf dem Zweig ein Ordner.</translation>
+    </message>
+    <message>
+        <source>The file %1 cannot be read: %2.</source>
+        <translation>Die Datei %1 kann nicht gelesen werden: %2.</translation>
+    </message>
+    <message>
+        <source>The file %1 changed while it was read. Upload it again.</source>
+        <translation>Die Datei %1 hat sich beim Lesen geändert. Laden Sie sie noch einmal hoch.</translation>
+    </message>
+    <message>
+        <source>The commit on the branch %1 cannot be made: %2.</source>
+        <translation>Der Commit auf dem Zweig %1 kann nicht erstellt werden: %2.</translation>
+    </message>
+    <message>
+        <source>The host refused the push to the branch %1: %2. The branch may be protected: allow pushes to it in the repository&apos;s settings, or choose another branch.</source>
+        <translation>Der Host hat den Push auf den Zweig %1 abgelehnt: %2. Der Zweig ist vielleicht geschützt: Erlauben Sie Pushes darauf in den Einstellungen des Repositorys, oder wählen Sie einen anderen Zweig.</translation>
+    </message>
+    <message>
+        <source>The branch was not fetched.</source>
+        <translation>Der Zweig wurde nicht geholt.</translation>
+    </message>
+    <message>
+        <source>The branch %1 moved on the host twice while this upload pushed to it, so nothing was published. Upload again.</source>
+        <translation>Der Zweig %1 hat sich auf dem Host zweimal geändert, während dieses Hochladen darauf pushte, deshalb wurde nichts veröffentlicht. Laden Sie noch einmal hoch.</translation>
+    </message>
+    <message>
+        <source>Nothing was published: a step above failed, and the branch takes the page whole or not at all. Correct what failed and upload again.</source>
+        <translation>Nichts wurde veröffentlicht: Ein Schritt oben ist fehlgeschlagen, und der Zweig nimmt die Seite ganz oder gar nicht auf. Beheben Sie den Fehler, und laden Sie noch einmal hoch.</translation>
+    </message>
+    <message>
+        <source>Error during the publish.</source>
+        <translation>Fehler beim Veröffentlichen.</translation>
+    </message>
+    <message>
+        <source>The branch could not be fetched from %1: %2. Check the address and the connection to the host, and try again.</source>
+        <translation>Der Zweig konnte nicht von %1 geholt werden: %2. Prüfen Sie die Adresse und die Verbindung zum Host, und versuchen Sie es noch einmal.</translation>
+    </message>
+    <message>
+        <source>The commit could not be pushed to %1: %2. Check the connection to the host, and try again.</source>
+        <translation>Der Commit konnte nicht zu %1 gepusht werden: %2. Prüfen Sie die Verbindung zum Host, und versuchen Sie es noch einmal.</translation>
+    </message>
+    <message>
+        <source>The certificate of %1 could not be verified (%2), so nothing was sent. If the host uses a certificate authority of its own, give it in the Trusted CA File box (kestrova-cli: --cacert).</source>
+        <translation>Das Zertifikat von %1 konnte nicht geprüft werden (%2), deshalb wurde nichts gesendet. Verwendet der Host eine eigene Zertifizierungsstelle, geben Sie sie im Feld „Vertrauenswürdige Zertifizierungsstelle“ an (kestrova-cli: --cacert).</translation>
+    </message>
+    <message>
+        <source>The token is never sent over http://, where anyone on the way could read it. Enter the repository&apos;s https:// address.</source>
+        <translation>Das Token wird nie über http:// gesendet, wo jeder auf dem Weg es lesen könnte. Geben Sie die https://-Adresse des Repositorys ein.</translation>
+    </message>
+    <message>
+        <source>The copy of the branch in %1 cannot be updated: %2. It is made anew: upload again.</source>
+        <translation>Die Kopie des Zweigs in %1 kann nicht aktualisiert werden: %2. Sie wird neu angelegt: Laden Sie noch einmal hoch.</translation>
     </message>
 </context>
 <context>

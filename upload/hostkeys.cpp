@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -206,7 +207,79 @@ Result<void> KnownHosts::trust(const HostKey& key) const {
         if (file.write(line) == line.size() && file.flush())
             return {};
     }
-    return Failure{file.errorString()};
+    return Failure{QCoreApplication::translate("kestrova::Upload",
+                                               "The server's key could not be added to %1: %2. "
+                                               "Check that the folder can be written.")
+                       .arg(m_ownFile, file.errorString())};
+}
+
+HostKeyCheck::HostKeyCheck(KnownHosts known, QString pinnedFingerprint)
+    : m_known(std::move(known)), m_pinned(std::move(pinnedFingerprint)) {}
+
+bool HostKeyCheck::admits(const HostKey& key) {
+    m_seen = key;
+    m_check = m_known.check(key);
+    // A revoked key is never accepted, not even when it is the pinned one.
+    if (m_check.verdict == KnownHosts::Verdict::Revoked) {
+        m_refusal = Refusal::Revoked;
+    } else if (!m_pinned.isEmpty()) {
+        QString pinned = m_pinned.trimmed();
+        while (pinned.endsWith(u'='))
+            pinned.chop(1);
+        m_refusal = key.fingerprint() == pinned ? Refusal::None : Refusal::NotPinned;
+    } else {
+        m_refusal = m_check.verdict == KnownHosts::Verdict::Known     ? Refusal::None
+                    : m_check.verdict == KnownHosts::Verdict::Changed ? Refusal::Changed
+                                                                      : Refusal::Unknown;
+    }
+    return m_refusal == Refusal::None;
+}
+
+QString HostKeyCheck::refusalMessage() const {
+    const QString server =
+        m_seen.port == 22 ? m_seen.host : m_seen.host + u':' + QString::number(m_seen.port);
+    switch (m_refusal) {
+    case Refusal::Unknown:
+        return QCoreApplication::translate(
+                   "kestrova::Upload",
+                   "The server %1 is not known yet: its %2 key has the fingerprint "
+                   "%3. It was not trusted, so nothing was sent. Check the "
+                   "fingerprint with the server's administrator; then trust the key "
+                   "when the upload window asks, or give it to kestrova-cli with "
+                   "--hostkey.")
+            .arg(server, m_seen.type(), m_seen.fingerprint());
+    case Refusal::Changed:
+        return QCoreApplication::translate(
+                   "kestrova::Upload",
+                   "WARNING: the identity of the server %1 has changed, which may be "
+                   "an attack (someone posing as the server). Its %2 key now has the "
+                   "fingerprint %3, but the key known for it in %4 has the "
+                   "fingerprint %5. Nothing was sent. If the server's administrator "
+                   "confirms the new key, remove the old one from %4 and upload "
+                   "again.")
+            .arg(server, m_seen.type(), m_seen.fingerprint(), m_check.file,
+                 m_check.knownFingerprint);
+    case Refusal::NotPinned:
+        return QCoreApplication::translate(
+                   "kestrova::Upload",
+                   "The server %1 showed a %2 key with the fingerprint %3, not the "
+                   "expected %4. This may be an attack (someone posing as the "
+                   "server), so nothing was sent. Check the fingerprint with the "
+                   "server's administrator.")
+            .arg(server, m_seen.type(), m_seen.fingerprint(), m_pinned);
+    case Refusal::Revoked:
+        return QCoreApplication::translate(
+                   "kestrova::Upload",
+                   "WARNING: REVOKED HOST KEY DETECTED. The server %1 showed the %2 key with the "
+                   "fingerprint %3, which %4 marks as revoked: it must never be accepted. "
+                   "Someone may be posing as the server, or the server still uses a key it should "
+                   "no longer use. Nothing was sent. Ask the server's administrator for the "
+                   "server's current key.")
+            .arg(server, m_seen.type(), m_seen.fingerprint(), m_check.file);
+    case Refusal::None:
+        break;
+    }
+    return {};
 }
 
 } // namespace kestrova

@@ -52,12 +52,39 @@ public:
     // known for it in OpenSSH's order (ed25519, then ECDSA, then RSA). Nothing when no key of
     // these types is known.
     std::optional<HostKey> preferredKey(const QString& host, int port) const;
-    // Adds the key to Kestrova's file; the failure says why it cannot be written.
+    // Adds the key to Kestrova's file; the failure says, for the user, why it cannot be written.
     Result<void> trust(const HostKey& key) const;
 
 private:
     QString m_userFile;
     QString m_ownFile;
+};
+
+// The decision on the key a server shows when a connection opens, taken before any password or
+// key is sent: with a pinned fingerprint the key must have it; otherwise a known-hosts file must
+// hold it for the server. A key that differs from the one known is refused, and so is a key that
+// a known-hosts file marks as revoked, even when it is the pinned one. A key not known yet is
+// refused too: the caller may put it to the user, with no connection open, and try again.
+class HostKeyCheck final {
+public:
+    enum class Refusal { None, Unknown, Changed, NotPinned, Revoked };
+
+    HostKeyCheck(KnownHosts known, QString pinnedFingerprint);
+    // Whether the connection may go on with `key`.
+    bool admits(const HostKey& key);
+    // Before another connection: no key refused yet.
+    void forget() { m_refusal = Refusal::None; }
+    Refusal refusal() const { return m_refusal; }
+    const HostKey& seenKey() const { return m_seen; }
+    // Why the last key was refused, in plain words; empty when it was not.
+    QString refusalMessage() const;
+
+private:
+    KnownHosts m_known;
+    QString m_pinned;
+    HostKey m_seen;
+    KnownHosts::Check m_check;
+    Refusal m_refusal = Refusal::None;
 };
 
 } // namespace kestrova

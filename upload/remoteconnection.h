@@ -94,6 +94,24 @@ public:
                                   Detail detail = Detail::Stamps) = 0;
     // Says goodbye to the server when a connection is open, waiting at most a moment.
     virtual void quit() = 0;
+
+    // What a host may know for itself, beyond what servers of files tell.
+    // Whether the server's file `path` holds the content of the local file, where the host tells
+    // by its own means (a git blob id); nothing where it cannot, and the record of the last
+    // uploads decides.
+    virtual std::optional<bool> holdsContentOf(const QString& /*path*/,
+                                               const QString& /*localPath*/) {
+        return std::nullopt;
+    }
+    // A file the host needs in the remote folder (`path` below it) though the page has none: it is
+    // never removed as gone from the computer.
+    virtual bool hostNeeds(const QString& /*path*/) const { return false; }
+    // Called once after the steps of a real run, on the first connection, after quit(): a host
+    // that gathers the steps makes them take effect here (a git host: one commit, pushed), but
+    // only when `everyStepDone` (none failed, no stop), so that no part of a page goes live alone;
+    // otherwise it fails, and nothing counts as arrived. `pageName` names the page. Elsewhere each
+    // step took effect as it was carried out, and this does nothing.
+    virtual FtpOutcome finish(const QString& /*pageName*/, bool /*everyStepDone*/) { return {}; }
 };
 
 // Opens a new connection to one server; a `brief` one gives up on a silent server within moments.

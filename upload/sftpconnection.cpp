@@ -80,7 +80,10 @@ struct SftpConnection::Request : TransferEnds {
     }
 };
 
-SftpConnection::SftpConnection(Settings settings) : m_settings(std::move(settings)) {
+SftpConnection::SftpConnection(Settings settings)
+    : m_settings(std::move(settings)),
+      m_hostKeys(KnownHosts(m_settings.userKnownHosts, m_settings.ownKnownHosts),
+                 m_settings.pinnedFingerprint) {
     static_assert(std::tuple_size_v<decltype(m_errorText)> >= CURL_ERROR_SIZE);
     if (!CurlReady())
         return;
@@ -152,22 +155,7 @@ QByteArray SftpConnection::urlOf(const QString& remotePath) const {
 }
 
 int SftpConnection::checkHostKey(const QByteArray& blob) {
-    m_seenKey = {m_hostName, m_port, blob};
-    m_known = KnownHosts(m_settings.userKnownHosts, m_settings.ownKnownHosts).check(m_seenKey);
-    // A revoked key is never accepted, not even when it is the pinned one.
-    if (m_known.verdict == KnownHosts::Verdict::Revoked) {
-        m_keyRefusal = KeyRefusal::Revoked;
-    } else if (!m_settings.pinnedFingerprint.isEmpty()) {
-        QString pinned = m_settings.pinnedFingerprint.trimmed();
-        while (pinned.endsWith(u'='))
-            pinned.chop(1);
-        m_keyRefusal = m_seenKey.fingerprint() == pinned ? KeyRefusal::None : KeyRefusal::NotPinned;
-    } else {
-        m_keyRefusal = m_known.verdict == KnownHosts::Verdict::Known     ? KeyRefusal::None
-                       : m_known.verdict == KnownHosts::Verdict::Changed ? KeyRefusal::Changed
-                                                                         : KeyRefusal::Unknown;
-    }
-    return m_keyRefusal == KeyRefusal::None ? CURLKHSTAT_FINE : CURLKHSTAT_REJECT;
+    return m_hostKeys.admits({m_hostName, m_port, blob}) ? CURLKHSTAT_FINE : CURLKHSTAT_REJECT;
 }
 
 bool SftpConnection::lacksKnownKeyTypes(const FtpOutcome& outcome) const {
@@ -187,7 +175,7 @@ FtpOutcome SftpConnection::run(Request& request) {
     if (m_curl.stopRequested())
         return stoppedOutcome();
     m_errorText.fill('\0');
-    m_keyRefusal = KeyRefusal::None;
+    m_hostKeys.forget();
     request.stop = m_curl.stopSwitch();
     const StringList quote = toStringList(request.quote);
     curl_easy_setopt(m_curl.easy(), CURLOPT_URL, request.url.constData());
@@ -233,8 +221,8 @@ FtpOutcome SftpConnection::outcomeOf(int curlCode) const {
     case CURLE_LOGIN_DENIED:
         return {curlCode, loginRefusalMessage()};
     case CURLE_PEER_FAILED_VERIFICATION:
-        if (m_keyRefusal != KeyRefusal::None)
-            return {curlCode, keyRefusalMessage()};
+        if (m_hostKeys.refusal() != HostKeyCheck::Refusal::None)
+            return {curlCode, m_hostKeys.refusalMessage()};
         return {curlCode,
                 QCoreApplication::translate(
                     "kestrova::Upload", "The server's key could not be checked: %1. Nothing was "
@@ -279,52 +267,6 @@ QString SftpConnection::loginRefusalMessage() const {
     return message;
 }
 
-QString SftpConnection::keyRefusalMessage() const {
-    const QString server = m_port == 22 ? m_hostName : m_hostName + u':' + QString::number(m_port);
-    switch (m_keyRefusal) {
-    case KeyRefusal::Unknown:
-        return QCoreApplication::translate(
-                   "kestrova::Upload",
-                   "The server %1 is not known yet: its %2 key has the fingerprint "
-                   "%3. It was not trusted, so nothing was sent. Check the "
-                   "fingerprint with the server's administrator; then trust the key "
-                   "when the upload window asks, or give it to kestrova-cli with "
-                   "--hostkey.")
-            .arg(server, m_seenKey.type(), m_seenKey.fingerprint());
-    case KeyRefusal::Changed:
-        return QCoreApplication::translate(
-                   "kestrova::Upload",
-                   "WARNING: the identity of the server %1 has changed, which may be "
-                   "an attack (someone posing as the server). Its %2 key now has the "
-                   "fingerprint %3, but the key known for it in %4 has the "
-                   "fingerprint %5. Nothing was sent. If the server's administrator "
-                   "confirms the new key, remove the old one from %4 and upload "
-                   "again.")
-            .arg(server, m_seenKey.type(), m_seenKey.fingerprint(), m_known.file,
-                 m_known.knownFingerprint);
-    case KeyRefusal::NotPinned:
-        return QCoreApplication::translate(
-                   "kestrova::Upload",
-                   "The server %1 showed a %2 key with the fingerprint %3, not the "
-                   "expected %4. This may be an attack (someone posing as the "
-                   "server), so nothing was sent. Check the fingerprint with the "
-                   "server's administrator.")
-            .arg(server, m_seenKey.type(), m_seenKey.fingerprint(), m_settings.pinnedFingerprint);
-    case KeyRefusal::Revoked:
-        return QCoreApplication::translate(
-                   "kestrova::Upload",
-                   "WARNING: REVOKED HOST KEY DETECTED. The server %1 showed the %2 key with the "
-                   "fingerprint %3, which %4 marks as revoked: it must never be accepted. "
-                   "Someone may be posing as the server, or the server still uses a key it should "
-                   "no longer use. Nothing was sent. Ask the server's administrator for the "
-                   "server's current key.")
-            .arg(server, m_seenKey.type(), m_seenKey.fingerprint(), m_known.file);
-    case KeyRefusal::None:
-        break;
-    }
-    return {};
-}
-
 FtpOutcome SftpConnection::logIn() {
     Request request;
     request.url = urlOf(QString());
@@ -335,10 +277,10 @@ FtpOutcome SftpConnection::logIn() {
         QFile::resize(m_keyTypeHint->fileName(), 0);
         outcome = run(request);
     }
-    if (m_keyRefusal != KeyRefusal::Unknown || !m_settings.trust)
+    if (m_hostKeys.refusal() != HostKeyCheck::Refusal::Unknown || !m_settings.trust)
         return outcome;
     // Asked with no connection open: the user may take their time.
-    const HostKey key = m_seenKey;
+    const HostKey key = m_hostKeys.seenKey();
     const bool trusted = m_settings.trust(key);
     if (m_curl.stopRequested())
         return stoppedOutcome();
@@ -347,13 +289,7 @@ FtpOutcome SftpConnection::logIn() {
     if (const Result<void> added =
             KnownHosts(m_settings.userKnownHosts, m_settings.ownKnownHosts).trust(key);
         !added)
-        return {FtpOutcome::kLocalFailure,
-                QCoreApplication::translate(
-                    "kestrova::Upload",
-                    "The server's key could not be added to %1: %2. Check that the "
-                    "folder can be written.")
-                    .arg(m_settings.ownKnownHosts, added.error()),
-                true};
+        return {FtpOutcome::kLocalFailure, added.error(), true};
     return run(request);
 }
 

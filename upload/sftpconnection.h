@@ -76,12 +76,10 @@ public:
 
 private:
     struct Request;
-    enum class KeyRefusal { None, Unknown, Changed, NotPinned, Revoked };
 
     FtpOutcome run(Request& request);
     FtpOutcome quote(const QList<QByteArray>& commands);
     FtpOutcome outcomeOf(int curlCode) const;
-    QString keyRefusalMessage() const;
     QString loginRefusalMessage() const;
     QByteArray urlOf(const QString& remotePath) const;
     // libcurl's question about the server's key: 0 to go on, 1 to refuse (its own values).
@@ -97,9 +95,7 @@ private:
     std::unique_ptr<QTemporaryFile> m_keyTypeHint; // the known-hosts file libcurl reads
     std::array<char, 256> m_errorText{};
     QString m_lastError;
-    KeyRefusal m_keyRefusal = KeyRefusal::None;
-    HostKey m_seenKey;
-    KnownHosts::Check m_known;
+    HostKeyCheck m_hostKeys;
     bool m_connected = false;
     bool m_hashSentFiles = false;
 };

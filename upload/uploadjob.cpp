@@ -5,6 +5,8 @@
 #include "upload/ftpconnection.h"
 #include "upload/ftplisting.h"
 #include "upload/ftpreply.h"
+#include "upload/gitbranch.h"
+#include "upload/gitconnection.h"
 #include "upload/s3connection.h"
 #include "upload/sftpconnection.h"
 #include "upload/webdavconnection.h"
@@ -95,6 +97,42 @@ ConnectionMaker connectionsOf(typename Connection::Settings settings) {
     };
 }
 
+// The login of an SSH connection (SFTP's or a git host's): a password or a key, and the server's
+// key checked against the known-hosts files.
+template <typename Settings>
+void takeLogin(Settings& settings, const UploadServer& server,
+               std::function<bool(const HostKey&)> trust) {
+    settings.user = server.user;
+    settings.password = server.password;
+    settings.keyFile = server.keyFile;
+    settings.passphrase = server.keyPassphrase;
+    settings.pinnedFingerprint = server.hostKeyFingerprint;
+    settings.userKnownHosts = KnownHosts::userFile();
+    settings.ownKnownHosts = server.knownHostsFile;
+    settings.trust = std::move(trust);
+}
+
+// All connections of one upload to a git host share the copy of its branch.
+ConnectionMaker gitConnectionsTo(const UploadServer& server,
+                                 std::function<bool(const HostKey&)> trust) {
+    GitBranch::Settings settings;
+    settings.address = server.address.trimmed();
+    settings.branch =
+        server.branch.trimmed().isEmpty() ? QStringLiteral("gh-pages") : server.branch.trimmed();
+    if (!server.gitCopiesFolder.isEmpty())
+        settings.folder = server.gitCopiesFolder + u'/' +
+                          QString::fromLatin1(QCryptographicHash::hash(settings.address.toUtf8(),
+                                                                       QCryptographicHash::Sha256)
+                                                  .toHex()
+                                                  .left(32));
+    takeLogin(settings, server, std::move(trust));
+    settings.certificateAuthorityFile = server.certificateAuthorityFile;
+    auto branch = std::make_shared<GitBranch>(std::move(settings));
+    return [branch](bool) -> std::unique_ptr<RemoteConnection> {
+        return std::make_unique<GitConnection>(branch);
+    };
+}
+
 Result<ConnectionMaker> connectionsTo(const UploadServer& server,
                                       std::function<bool(const HostKey&)> trust) {
     if (const std::optional<S3Place> place = S3PlaceOf(server.address)) {
@@ -106,18 +144,13 @@ Result<ConnectionMaker> connectionsTo(const UploadServer& server,
             return Failure{ErrorReport(problem, QStringLiteral("FTPInitError"))};
         return connectionsOf<S3Connection>(std::move(settings));
     }
+    if (IsGitAddress(server.address))
+        return gitConnectionsTo(server, std::move(trust));
     if (const std::optional<QString> host = SftpHostOf(server.address)) {
         SftpConnection::Settings settings;
         settings.host = *host;
         settings.port = server.port;
-        settings.user = server.user;
-        settings.password = server.password;
-        settings.keyFile = server.keyFile;
-        settings.passphrase = server.keyPassphrase;
-        settings.pinnedFingerprint = server.hostKeyFingerprint;
-        settings.userKnownHosts = KnownHosts::userFile();
-        settings.ownKnownHosts = server.knownHostsFile;
-        settings.trust = std::move(trust);
+        takeLogin(settings, server, std::move(trust));
         if (!SftpConnection(settings).isUsable())
             return Failure{
                 ErrorReport(QCoreApplication::translate("kestrova::Upload",
@@ -494,6 +527,9 @@ bool UploadJob::mayBeOnServer(const QString& folder, const QString& name) const 
 }
 
 bool UploadJob::provesUnchanged(RemoteConnection& link, UploadPlan::File& file) const {
+    if (const std::optional<bool> held =
+            link.holdsContentOf(serverPath(file.folder, file.name), file.localPath))
+        return *held;
     const QString path = JoinedPath(file.folder, file.name);
     const ListedFile* listedFile = listed(file.folder, file.name);
     // Where the server tells the content's MD5, that alone decides, with no record needed.
@@ -552,7 +588,7 @@ void UploadJob::decidePlan(RemoteConnection& link) {
         const QString path = JoinedPath(file.folder, file.name);
         localNames[file.folder].insert(file.name.toLower());
         // A file the shown plan sends goes; one it leaves alone stays so only while that holds.
-        const bool same = m_choices.changedOnly && canProve &&
+        const bool same = m_choices.changedOnly &&
                           (!m_choices.shownPlan || shownSame.contains(path)) &&
                           provesUnchanged(link, file);
         plan.append({same ? PublishAction::Kind::Same : PublishAction::Kind::Send, path,
@@ -579,7 +615,8 @@ void UploadJob::decidePlan(RemoteConnection& link) {
                 isLeftOver(it.key()) &&
                 !sentNames.value(folder.key()).contains(it.key().mid(1).section(u'.', 0, -2));
             if ((leftOver ||
-                 (mirrored && !localNames.value(folder.key()).contains(it.key().toLower()))) &&
+                 (mirrored && !localNames.value(folder.key()).contains(it.key().toLower()) &&
+                  !link.hostNeeds(path))) &&
                 (!m_choices.shownPlan || shownDeletes.contains(path)))
                 gone.append(path);
         }
@@ -613,6 +650,31 @@ void UploadJob::removeGoneFiles(RemoteConnection& link) {
                  QStringLiteral("\r\nFile: %1").arg(WithControlsEscaped(serverPath(path))));
         }
     }
+}
+
+void UploadJob::finish(RemoteConnection& link, int failuresBefore) {
+    bool everyStepDone = false;
+    {
+        std::lock_guard lock(m_lock);
+        everyStepDone = m_failures == failuresBefore && !m_stop.requested();
+    }
+    const FtpOutcome finished = link.finish(
+        m_plan.files.isEmpty() ? QString() : m_plan.files.constFirst().name, everyStepDone);
+    if (finished.succeeded())
+        return;
+    // Nothing took effect on the server: nothing arrived, and nothing is recorded as arrived.
+    {
+        std::lock_guard lock(m_lock);
+        m_progress.filesArrived = 0;
+        m_progress.bytesArrived = 0;
+        m_progress.filesDeleted = 0;
+        m_arrivedStamps.clear();
+        m_deleted.clear();
+    }
+    if (!finished.stopped())
+        fail(FailureReport(
+            finished, QCoreApplication::translate("kestrova::Upload", "Error during the publish."),
+            QStringLiteral("Publish")));
 }
 
 void UploadJob::saveRecord() {
@@ -884,6 +946,10 @@ void UploadJob::sendOverAllConnections(RemoteConnection& link, const ConnectionM
     m_remoteFolderMissing = !readServer(link);
     if (!m_remoteFolderMissing)
         decidePlan(link);
+    const int failuresBefore = [this] {
+        std::lock_guard lock(m_lock);
+        return m_failures;
+    }();
     if (!m_remoteFolderMissing && !m_choices.dryRun && !m_stop.requested()) {
         m_remoteFolderMissing = m_rootMissing && !makeRemoteFolder(link);
         if (!m_remoteFolderMissing)
@@ -901,6 +967,8 @@ void UploadJob::sendOverAllConnections(RemoteConnection& link, const ConnectionM
     link.quit();
     for (std::thread& extra : extras)
         extra.join();
+    if (!m_remoteFolderMissing && !m_choices.dryRun)
+        finish(link, failuresBefore);
     if (refused > 0) {
         std::lock_guard lock(gLimitsLock);
         gConnectionLimits.insert(key, wanted - refused);
@@ -1017,6 +1085,7 @@ void UploadJob::status(const QString& line) {
 
 void UploadJob::fail(const QString& report) {
     std::lock_guard lock(m_lock);
+    ++m_failures;
     m_lastError = report;
     m_lastShown = report;
     if (m_reporter.error)

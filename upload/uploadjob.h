@@ -45,6 +45,12 @@ struct UploadServer {
     QString sessionToken;   // of temporary credentials, or empty
     // Where the records of what was published are kept (PublishRecord); empty for none.
     QString publishRecordFolder;
+    // Git hosts only (an address IsGitAddress takes): the branch that serves the page, and where
+    // the copies of branches are kept (empty: a folder of this upload's own). The remote folder is
+    // a folder inside the branch; keyFile, keyPassphrase and the host key fields serve SSH
+    // addresses, the password box a token over HTTPS.
+    QString branch;
+    QString gitCopiesFolder;
 };
 
 // One step of the plan, named by its path below the remote folder ("section01/file0007.bin").
@@ -205,6 +211,7 @@ private:
     bool makeRemoteFolder(RemoteConnection& link);
     void makeFolders(RemoteConnection& link);
     void removeGoneFiles(RemoteConnection& link);
+    void finish(RemoteConnection& link, int failuresBefore);
     void saveRecord();
     const ListedFile* listed(const QString& folder, const QString& name) const;
     bool mayBeOnServer(const QString& folder, const QString& name) const;
@@ -269,6 +276,7 @@ private:
     QStringList m_cutShort; // server paths this upload made that a stop left incomplete
     QString m_lastError;
     QString m_lastShown;
+    int m_failures = 0; // reported so far
 };
 
 } // namespace kestrova

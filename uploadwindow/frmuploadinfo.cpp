@@ -6,6 +6,7 @@
 #include "storage/keyring.h"
 #include "ui_frmuploadinfo.h"
 #include "upload/ftpreply.h"
+#include "upload/gitbranch.h"
 #include "upload/hostkeys.h"
 #include "upload/s3connection.h"
 #include "upload/sftpconnection.h"
@@ -115,6 +116,12 @@ FrmUploadInfo::FrmUploadInfo(DataFolders folders, PasswordProtector protector, Q
         const std::optional<WebDavAddress> dav = WebDavAddressOf(address);
         m_plainHttpWarning->setVisible(dav && !dav->secure);
     });
+    // The branch matters only for a git repository.
+    const auto showBranch = [this](const QString& address) {
+        m_ui->lblBranch->setVisible(IsGitAddress(address));
+        m_ui->txtBranch->setVisible(IsGitAddress(address));
+    };
+    connect(m_ui->txtServerName, &QLineEdit::textChanged, this, showBranch);
     m_keyringBoxes = new KeyringBoxes(
         {{m_ui->txtPassword,
           [this] {
@@ -157,6 +164,7 @@ FrmUploadInfo::FrmUploadInfo(DataFolders folders, PasswordProtector protector, Q
     showObjectStorageBoxes();
     // Ticked unless the user unticked it: a first start has no setting.
     m_ui->chkChangedOnly->setChecked(m_changedOnlyKept->text() != QLatin1String("0"));
+    showBranch(m_ui->txtServerName->text());
     // What could not be loaded (a password to enter again, say) waits in the status box.
     m_ui->txtStatus->setPlainText(loaded ? loaded->notice : loaded.error());
     m_keyringBoxes->load(inKeyring);
@@ -375,11 +383,15 @@ bool FrmUploadInfo::upload(Run run) {
     server.connections = connections;
     server.knownHostsFile = m_folders.dataFilePath(kKnownHostsFile);
     server.publishRecordFolder = m_folders.dataFilePath(kPublishRecordFolder);
-    if (SftpHostOf(server.address))
+    if (SftpHostOf(server.address) || GitSshPlaceOf(server.address))
         server.keyFile = expandedPath(m_ui->txtKeyFile->text());
     if (S3PlaceOf(server.address)) {
         server.endpoint = m_ui->txtEndpoint->text().trimmed();
         server.region = m_ui->txtRegion->text().trimmed();
+    }
+    if (IsGitAddress(server.address)) {
+        server.branch = m_ui->txtBranch->text().trimmed();
+        server.gitCopiesFolder = server.publishRecordFolder + QStringLiteral("/git");
     }
     if (server.keyFile.isEmpty()) {
         startUpload(std::move(server), run);
@@ -434,6 +446,7 @@ QString FrmUploadInfo::planInputs(const UploadServer& server, const QStringList&
                        QString::number(server.port),
                        server.user,
                        server.remoteFolder,
+                       server.branch,
                        m_ui->chkChangedOnly->isChecked() ? "changed only" : "all",
                        m_ui->chkDeleteGone->isChecked() ? "delete" : "keep"}
                .join(u'\n') +

@@ -1,12 +1,14 @@
 // Publishing never destroys a live site, on every kind of server the engine speaks to and the
 // ways hosts configure them: renames refused, renames over a file refused, letter case ignored,
-// dot-files hidden from listings, listings refused, no SIZE command; and object storage, which
-// renames nothing and has no links but replaces an object whole. For each, a live site on the
+// dot-files hidden from listings, listings refused, no SIZE command; WebDAV servers; object
+// storage, which renames nothing and has no links but replaces an object whole; and a git host's
+// branch. For each, a live site on the
 // server, then an upload; the dry run's plan against what the real run does; and a series of stops
 // at random moments (Ctrl+C and kill -9), after each of which every live file holds its old bytes
 // or its whole new ones and the next plain run makes the server equal to the disk.
 #include "tests/support/davserver.h"
 #include "tests/support/ftpserver.h"
+#include "tests/support/gitrepository.h"
 #include "tests/support/realftpserver.h"
 #include "tests/support/s3server.h"
 #include "tests/support/sshserver.h"
@@ -35,7 +37,7 @@ using test::TestFolder;
 using Mode = FtpTestServer::Mode;
 
 struct ServerKind {
-    enum class Family { Fixture, Real, Ssh, Dav, ObjectStorage };
+    enum class Family { Fixture, Real, Ssh, Dav, ObjectStorage, Git };
     const char* name;
     Family family;
     Mode mode = Mode::Normal;
@@ -80,7 +82,10 @@ const ServerKind kKinds[] = {
     {"nginx_dav_no_move", Family::Dav, Mode::Normal, {}, true, DavTestServer::Kind::Nginx},
     {"rclone_dav", Family::Dav, Mode::Normal, {}, false, DavTestServer::Kind::Rclone},
     {"s3", Family::ObjectStorage},
+    {"git", Family::Git},
 };
+
+const QString kBranch = QStringLiteral("gh-pages");
 
 const QByteArray kFixturePassword = "secret";
 
@@ -124,7 +129,7 @@ protected:
             s3 = std::make_unique<S3TestServer>();
             ASSERT_TRUE(s3->isRunning());
         }
-        if (kind.family == Family::Ssh) {
+        if (kind.family == Family::Ssh || kind.family == Family::Git) {
             key = test::MakeKeyPair(keys.path(), QStringLiteral("id"));
             ssh = std::make_unique<SshTestServer>(
                 QStringList{key + ".pub"}, false, QStringList{"ed25519"},
@@ -172,6 +177,11 @@ protected:
             arguments << "--server"
                       << "s3://site/www"
                       << "--endpoint" << s3->endpoint() << "--user" << S3TestServer::kAccessKey;
+        else if (kind.family == Family::Git)
+            arguments << "--server" << repository.sshUrl(ssh->port()) << "--branch" << kBranch
+                      << "--identity" << key << "--hostkey" << ssh->hostKeyFingerprint()
+                      << "--remote-dir"
+                      << "www";
         else if (kind.family == Family::Ssh)
             arguments << "--server"
                       << "sftp://127.0.0.1"
@@ -207,7 +217,21 @@ protected:
     }
 
     CliRun send(const QStringList& options = {}) const {
-        return test::RunCli(arguments(options), password());
+        toBranch();
+        const CliRun run = test::RunCli(arguments(options), password());
+        fromBranch();
+        return run;
+    }
+
+    // A git host's branch holds the server root's tree before each run, and the server root
+    // the branch's after it: the tests then look at files, whatever the host.
+    void toBranch() const {
+        if (GetParam().family == Family::Git)
+            repository.pushTree(kBranch, serverRoot.path());
+    }
+    void fromBranch() const {
+        if (GetParam().family == Family::Git)
+            repository.exportTree(kBranch, serverRoot.path());
     }
 
     // The kestrova-cli upload, ended after `delay` ms by `signal` (or let finish).
@@ -218,11 +242,13 @@ protected:
             environment.insert(QStringLiteral("KESTROVA_FTP_PASSWORD"), *password());
         process.setProcessEnvironment(environment);
         process.setStandardInputFile(QProcess::nullDevice());
+        toBranch();
         process.start(QStringLiteral(KESTROVA_CLI), arguments({}));
         process.waitForStarted();
         if (!process.waitForFinished(delay))
             ::kill(pid_t(process.processId()), signal);
         process.waitForFinished(60000);
+        fromBranch();
         return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
                 QString::fromUtf8(process.readAllStandardOutput()),
                 QString::fromUtf8(process.readAllStandardError())};
@@ -294,6 +320,7 @@ protected:
     std::unique_ptr<SshTestServer> ssh;
     std::unique_ptr<DavTestServer> dav;
     std::unique_ptr<S3TestServer> s3;
+    test::GitTestRepository repository;
 };
 
 TEST_P(SafePublish, ReplacesTheLiveSiteWholeAndLeavesNothingElse) {
@@ -325,6 +352,18 @@ TEST_P(SafePublish, TheRealRunDoesWhatTheDryRunShowedAndNeverDeletesThroughALink
     const CliRun dry = send({"--delete", "--dry-run"});
     ASSERT_EQ(dry.status, 0) << dry.err.toStdString();
     const CliRun done = send({"--delete"});
+    if (GetParam().family == Family::Git) {
+        // A branch holds a link as a link: nothing is written through it, so the page, which
+        // needs that folder, is not published, and nothing is removed.
+        EXPECT_EQ(done.status, 2);
+        EXPECT_TRUE(done.err.contains("/www/shared is a file or a link on the branch"))
+            << done.err.toStdString();
+        EXPECT_TRUE(QFileInfo(serverRoot.file("www/shared")).isSymLink());
+        EXPECT_EQ(TestFolder::read(serverRoot.file("www/gone.htm")), "gone locally");
+        EXPECT_EQ(TestFolder::read(serverRoot.file("store/private.txt")),
+                  "outside the remote folder");
+        return;
+    }
     ASSERT_EQ(done.status, 0) << done.err.toStdString();
     EXPECT_EQ(actions(done.out), actions(dry.out)) << dry.out.toStdString();
     // A server that lists nothing gives no proof that a file is gone.
