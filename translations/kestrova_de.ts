@@ -32,24 +32,12 @@
         <translation>Vertrauenswürdige Zertifizierungsstelle</translation>
     </message>
     <message>
-        <source>Optional: a PEM certificate authority to trust for ftpes:// and ftps://</source>
-        <translation>Optional: eine Zertifizierungsstelle (PEM-Datei), der bei ftpes:// und ftps:// vertraut wird</translation>
-    </message>
-    <message>
         <source>Key File</source>
         <translation>Schlüsseldatei</translation>
     </message>
     <message>
-        <source>Optional for sftp://: a private key to log in with, such as ~/.ssh/id_ed25519</source>
-        <translation>Optional für sftp://: ein privater Schlüssel für die Anmeldung, etwa ~/.ssh/id_ed25519</translation>
-    </message>
-    <message>
         <source>Connections</source>
         <translation>Verbindungen</translation>
-    </message>
-    <message>
-        <source>How many files go at once, from 1 to 8 (empty: 2). Shared hosts often allow 2.</source>
-        <translation>Wie viele Dateien gleichzeitig übertragen werden, von 1 bis 8 (leer: 2). Viele Webhoster erlauben 2.</translation>
     </message>
     <message>
         <source>File or Folder Name</source>
@@ -126,10 +114,6 @@
     <message>
         <source>ftp.example.com, ftpes://host, ftps://host, sftp://host or davs://host/folder</source>
         <translation>ftp.example.com, ftpes://host, ftps://host, sftp://host oder davs://host/ordner</translation>
-    </message>
-    <message>
-        <source>ftp.example.com, ftpes://host, ftps://host or sftp://host</source>
-        <translation>ftp.example.com, ftpes://host, ftps://host oder sftp://host</translation>
     </message>
     <message>
         <source>How many files go at once, from 1 to 8 (empty: 2, or 4 for object storage). Shared hosts often allow 2.</source>
@@ -416,10 +400,6 @@ Rückgabewert: 0, wenn die Seite und ihre Liste geschrieben wurden, sonst 2.
         <translation>eine Seite in der Warteschlange enthält Fehler, daher wurde nichts gesendet: Beheben Sie sie oder laden Sie ohne --strict hoch</translation>
     </message>
     <message>
-        <source>--identity and --hostkey are for sftp:// servers</source>
-        <translation>--identity und --hostkey gelten nur für sftp://-Server</translation>
-    </message>
-    <message>
         <source>--hostkey %1: give the fingerprint as ssh-keygen -l prints it, such as SHA256:followed by 43 letters, digits, + and /.</source>
         <translation>--hostkey %1: geben Sie den Fingerabdruck so an, wie ssh-keygen -l ihn ausgibt, etwa SHA256: gefolgt von 43 Buchstaben, Ziffern, + und /.</translation>
     </message>
@@ -567,6 +547,28 @@ Fehler, 2, wenn die Seite nicht geprüft werden kann.
         <translation>%1: keine Probleme gefunden; %2 Dateien</translation>
     </message>
     <message>
+        <source>warning: %1 is plain HTTP: the password and the files travel unprotected. Use davs:// where the server offers HTTPS.
+</source>
+        <translation>Warnung: %1 ist einfaches HTTP: Passwort und Dateien werden ungeschützt übertragen. Verwenden Sie davs://, wo der Server HTTPS anbietet.
+</translation>
+    </message>
+    <message>
+        <source>--endpoint, --region and --path-style are for s3:// buckets</source>
+        <translation>--endpoint, --region und --path-style gelten für s3://-Buckets</translation>
+    </message>
+    <message>
+        <source>an s3:// bucket takes its port in --endpoint, such as http://host:9000</source>
+        <translation>bei einem s3://-Bucket gehört der Port in --endpoint, etwa http://host:9000</translation>
+    </message>
+    <message>
+        <source>--identity and --hostkey are for sftp:// servers and git repositories over SSH</source>
+        <translation>--identity und --hostkey gelten für sftp://-Server und Git-Repositorys über SSH</translation>
+    </message>
+    <message>
+        <source>--branch is for git repositories</source>
+        <translation>--branch gilt nur für Git-Repositorys</translation>
+    </message>
+    <message>
         <source>Usage: kestrova-cli upload --server HOST [--port N] --user USER [--remote-dir DIR]
                           [--cacert FILE] [--changed-only] [--delete] [--dry-run] [--strict]
                           PATH...
@@ -576,8 +578,16 @@ Fehler, 2, wenn die Seite nicht geprüft werden kann.
        kestrova-cli upload --server davs://HOST/FOLDER [--port N] --user USER
                           [--remote-dir DIR] [--cacert FILE] [--changed-only] [--delete]
                           [--dry-run] [--strict] PATH...
+       kestrova-cli upload --server s3://BUCKET[/PREFIX] [--endpoint URL] [--region REGION]
+                          [--path-style] [--user KEYID] [--remote-dir DIR] [--changed-only]
+                          [--delete] [--dry-run] [--strict] PATH...
+       kestrova-cli upload --server REPOSITORY [--branch BRANCH] [--identity KEYFILE]
+                          [--hostkey SHA256:BASE64] [--remote-dir DIR] [--changed-only]
+                          [--delete] [--dry-run] [--strict] PATH...
 
-Sends files and folders to an FTP, SFTP or WebDAV server, as the upload window&apos;s &quot;Upload All&quot; does. Each PATH is one entry of the queue:
+Sends files and folders to an FTP, SFTP or WebDAV server or an object storage bucket,
+or publishes them on a branch of a git repository (GitHub, GitLab or Codeberg Pages),
+as the upload window&apos;s &quot;Upload All&quot; does. Each PATH is one entry of the queue:
   - a file whose name ends in &quot;.files&quot; (a page&apos;s dependency list, as written by
     &apos;kestrova-cli generate&apos;): the existing files it names inside its folder, its
     lines read from that folder; the list of a page (PAGE.files beside PAGE) is first
@@ -588,10 +598,16 @@ Sends files and folders to an FTP, SFTP or WebDAV server, as the upload window&a
 
 Options:
   --server HOST     the server: a host name (plain FTP), ftpes://HOST (FTP with
-                    explicit TLS), ftps://HOST (implicit TLS), sftp://HOST (SSH), or
+                    explicit TLS), ftps://HOST (implicit TLS), sftp://HOST (SSH),
                     a WebDAV folder: davs://HOST/FOLDER (HTTPS; a Nextcloud address
                     https://HOST/remote.php/dav/files/USER is the same) or
-                    dav://HOST/FOLDER (plain HTTP, which carries the password unprotected)
+                    dav://HOST/FOLDER (plain HTTP, which carries the password unprotected),
+                    or s3://BUCKET/PREFIX (object storage: AWS S3, Cloudflare R2, Backblaze
+                    B2, MinIO; the PREFIX, a folder in the bucket, may be left out)
+  --server REPOSITORY  a git repository: git@HOST:USER/REPO.git or ssh://... (SSH),
+                    https://HOST/USER/REPO.git (a token as the password) or file://...
+  --branch BRANCH   git: the branch that serves the page (default: gh-pages); the
+                    remote folder is a folder inside it (default: its root)
   --port N          the server&apos;s port, from 1 to 65535 (default: 0, the standard port)
   --user USER       the user name to log in with
   --remote-dir DIR  the server folder to upload into (default: the login folder); one
@@ -599,180 +615,10 @@ Options:
                     below the address&apos;s FOLDER)
   --cacert FILE     a PEM file of an extra certificate authority to trust over TLS
                     or HTTPS
-  --identity KEYFILE  SFTP: log in with this private key (OpenSSH ed25519 or RSA)
-                    instead of a password
-  --hostkey SHA256:BASE64  SFTP: the fingerprint the server&apos;s host key must have,
-                    as &apos;ssh-keygen -l&apos; prints it; without it the key must be in
-                    ~/.ssh/known_hosts or Kestrova&apos;s own known_hosts
-  --connections N   send up to N files at once, from 1 to 8 (default: 2; a server
-                    that refuses the extra connections gets the upload over fewer)
-  --changed-only    send only the files whose content the server&apos;s copy does not
-                    provably hold: a file goes unless this computer sent the same
-                    content (by SHA-256) to this server, user and remote folder, and
-                    the server still lists it with the size and time stamp it had
-                    just after that upload
-  --delete          also remove server files that no longer exist locally, but only
-                    in the server folders that a PATH folder mirrors (the remote
-                    folder for a PATH folder, and the server folder of each of its
-                    subfolders); never other files or folders
-  --dry-run         print what the upload would do, and send, remove and make nothing
-  --strict          send nothing when the check of a page in the queue finds an error
-  -h, --help        show this help
-
-The password is taken from the environment variable KESTROVA_FTP_PASSWORD, else from
-the desktop&apos;s keyring, where the upload window keeps it for this server, user and
-port, else asked for on the terminal without showing it. It is never taken from an
-argument, where other users of the computer could see it. With --identity no password
-is asked; a key locked with a passphrase takes it from KESTROVA_KEY_PASSPHRASE, the
-keyring (a passphrase the upload window remembers for that key file) or the terminal.
-
-SFTP never asks whether to trust a server: a server whose key is neither known nor
-the one given with --hostkey is refused before the password or any file is sent,
-and its fingerprint is shown.
-
-The plan is printed one line per action, &quot;send PATH&quot; or &quot;delete PATH&quot; with the path
-below the remote folder; --dry-run then prints the totals, a real run prints each line
-as it carries it out. After every upload Kestrova records what arrived, in its data
-folder, for the next --changed-only.
-
-Each page in the queue (a file ending in .htm or .html) is checked first, as
-&apos;kestrova-cli check&apos; does; its findings are printed on standard error, and the upload
-goes on unless --strict is given and there is an error.
-
-A live file on the server keeps its old content until the whole new one stands in its
-place. Ctrl+C stops the upload within moments: a replacement under way is finished
-first, and a new file cut short is removed again. A server that allows no renaming gets
-files written over in place, and the output names them.
-
-Exit status: 0 when every file arrived, 130 when stopped by Ctrl+C, 2 otherwise.
-</source>
-        <translation>Aufruf: kestrova-cli upload --server HOST [--port N] --user BENUTZER [--remote-dir ORDNER]
-                          [--cacert DATEI] [--changed-only] [--delete] [--dry-run] [--strict]
-                          PFAD...
-        kestrova-cli upload --server sftp://HOST [--port N] --user BENUTZER [--identity SCHLÜSSEL]
-                          [--hostkey SHA256:BASE64] [--remote-dir ORDNER] [--changed-only]
-                          [--delete] [--dry-run] [--strict] PFAD...
-       kestrova-cli upload --server davs://HOST/ORDNER [--port N] --user BENUTZER
-                          [--remote-dir ORDNER] [--cacert DATEI] [--changed-only] [--delete]
-                          [--dry-run] [--strict] PFAD...
-
-Überträgt Dateien und Ordner auf einen FTP-, SFTP- oder WebDAV-Server, wie „Alle hochladen“ im Fenster
-zum Hochladen. Jeder PFAD ist ein Eintrag der Warteschlange:
-  - eine Datei, deren Name auf &quot;.files&quot; endet (die Abhängigkeitsliste einer Seite, wie sie
-    &apos;kestrova-cli generate&apos; schreibt): die vorhandenen Dateien, die sie innerhalb ihres
-    Ordners nennt, ihre Zeilen von diesem Ordner aus gelesen; die Liste einer Seite
-    (SEITE.files neben SEITE) wird zuerst anhand der Seite auf den neuesten Stand gebracht,
-    sodass die Dateien gesendet werden, die die Seite jetzt nennt;
-  - ein Ordner: seine Dateien kommen in den Ordner auf dem Server, und jeder Unterordner
-    wird zu einem gleichnamigen Ordner auf dem Server, sodass der Server den lokalen
-    Verzeichnisbaum spiegelt;
-  - jede andere Datei: nur diese Datei.
-
-Optionen:
-  --server HOST     der Server: ein Hostname (einfaches FTP), ftpes://HOST (FTP mit
-                    explizitem TLS), ftps://HOST (implizites TLS), sftp://HOST (SSH) oder
-                    ein WebDAV-Ordner: davs://HOST/ORDNER (HTTPS; eine Nextcloud-Adresse
-                    https://HOST/remote.php/dav/files/BENUTZER gilt ebenso) oder
-                    dav://HOST/ORDNER (einfaches HTTP, das das Passwort ungeschützt überträgt)
-  --port N          der Port des Servers, von 1 bis 65535 (Standard: 0, der übliche Port)
-  --user BENUTZER   der Benutzername für die Anmeldung
-  --remote-dir ORDNER  der Ordner auf dem Server, in den hochgeladen wird (Standard: der
-                    Anmeldeordner); einer, der mit &quot;/&quot; beginnt, ist absolut auf dem Server
-                    (WebDAV: beide liegen unterhalb des ORDNERS der Adresse)
-  --cacert DATEI    eine PEM-Datei mit einer zusätzlichen Zertifizierungsstelle, der bei TLS
-                    oder HTTPS vertraut wird
-  --identity SCHLÜSSEL  SFTP: mit diesem privaten Schlüssel (OpenSSH ed25519 oder RSA)
-                    statt mit einem Passwort anmelden
-  --hostkey SHA256:BASE64  SFTP: der Fingerabdruck, den der Hostschlüssel des Servers
-                    haben muss, wie &apos;ssh-keygen -l&apos; ihn ausgibt; ohne diese Option muss der
-                    Schlüssel in ~/.ssh/known_hosts oder in Kestrovas eigener known_hosts stehen
-  --connections N   bis zu N Dateien gleichzeitig senden, von 1 bis 8 (Standard: 2; lehnt
-                    ein Server zusätzliche Verbindungen ab, läuft das Hochladen über weniger)
-  --changed-only    nur die Dateien senden, deren Inhalt die Kopie auf dem Server nicht
-                    nachweislich enthält: Eine Datei wird gesendet, es sei denn, dieser
-                    Computer hat denselben Inhalt (nach SHA-256) an diesen Server, Benutzer
-                    und Ordner gesendet und der Server führt sie noch mit der Größe und dem
-                    Zeitstempel, die sie direkt nach jenem Hochladen hatte
-  --delete          auch Dateien auf dem Server löschen, die lokal nicht mehr existieren,
-                    aber nur in den Serverordnern, die ein PFAD-Ordner spiegelt (der Ordner
-                    auf dem Server für einen PFAD-Ordner und der Serverordner jedes seiner
-                    Unterordner); niemals andere Dateien oder Ordner
-  --dry-run         ausgeben, was das Hochladen täte, ohne etwas zu senden, zu löschen oder
-                    anzulegen
-  --strict          nichts senden, wenn die Prüfung einer Seite in der Warteschlange einen
-                    Fehler findet
-  -h, --help        diese Hilfe anzeigen
-
-Das Passwort wird aus der Umgebungsvariablen KESTROVA_FTP_PASSWORD gelesen, sonst aus dem
-Schlüsselbund der Arbeitsumgebung, wo das Fenster zum Hochladen es für diesen Server, Benutzer
-und Port aufbewahrt, sonst im Terminal verdeckt abgefragt. Es wird nie aus einem Argument
-gelesen, wo andere Benutzer des Computers es sehen könnten. Mit --identity wird kein Passwort
-abgefragt; ein mit einer Passphrase geschützter Schlüssel liest sie aus KESTROVA_KEY_PASSPHRASE,
-aus dem Schlüsselbund (eine Passphrase, die sich das Fenster zum Hochladen für diese
-Schlüsseldatei merkt) oder fragt im Terminal.
-
-SFTP fragt nie, ob einem Server vertraut werden soll: Ein Server, dessen Schlüssel weder
-bekannt ist noch mit --hostkey angegeben wurde, wird abgelehnt, bevor das Passwort oder
-eine Datei gesendet wird, und sein Fingerabdruck wird angezeigt.
-
-Der Plan wird mit einer Zeile je Aktion ausgegeben, &quot;send PFAD&quot; oder &quot;delete PFAD&quot;, mit dem
-Pfad unterhalb des Ordners auf dem Server; --dry-run gibt danach die Summen aus, ein echter
-Lauf gibt jede Zeile aus, während er sie ausführt. Nach jedem Hochladen zeichnet Kestrova in
-seinem Datenordner auf, was angekommen ist, für das nächste --changed-only.
-
-Jede Seite in der Warteschlange (eine Datei mit der Endung .htm oder .html) wird zuerst
-geprüft wie mit &apos;kestrova-cli check&apos;; die Befunde erscheinen in der Standardfehlerausgabe,
-und das Hochladen läuft weiter, es sei denn, --strict ist angegeben und es gibt einen Fehler.
-
-Eine Datei auf dem Server behält ihren alten Inhalt, bis der ganze neue an ihrer Stelle
-steht. Strg+C hält das Hochladen binnen Augenblicken an: Ein begonnenes Ersetzen wird
-zuerst beendet, und eine abgeschnittene neue Datei wird wieder entfernt. Ein Server, der
-kein Umbenennen erlaubt, bekommt Dateien an Ort und Stelle überschrieben, und die Ausgabe
-nennt sie.
-
-Rückgabewert: 0, wenn jede Datei angekommen ist, 130 nach Abbruch mit Strg+C, sonst 2.
-</translation>
-    </message>
-    <message>
-        <source>warning: %1 is plain HTTP: the password and the files travel unprotected. Use davs:// where the server offers HTTPS.
-</source>
-        <translation>Warnung: %1 ist einfaches HTTP: Passwort und Dateien werden ungeschützt übertragen. Verwenden Sie davs://, wo der Server HTTPS anbietet.
-</translation>
-    </message>
-    <message>
-        <source>Usage: kestrova-cli upload --server HOST [--port N] --user USER [--remote-dir DIR]
-                          [--cacert FILE] [--changed-only] [--delete] [--dry-run] [--strict]
-                          PATH...
-       kestrova-cli upload --server sftp://HOST [--port N] --user USER [--identity KEYFILE]
-                          [--hostkey SHA256:BASE64] [--remote-dir DIR] [--changed-only]
-                          [--delete] [--dry-run] [--strict] PATH...
-       kestrova-cli upload --server s3://BUCKET[/PREFIX] [--endpoint URL] [--region REGION]
-                          [--path-style] [--user KEYID] [--remote-dir DIR] [--changed-only]
-                          [--delete] [--dry-run] [--strict] PATH...
-
-Sends files and folders to an FTP or SFTP server or an object storage bucket, as the
-upload window&apos;s &quot;Upload All&quot; does. Each PATH is one entry of the queue:
-  - a file whose name ends in &quot;.files&quot; (a page&apos;s dependency list, as written by
-    &apos;kestrova-cli generate&apos;): the existing files it names inside its folder, its
-    lines read from that folder; the list of a page (PAGE.files beside PAGE) is first
-    brought up to date from the page, so the files the page names now are sent;
-  - a folder: its files go into the remote folder and each subfolder becomes a
-    server folder of the same name, so the server tree mirrors the local one;
-  - any other file: that file alone.
-
-Options:
-  --server HOST     the server: a host name (plain FTP), ftpes://HOST (FTP with
-                    explicit TLS), ftps://HOST (implicit TLS), sftp://HOST (SSH) or
-                    s3://BUCKET/PREFIX (object storage: AWS S3, Cloudflare R2, Backblaze
-                    B2, MinIO; the PREFIX, a folder in the bucket, may be left out)
-  --port N          the server&apos;s port, from 1 to 65535 (default: 0, the standard port)
-  --user USER       the user name to log in with
-  --remote-dir DIR  the server folder to upload into (default: the login folder); one
-                    that begins with &quot;/&quot; is absolute on the server
-  --cacert FILE     a PEM file of an extra certificate authority to trust over TLS
-  --identity KEYFILE  SFTP: log in with this private key (OpenSSH ed25519 or RSA)
-                    instead of a password
-  --hostkey SHA256:BASE64  SFTP: the fingerprint the server&apos;s host key must have,
+  --identity KEYFILE  SFTP and git over SSH: log in with this private key (OpenSSH
+                    ed25519 or RSA) instead of a password
+  --hostkey SHA256:BASE64  SFTP and git over SSH: the fingerprint the server&apos;s host
+                    key must have,
                     as &apos;ssh-keygen -l&apos; prints it; without it the key must be in
                     ~/.ssh/known_hosts or Kestrova&apos;s own known_hosts
   --endpoint URL    object storage: the storage&apos;s address, such as
@@ -799,204 +645,20 @@ Options:
   --strict          send nothing when the check of a page in the queue finds an error
   -h, --help        show this help
 
-For object storage the user is the access key ID and the password its secret access
-key. The standard variables of the storage&apos;s own tools count too: AWS_ACCESS_KEY_ID
-(without --user), AWS_SECRET_ACCESS_KEY, AWS_SESSION_TOKEN, AWS_REGION or
-AWS_DEFAULT_REGION (without --region) and AWS_ENDPOINT_URL (without --endpoint). Each
-object&apos;s ETag, the MD5 of its content, tells --changed-only which files are unchanged,
-with no record needed.
-
-The password is taken from the environment variable KESTROVA_FTP_PASSWORD (for object
-storage, else from AWS_SECRET_ACCESS_KEY), or asked for on the terminal without showing
-it. It is never taken from an argument, where
-other users of the computer could see it. With --identity no password is asked; a
-key locked with a passphrase takes it from KESTROVA_KEY_PASSPHRASE or the terminal.
-
-SFTP never asks whether to trust a server: a server whose key is neither known nor
-the one given with --hostkey is refused before the password or any file is sent,
-and its fingerprint is shown.
-
-The plan is printed one line per action, &quot;send PATH&quot; or &quot;delete PATH&quot; with the path
-below the remote folder; --dry-run then prints the totals, a real run prints each line
-as it carries it out. After every upload Kestrova records what arrived, in its data
-folder, for the next --changed-only.
-
-Each page in the queue (a file ending in .htm or .html) is checked first, as
-&apos;kestrova-cli check&apos; does; its findings are printed on standard error, and the upload
-goes on unless --strict is given and there is an error.
-
-A live file on the server keeps its old content until the whole new one stands in its
-place. Ctrl+C stops the upload within moments: a replacement under way is finished
-first, and a new file cut short is removed again. A server that allows no renaming gets
-files written over in place, and the output names them.
-
-Exit status: 0 when every file arrived, 130 when stopped by Ctrl+C, 2 otherwise.
-</source>
-        <translation>Aufruf: kestrova-cli upload --server HOST [--port N] --user BENUTZER [--remote-dir ORDNER]
-                          [--cacert DATEI] [--changed-only] [--delete] [--dry-run] [--strict]
-                          PFAD...
-        kestrova-cli upload --server sftp://HOST [--port N] --user BENUTZER [--identity SCHLÜSSEL]
-                          [--hostkey SHA256:BASE64] [--remote-dir ORDNER] [--changed-only]
-                          [--delete] [--dry-run] [--strict] PFAD...
-        kestrova-cli upload --server s3://BUCKET[/PRÄFIX] [--endpoint URL] [--region REGION]
-                          [--path-style] [--user SCHLÜSSEL-ID] [--remote-dir ORDNER]
-                          [--changed-only] [--delete] [--dry-run] [--strict] PFAD...
-
-Überträgt Dateien und Ordner auf einen FTP- oder SFTP-Server oder in einen Bucket eines
-Objektspeichers, wie „Alle hochladen“ im Fenster zum Hochladen. Jeder PFAD ist ein Eintrag der Warteschlange:
-  - eine Datei, deren Name auf &quot;.files&quot; endet (die Abhängigkeitsliste einer Seite, wie sie
-    &apos;kestrova-cli generate&apos; schreibt): die vorhandenen Dateien, die sie innerhalb ihres
-    Ordners nennt, ihre Zeilen von diesem Ordner aus gelesen; die Liste einer Seite
-    (SEITE.files neben SEITE) wird zuerst anhand der Seite auf den neuesten Stand gebracht,
-    sodass die Dateien gesendet werden, die die Seite jetzt nennt;
-  - ein Ordner: seine Dateien kommen in den Ordner auf dem Server, und jeder Unterordner
-    wird zu einem gleichnamigen Ordner auf dem Server, sodass der Server den lokalen
-    Verzeichnisbaum spiegelt;
-  - jede andere Datei: nur diese Datei.
-
-Optionen:
-  --server HOST     der Server: ein Hostname (einfaches FTP), ftpes://HOST (FTP mit
-                    explizitem TLS), ftps://HOST (implizites TLS), sftp://HOST (SSH) oder
-                    s3://BUCKET/PRÄFIX (Objektspeicher: AWS S3, Cloudflare R2, Backblaze
-                    B2, MinIO; das PRÄFIX, ein Ordner im Bucket, kann entfallen)
-  --port N          der Port des Servers, von 1 bis 65535 (Standard: 0, der übliche Port)
-  --user BENUTZER   der Benutzername für die Anmeldung
-  --remote-dir ORDNER  der Ordner auf dem Server, in den hochgeladen wird (Standard: der
-                    Anmeldeordner); einer, der mit &quot;/&quot; beginnt, ist absolut auf dem Server
-  --cacert DATEI    eine PEM-Datei mit einer zusätzlichen Zertifizierungsstelle, der bei TLS
-                    vertraut wird
-  --identity SCHLÜSSEL  SFTP: mit diesem privaten Schlüssel (OpenSSH ed25519 oder RSA)
-                    statt mit einem Passwort anmelden
-  --hostkey SHA256:BASE64  SFTP: der Fingerabdruck, den der Hostschlüssel des Servers
-                    haben muss, wie &apos;ssh-keygen -l&apos; ihn ausgibt; ohne diese Option muss der
-                    Schlüssel in ~/.ssh/known_hosts oder in Kestrovas eigener known_hosts stehen
-  --endpoint URL    Objektspeicher: die Adresse des Speichers, etwa
-                    https://KONTO.r2.cloudflarestorage.com (Standard: AWS S3 für die Region)
-  --region REGION   Objektspeicher: die Region des Buckets, etwa eu-central-1, oder auto
-                    für Cloudflare R2 (Standard: us-east-1)
-  --path-style      Objektspeicher: den Bucket im Pfad jeder Adresse nennen statt im
-                    Hostnamen (bei einer IP-Adresse oder localhost immer so)
-  --connections N   bis zu N Dateien gleichzeitig senden, von 1 bis 8 (Standard: 2, beim
-                    Objektspeicher 4; lehnt ein Server zusätzliche Verbindungen ab, läuft
-                    das Hochladen über weniger)
-  --changed-only    nur die Dateien senden, deren Inhalt die Kopie auf dem Server nicht
-                    nachweislich enthält: Eine Datei wird gesendet, es sei denn, dieser
-                    Computer hat denselben Inhalt (nach SHA-256) an diesen Server, Benutzer
-                    und Ordner gesendet und der Server führt sie noch mit der Größe und dem
-                    Zeitstempel, die sie direkt nach jenem Hochladen hatte
-  --delete          auch Dateien auf dem Server löschen, die lokal nicht mehr existieren,
-                    aber nur in den Serverordnern, die ein PFAD-Ordner spiegelt (der Ordner
-                    auf dem Server für einen PFAD-Ordner und der Serverordner jedes seiner
-                    Unterordner); niemals andere Dateien oder Ordner
-  --dry-run         ausgeben, was das Hochladen täte, ohne etwas zu senden, zu löschen oder
-                    anzulegen
-  --strict          nichts senden, wenn die Prüfung einer Seite in der Warteschlange einen
-                    Fehler findet
-  -h, --help        diese Hilfe anzeigen
-
-Beim Objektspeicher ist der Benutzer die Zugriffsschlüssel-ID und das Passwort ihr geheimer
-Zugriffsschlüssel. Die üblichen Variablen der Werkzeuge des Speichers gelten ebenfalls:
-AWS_ACCESS_KEY_ID (ohne --user), AWS_SECRET_ACCESS_KEY, AWS_SESSION_TOKEN, AWS_REGION oder
-AWS_DEFAULT_REGION (ohne --region) und AWS_ENDPOINT_URL (ohne --endpoint). Das ETag jedes
-Objekts, die MD5-Summe seines Inhalts, zeigt --changed-only, welche Dateien unverändert
-sind, ganz ohne Aufzeichnung.
-
-Das Passwort wird aus der Umgebungsvariablen KESTROVA_FTP_PASSWORD gelesen (beim
-Objektspeicher sonst aus AWS_SECRET_ACCESS_KEY) oder im Terminal verdeckt abgefragt. Es wird nie aus einem Argument gelesen, wo andere Benutzer des Computers
-es sehen könnten. Mit --identity wird kein Passwort abgefragt; ein mit einer Passphrase
-geschützter Schlüssel liest sie aus KESTROVA_KEY_PASSPHRASE oder fragt im Terminal.
-
-SFTP fragt nie, ob einem Server vertraut werden soll: Ein Server, dessen Schlüssel weder
-bekannt ist noch mit --hostkey angegeben wurde, wird abgelehnt, bevor das Passwort oder
-eine Datei gesendet wird, und sein Fingerabdruck wird angezeigt.
-
-Der Plan wird mit einer Zeile je Aktion ausgegeben, &quot;send PFAD&quot; oder &quot;delete PFAD&quot;, mit dem
-Pfad unterhalb des Ordners auf dem Server; --dry-run gibt danach die Summen aus, ein echter
-Lauf gibt jede Zeile aus, während er sie ausführt. Nach jedem Hochladen zeichnet Kestrova in
-seinem Datenordner auf, was angekommen ist, für das nächste --changed-only.
-
-Jede Seite in der Warteschlange (eine Datei mit der Endung .htm oder .html) wird zuerst
-geprüft wie mit &apos;kestrova-cli check&apos;; die Befunde erscheinen in der Standardfehlerausgabe,
-und das Hochladen läuft weiter, es sei denn, --strict ist angegeben und es gibt einen Fehler.
-
-Eine Datei auf dem Server behält ihren alten Inhalt, bis der ganze neue an ihrer Stelle
-steht. Strg+C hält das Hochladen binnen Augenblicken an: Ein begonnenes Ersetzen wird
-zuerst beendet, und eine abgeschnittene neue Datei wird wieder entfernt. Ein Server, der
-kein Umbenennen erlaubt, bekommt Dateien an Ort und Stelle überschrieben, und die Ausgabe
-nennt sie.
-
-Rückgabewert: 0, wenn jede Datei angekommen ist, 130 nach Abbruch mit Strg+C, sonst 2.
-</translation>
-    </message>
-    <message>
-        <source>--endpoint, --region and --path-style are for s3:// buckets</source>
-        <translation>--endpoint, --region und --path-style gelten für s3://-Buckets</translation>
-    </message>
-    <message>
-        <source>an s3:// bucket takes its port in --endpoint, such as http://host:9000</source>
-        <translation>bei einem s3://-Bucket gehört der Port in --endpoint, etwa http://host:9000</translation>
-    </message>
-    <message>
-        <source>Usage: kestrova-cli upload --server HOST [--port N] --user USER [--remote-dir DIR]
-                          [--cacert FILE] [--changed-only] [--delete] [--dry-run] [--strict]
-                          PATH...
-       kestrova-cli upload --server sftp://HOST [--port N] --user USER [--identity KEYFILE]
-                          [--hostkey SHA256:BASE64] [--remote-dir DIR] [--changed-only]
-                          [--delete] [--dry-run] [--strict] PATH...
-       kestrova-cli upload --server REPOSITORY [--branch BRANCH] [--identity KEYFILE]
-                          [--hostkey SHA256:BASE64] [--remote-dir DIR] [--changed-only]
-                          [--delete] [--dry-run] [--strict] PATH...
-
-Sends files and folders to an FTP or SFTP server, or publishes them on a branch of a git
-repository (GitHub, GitLab or Codeberg Pages), as the upload window&apos;s &quot;Upload All&quot; does.
-Each PATH is one entry of the queue:
-  - a file whose name ends in &quot;.files&quot; (a page&apos;s dependency list, as written by
-    &apos;kestrova-cli generate&apos;): the existing files it names inside its folder, its
-    lines read from that folder; the list of a page (PAGE.files beside PAGE) is first
-    brought up to date from the page, so the files the page names now are sent;
-  - a folder: its files go into the remote folder and each subfolder becomes a
-    server folder of the same name, so the server tree mirrors the local one;
-  - any other file: that file alone.
-
-Options:
-  --server HOST     the server: a host name (plain FTP), ftpes://HOST (FTP with
-                    explicit TLS), ftps://HOST (implicit TLS) or sftp://HOST (SSH)
-  --server REPOSITORY  a git repository: git@HOST:USER/REPO.git or ssh://... (SSH),
-                    https://HOST/USER/REPO.git (a token as the password) or file://...
-  --branch BRANCH   git: the branch that serves the page (default: gh-pages); the
-                    remote folder is a folder inside it (default: its root)
-  --port N          the server&apos;s port, from 1 to 65535 (default: 0, the standard port)
-  --user USER       the user name to log in with
-  --remote-dir DIR  the server folder to upload into (default: the login folder); one
-                    that begins with &quot;/&quot; is absolute on the server
-  --cacert FILE     a PEM file of an extra certificate authority to trust over TLS
-  --identity KEYFILE  SFTP and git over SSH: log in with this private key (OpenSSH
-                    ed25519 or RSA) instead of a password
-  --hostkey SHA256:BASE64  SFTP and git over SSH: the fingerprint the server&apos;s host
-                    key must have,
-                    as &apos;ssh-keygen -l&apos; prints it; without it the key must be in
-                    ~/.ssh/known_hosts or Kestrova&apos;s own known_hosts
-  --connections N   send up to N files at once, from 1 to 8 (default: 2; a server
-                    that refuses the extra connections gets the upload over fewer)
-  --changed-only    send only the files whose content the server&apos;s copy does not
-                    provably hold: a file goes unless this computer sent the same
-                    content (by SHA-256) to this server, user and remote folder, and
-                    the server still lists it with the size and time stamp it had
-                    just after that upload
-  --delete          also remove server files that no longer exist locally, but only
-                    in the server folders that a PATH folder mirrors (the remote
-                    folder for a PATH folder, and the server folder of each of its
-                    subfolders); never other files or folders
-  --dry-run         print what the upload would do, and send, remove and make nothing
-  --strict          send nothing when the check of a page in the queue finds an error
-  -h, --help        show this help
-
 The password is taken from the environment variable KESTROVA_FTP_PASSWORD, else from
 the desktop&apos;s keyring, where the upload window keeps it for this server, user and
 port, else asked for on the terminal without showing it. It is never taken from an
 argument, where other users of the computer could see it. With --identity no password
 is asked; a key locked with a passphrase takes it from KESTROVA_KEY_PASSPHRASE, the
 keyring (a passphrase the upload window remembers for that key file) or the terminal.
+
+For object storage the user is the access key ID and the password its secret access
+key. The standard variables of the storage&apos;s own tools count too: AWS_ACCESS_KEY_ID
+(without --user), AWS_SECRET_ACCESS_KEY, AWS_SESSION_TOKEN, AWS_REGION or
+AWS_DEFAULT_REGION (without --region) and AWS_ENDPOINT_URL (without --endpoint). Each
+object&apos;s ETag, the MD5 of its content, tells --changed-only which files are unchanged,
+with no record needed. The secret is taken from KESTROVA_FTP_PASSWORD, else from
+AWS_SECRET_ACCESS_KEY, else from the keyring or the terminal as a password is.
 
 SFTP never asks whether to trust a server: a server whose key is neither known nor
 the one given with --hostkey is refused before the password or any file is sent,
@@ -1031,13 +693,20 @@ Exit status: 0 when every file arrived, 130 when stopped by Ctrl+C, 2 otherwise.
         kestrova-cli upload --server sftp://HOST [--port N] --user BENUTZER [--identity SCHLÜSSEL]
                           [--hostkey SHA256:BASE64] [--remote-dir ORDNER] [--changed-only]
                           [--delete] [--dry-run] [--strict] PFAD...
+        kestrova-cli upload --server davs://HOST/ORDNER [--port N] --user BENUTZER
+                          [--remote-dir ORDNER] [--cacert DATEI] [--changed-only] [--delete]
+                          [--dry-run] [--strict] PFAD...
+        kestrova-cli upload --server s3://BUCKET[/PRÄFIX] [--endpoint URL] [--region REGION]
+                          [--path-style] [--user SCHLÜSSEL-ID] [--remote-dir ORDNER]
+                          [--changed-only] [--delete] [--dry-run] [--strict] PFAD...
         kestrova-cli upload --server REPOSITORY [--branch ZWEIG] [--identity SCHLÜSSEL]
                           [--hostkey SHA256:BASE64] [--remote-dir ORDNER] [--changed-only]
                           [--delete] [--dry-run] [--strict] PFAD...
 
-Überträgt Dateien und Ordner auf einen FTP- oder SFTP-Server oder veröffentlicht sie auf einem
-Zweig eines Git-Repositorys (GitHub, GitLab oder Codeberg Pages), wie „Alle hochladen“ im
-Fenster zum Hochladen. Jeder PFAD ist ein Eintrag der Warteschlange:
+Überträgt Dateien und Ordner auf einen FTP-, SFTP- oder WebDAV-Server oder in einen Bucket
+eines Objektspeichers oder veröffentlicht sie auf einem Zweig eines Git-Repositorys (GitHub,
+GitLab oder Codeberg Pages), wie „Alle hochladen“ im Fenster zum Hochladen. Jeder PFAD ist
+ein Eintrag der Warteschlange:
   - eine Datei, deren Name auf &quot;.files&quot; endet (die Abhängigkeitsliste einer Seite, wie sie
     &apos;kestrova-cli generate&apos; schreibt): die vorhandenen Dateien, die sie innerhalb ihres
     Ordners nennt, ihre Zeilen von diesem Ordner aus gelesen; die Liste einer Seite
@@ -1050,7 +719,12 @@ Fenster zum Hochladen. Jeder PFAD ist ein Eintrag der Warteschlange:
 
 Optionen:
   --server HOST     der Server: ein Hostname (einfaches FTP), ftpes://HOST (FTP mit
-                    explizitem TLS), ftps://HOST (implizites TLS) oder sftp://HOST (SSH)
+                    explizitem TLS), ftps://HOST (implizites TLS), sftp://HOST (SSH),
+                    ein WebDAV-Ordner: davs://HOST/ORDNER (HTTPS; eine Nextcloud-Adresse
+                    https://HOST/remote.php/dav/files/BENUTZER gilt ebenso) oder
+                    dav://HOST/ORDNER (einfaches HTTP, das das Passwort ungeschützt überträgt),
+                    oder s3://BUCKET/PRÄFIX (Objektspeicher: AWS S3, Cloudflare R2, Backblaze
+                    B2, MinIO; das PRÄFIX, ein Ordner im Bucket, kann entfallen)
   --server REPOSITORY  ein Git-Repository: git@HOST:BENUTZER/REPO.git oder ssh://... (SSH),
                     https://HOST/BENUTZER/REPO.git (ein Token als Passwort) oder file://...
   --branch ZWEIG    Git: der Zweig, der die Seite ausliefert (Standard: gh-pages); der
@@ -1059,15 +733,23 @@ Optionen:
   --user BENUTZER   der Benutzername für die Anmeldung
   --remote-dir ORDNER  der Ordner auf dem Server, in den hochgeladen wird (Standard: der
                     Anmeldeordner); einer, der mit &quot;/&quot; beginnt, ist absolut auf dem Server
+                    (WebDAV: beide liegen unterhalb des ORDNERS der Adresse)
   --cacert DATEI    eine PEM-Datei mit einer zusätzlichen Zertifizierungsstelle, der bei TLS
-                    vertraut wird
+                    oder HTTPS vertraut wird
   --identity SCHLÜSSEL  SFTP und Git über SSH: mit diesem privaten Schlüssel (OpenSSH
                     ed25519 oder RSA) statt mit einem Passwort anmelden
   --hostkey SHA256:BASE64  SFTP und Git über SSH: der Fingerabdruck, den der Hostschlüssel des Servers
                     haben muss, wie &apos;ssh-keygen -l&apos; ihn ausgibt; ohne diese Option muss der
                     Schlüssel in ~/.ssh/known_hosts oder in Kestrovas eigener known_hosts stehen
-  --connections N   bis zu N Dateien gleichzeitig senden, von 1 bis 8 (Standard: 2; lehnt
-                    ein Server zusätzliche Verbindungen ab, läuft das Hochladen über weniger)
+  --endpoint URL    Objektspeicher: die Adresse des Speichers, etwa
+                    https://KONTO.r2.cloudflarestorage.com (Standard: AWS S3 für die Region)
+  --region REGION   Objektspeicher: die Region des Buckets, etwa eu-central-1, oder auto
+                    für Cloudflare R2 (Standard: us-east-1)
+  --path-style      Objektspeicher: den Bucket im Pfad jeder Adresse nennen statt im
+                    Hostnamen (bei einer IP-Adresse oder localhost immer so)
+  --connections N   bis zu N Dateien gleichzeitig senden, von 1 bis 8 (Standard: 2, beim
+                    Objektspeicher 4; lehnt ein Server zusätzliche Verbindungen ab, läuft
+                    das Hochladen über weniger)
   --changed-only    nur die Dateien senden, deren Inhalt die Kopie auf dem Server nicht
                     nachweislich enthält: Eine Datei wird gesendet, es sei denn, dieser
                     Computer hat denselben Inhalt (nach SHA-256) an diesen Server, Benutzer
@@ -1090,6 +772,15 @@ gelesen, wo andere Benutzer des Computers es sehen könnten. Mit --identity wird
 abgefragt; ein mit einer Passphrase geschützter Schlüssel liest sie aus KESTROVA_KEY_PASSPHRASE,
 aus dem Schlüsselbund (eine Passphrase, die sich das Fenster zum Hochladen für diese
 Schlüsseldatei merkt) oder fragt im Terminal.
+
+Beim Objektspeicher ist der Benutzer die Zugriffsschlüssel-ID und das Passwort ihr geheimer
+Zugriffsschlüssel. Die üblichen Variablen der Werkzeuge des Speichers gelten ebenfalls:
+AWS_ACCESS_KEY_ID (ohne --user), AWS_SECRET_ACCESS_KEY, AWS_SESSION_TOKEN, AWS_REGION oder
+AWS_DEFAULT_REGION (ohne --region) und AWS_ENDPOINT_URL (ohne --endpoint). Das ETag jedes
+Objekts, die MD5-Summe seines Inhalts, zeigt --changed-only, welche Dateien unverändert
+sind, ganz ohne Aufzeichnung. Der geheime Schlüssel wird aus
+KESTROVA_FTP_PASSWORD gelesen, sonst aus AWS_SECRET_ACCESS_KEY, sonst wie ein Passwort
+aus dem Schlüsselbund oder im Terminal.
 
 SFTP fragt nie, ob einem Server vertraut werden soll: Ein Server, dessen Schlüssel weder
 bekannt ist noch mit --hostkey angegeben wurde, wird abgelehnt, bevor das Passwort oder
@@ -1119,14 +810,6 @@ war. Kestrova hält eine Kopie des Zweigs in seinem Datenordner.
 
 Rückgabewert: 0, wenn jede Datei angekommen ist, 130 nach Abbruch mit Strg+C, sonst 2.
 </translation>
-    </message>
-    <message>
-        <source>--identity and --hostkey are for sftp:// servers and git repositories over SSH</source>
-        <translation>--identity und --hostkey gelten für sftp://-Server und Git-Repositorys über SSH</translation>
-    </message>
-    <message>
-        <source>--branch is for git repositories</source>
-        <translation>--branch gilt nur für Git-Repositorys</translation>
     </message>
 </context>
 <context>
@@ -1384,10 +1067,6 @@ Korrigieren Sie die Seite im Editor oder laden Sie sie so hoch, wie sie ist.</tr
     <message>
         <source>Upload &amp;anyway</source>
         <translation>&amp;Trotzdem hochladen</translation>
-    </message>
-    <message>
-        <source>Please enter how many connections to use, from 1 to %1 (or leave the box empty for 2).</source>
-        <translation>Bitte geben Sie an, wie viele Verbindungen genutzt werden sollen, von 1 bis %1 (oder lassen Sie das Feld für 2 leer).</translation>
     </message>
     <message>
         <source>The key file %1 cannot be used: %2. Enter the path of your private key, such as ~/.ssh/id_ed25519, or leave the box empty to log in with the password.</source>
