@@ -2,7 +2,7 @@
 
 #include "generation/dependencylist.h"
 #include "generation/pagereading.h"
-#include "generation/pictureheader.h"
+#include "pictures/pictureheader.h"
 
 #include <QCoreApplication>
 #include <QDir>
