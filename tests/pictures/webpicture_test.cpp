@@ -7,14 +7,10 @@
 
 #include "pictures/webpicture.h"
 #include "tests/support/testfiles.h"
+#include "tests/support/testpictures.h"
 
 #include <gtest/gtest.h>
 #include <lcms2.h>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QProcess>
-#include <QStandardPaths>
 
 namespace kestrova::test {
 namespace {
@@ -59,39 +55,6 @@ void ExpectColour(const std::vector<double>& pixel, const std::vector<double>& e
     ASSERT_GE(pixel.size(), expected.size()) << where;
     for (size_t band = 0; band < expected.size(); ++band)
         EXPECT_NEAR(pixel[band], expected[band], tolerance) << where << ", band " << band;
-}
-
-QString Exiftool() {
-    const QString tool = QStandardPaths::findExecutable(QStringLiteral("exiftool"));
-    EXPECT_FALSE(tool.isEmpty()) << "exiftool is needed (libimage-exiftool-perl)";
-    return tool;
-}
-
-// Adds what a phone's camera writes beside the picture: its position, the camera, an XMP packet.
-void AddCameraData(const QString& path) {
-    QProcess exiftool;
-    exiftool.start(Exiftool(), {"-q", "-overwrite_original", "-GPSLatitude=48.8583",
-                                "-GPSLatitudeRef=N", "-GPSLongitude=2.2945", "-GPSLongitudeRef=E",
-                                "-Make=Phonecam", "-Model=P1", "-XMP-dc:Creator=Vendor", path});
-    ASSERT_TRUE(exiftool.waitForFinished(60000));
-    ASSERT_EQ(exiftool.exitCode(), 0) << exiftool.readAllStandardError().toStdString();
-}
-
-// Every tag exiftool finds in the file that is not about the file and its pixels.
-QStringList MetadataTags(const QByteArray& bytes) {
-    TestFolder folder;
-    const QString path = folder.write(QStringLiteral("picture"), bytes);
-    QProcess exiftool;
-    exiftool.start(Exiftool(), {"-j", "-G", "-a", path});
-    EXPECT_TRUE(exiftool.waitForFinished(60000));
-    const QJsonObject tags =
-        QJsonDocument::fromJson(exiftool.readAllStandardOutput()).array().first().toObject();
-    QStringList found;
-    for (const QString& tag : tags.keys())
-        if (tag.startsWith("EXIF:") || tag.startsWith("XMP") || tag.startsWith("IPTC:") ||
-            tag.startsWith("ICC") || tag.contains("GPS", Qt::CaseInsensitive))
-            found.append(tag);
-    return found;
 }
 
 QList<QByteArray> EveryFile(const WebPicture& picture) {
