@@ -170,12 +170,15 @@ TEST(CommandLine, HelpAndUsageErrors) {
 // `check` prints one line per finding and tells by its status whether the page may go online.
 TEST(CheckCommand, PrintsEachFindingAndExitsByTheWorstOfThem) {
     TestFolder web;
-    const QString good = web.write("good.htm", "<title>Acme</title><meta name=description "
-                                               "content=x><img src=shot.png alt=Acme>");
+    const QString good =
+        web.write("good.htm", "<title>Acme</title><meta name=description "
+                              "content=x><img src=shot.png width=1 height=1 alt=Acme>");
     web.write("shot.png", TinyPng());
-    const QString weak = web.write("weak.htm", "<title>Acme</title><img src=shot.png alt=Acme>");
-    const QString broken = web.write("broken.htm", "<title>Acme</title><meta name=description "
-                                                   "content=x><img src=gone.png alt=Acme>");
+    const QString weak =
+        web.write("weak.htm", "<title>Acme</title><img src=shot.png width=1 height=1 alt=Acme>");
+    const QString broken =
+        web.write("broken.htm", "<title>Acme</title><meta name=description "
+                                "content=x><img src=gone.png width=1 height=1 alt=Acme>");
     struct Case {
         QString page;
         int status;
