@@ -59,8 +59,8 @@ Result<CheckedPage> CheckPage(const QString& pagePath) {
     for (const QString& source : facts.picturesWithoutSize)
         warning(QCoreApplication::translate(
                     "kestrova::Generation",
-                    "<img src=\"%1\"> has no width and height: give both, so the page does not "
-                    "shift as the picture arrives")
+                    "<img src=\"%1\"> does not give its width and height: give both, so the page "
+                    "does not shift as the picture arrives")
                     .arg(source));
     if (!facts.title || facts.title->isEmpty())
         error(QCoreApplication::translate(

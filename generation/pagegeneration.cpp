@@ -119,22 +119,13 @@ struct ProductPicture {
     WebPicture web;
 };
 
-// The web version of the product picture. Its fallback keeps the picture's name, so the page
-// names it as before, unless the picture already lies beside the page: the original is never
-// overwritten by its smaller copy, which is then named after its width.
+// The web version of the product picture, to go beside the page in `folder`.
 Result<ProductPicture> prepareProductPicture(const QString& source, const QString& folder) {
-    const QString name = GetFileName(source);
-    const QFileInfo target(folder + u'/' + name);
-    QString fallbackName = name;
-    if (target.exists() && target.canonicalFilePath() == QFileInfo(source).canonicalFilePath())
-        fallbackName = QStringLiteral("%1-%2.%3")
-                           .arg(target.completeBaseName())
-                           .arg(kWidestWebPicture)
-                           .arg(target.suffix());
+    const QString fallbackName = WebFallbackName(source, folder);
     Result<WebPicture> web = MakeWebPicture(source, fallbackName);
     if (!web)
         return Failure{web.error()};
-    return ProductPicture{source, web->asIs ? name : fallbackName, std::move(*web)};
+    return ProductPicture{source, web->asIs ? GetFileName(source) : fallbackName, std::move(*web)};
 }
 
 // Stages the product picture's files beside the page and lists them, never more readable than the

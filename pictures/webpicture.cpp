@@ -39,18 +39,18 @@ bool startVips() {
     return started;
 }
 
-QString tr(const char* text) {
-    return QCoreApplication::translate("kestrova::Pictures", text);
-}
-
 Failure notAPicture(const QString& path) {
-    return {tr("%1 is not a picture (PNG, JPEG, GIF, WebP or SVG). Choose a picture file.")
+    return {QCoreApplication::translate(
+                "kestrova::Pictures",
+                "%1 is not a picture (PNG, JPEG, GIF, WebP or SVG). Choose a picture file.")
                 .arg(QDir::toNativeSeparators(path))};
 }
 
 Failure unreadable(const QString& path, const QString& reason) {
-    return {tr("The picture %1 cannot be read: %2. Open it in a picture editor and save it again, "
-               "or choose another picture.")
+    return {QCoreApplication::translate(
+                "kestrova::Pictures",
+                "The picture %1 cannot be read: %2. Open it in a picture editor and save it again, "
+                "or choose another picture.")
                 .arg(QDir::toNativeSeparators(path), reason.trimmed())};
 }
 
@@ -176,6 +176,8 @@ WebPicture makeSizes(const QString& path, const QString& fallbackName, const VIm
 } // namespace
 
 Result<WebPicture> MakeWebPicture(const QString& sourcePath, const QString& fallbackName) {
+    if (QFile file(sourcePath); !file.open(QIODevice::ReadOnly))
+        return unreadable(sourcePath, file.errorString());
     const std::optional<PictureHeader> header = ReadPictureHeader(sourcePath);
     if (!header)
         return notAPicture(sourcePath);
@@ -208,6 +210,17 @@ Result<WebPicture> MakeWebPicture(const QString& sourcePath, const QString& fall
         vips_error_clear();
         return unreadable(sourcePath, QString::fromUtf8(error.what()));
     }
+}
+
+QString WebFallbackName(const QString& sourcePath, const QString& folder) {
+    const QFileInfo source(sourcePath);
+    const QFileInfo target(folder + u'/' + source.fileName());
+    if (!target.exists() || target.canonicalFilePath() != source.canonicalFilePath())
+        return source.fileName();
+    return QStringLiteral("%1-%2.%3")
+        .arg(source.completeBaseName())
+        .arg(kWidestWebPicture)
+        .arg(source.suffix());
 }
 
 QString WebpSrcset(const WebPicture& picture, const QString& prefix) {

@@ -38,6 +38,11 @@ inline constexpr int kWidestWebPicture = 1600;
 // read whole, is a failure naming it.
 Result<WebPicture> MakeWebPicture(const QString& sourcePath, const QString& fallbackName);
 
+// The name of the web version's fallback in `folder`: the picture's own name, so a page that names
+// the picture keeps working, unless the picture itself lies there: the original is never
+// overwritten by its smaller copy, which is then named after the widest web size.
+QString WebFallbackName(const QString& sourcePath, const QString& folder);
+
 // The srcset text of the WebP copies, each name after `prefix` (a folder and "/", or nothing) and
 // made safe for an address inside an attribute: "a-480.webp 480w, a-960.webp 960w".
 QString WebpSrcset(const WebPicture& picture, const QString& prefix);

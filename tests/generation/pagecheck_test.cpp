@@ -132,7 +132,7 @@ const CheckCase kCases[] = {
      Warning, "photo.jpg weighs 250.0 kB and the page offers no smaller size of it"},
     {"PictureWithoutSize",
      [](const TestFolder& f) { return Site(f, kHead, "<img src=a.png height=1 alt=x>"); }, Warning,
-     "<img src=\"a.png\"> has no width and height"},
+     "<img src=\"a.png\"> does not give its width and height"},
     {"HeavyPage",
      [](const TestFolder& f) {
          f.write(QStringLiteral("site/app.js"), QByteArray(2200 * 1024, ' '));

@@ -8,6 +8,8 @@
 #include "tests/support/testfiles.h"
 
 #include <gtest/gtest.h>
+#include <QDir>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -28,6 +30,7 @@ QString exiftool() {
 
 QString WritePhoto(const QString& path, QSize size, bool cameraData) {
     EXPECT_EQ(vips_init("kestrova-tests"), 0);
+    QDir().mkpath(QFileInfo(path).absolutePath());
     using vips::VImage;
     const auto plain = [](int width, int height, std::vector<double> colour) {
         return (VImage::black(width, height, VImage::option()->set("bands", 3)) + colour)
