@@ -37,10 +37,12 @@ for file in bin/kestrova bin/kestrova-cli share/kestrova/templates/Clarity.htm \
 done
 
 # Worked out from the programs' libraries, with the picture plugins that Qt loads named by hand.
-# SSH comes with libcurl; SHA-256 from OpenSSL's libcrypto (libssl3).
+# SSH comes with libcurl; SHA-256 from OpenSSL's libcrypto (libssl3); pictures are made ready for
+# the web with libvips and libwebpmux.
 depends=$(dpkg-deb -f "$deb" Depends)
 for package in libc6 libqt6core6 libqt6widgets6 libqt6webenginewidgets6 libcurl4 libssl3 \
-  libsodium23 libxml2 libqt6webenginecore6-bin libqt6svg6 qt6-image-formats-plugins; do
+  libsodium23 libxml2 libqt6webenginecore6-bin libqt6svg6 qt6-image-formats-plugins libvips42 \
+  libwebpmux3; do
   grep -Eq "(^|, )$package( |,|$)" <<<"$depends" || fail "the package does not depend on $package: $depends"
 done
 
