@@ -3,6 +3,7 @@
 #include "app/editorwizard.h"
 #include "app/enginesandbox.h"
 #include "app/translations.h"
+#include "editor/enginespelling.h"
 #include "editor/frmmain.h"
 #include "storage/datafolders.h"
 
@@ -17,6 +18,7 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(QStringLiteral("Kestrova"));
     kestrova::InstallTranslations(app);
     kestrova::AllowEngineAsRoot();
+    kestrova::UseShippedDictionaries();
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QCoreApplication::translate(

@@ -6,11 +6,13 @@
 #include "generation/dependencylist.h"
 #include "generation/pagecheck.h"
 #include "storage/datafolders.h"
+#include "storage/keyring.h"
 #include "upload/ftpreply.h"
 #include "upload/sftpconnection.h"
 #include "upload/sshkeyfile.h"
 #include "upload/uploadjob.h"
 #include "upload/uploadworker.h"
+#include "upload/webdavconnection.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -32,8 +34,11 @@ const char* const kHelp = QT_TRANSLATE_NOOP(
        kestrova-cli upload --server sftp://HOST [--port N] --user USER [--identity KEYFILE]
                           [--hostkey SHA256:BASE64] [--remote-dir DIR] [--changed-only]
                           [--delete] [--dry-run] [--strict] PATH...
+       kestrova-cli upload --server davs://HOST/FOLDER [--port N] --user USER
+                          [--remote-dir DIR] [--cacert FILE] [--changed-only] [--delete]
+                          [--dry-run] [--strict] PATH...
 
-Sends files and folders to an FTP or SFTP server, as the upload window's "Upload All" does. Each PATH is one entry of the queue:
+Sends files and folders to an FTP, SFTP or WebDAV server, as the upload window's "Upload All" does. Each PATH is one entry of the queue:
   - a file whose name ends in ".files" (a page's dependency list, as written by
     'kestrova-cli generate'): the existing files it names inside its folder, its
     lines read from that folder; the list of a page (PAGE.files beside PAGE) is first
@@ -44,12 +49,17 @@ Sends files and folders to an FTP or SFTP server, as the upload window's "Upload
 
 Options:
   --server HOST     the server: a host name (plain FTP), ftpes://HOST (FTP with
-                    explicit TLS), ftps://HOST (implicit TLS) or sftp://HOST (SSH)
+                    explicit TLS), ftps://HOST (implicit TLS), sftp://HOST (SSH), or
+                    a WebDAV folder: davs://HOST/FOLDER (HTTPS; a Nextcloud address
+                    https://HOST/remote.php/dav/files/USER is the same) or
+                    dav://HOST/FOLDER (plain HTTP, which carries the password unprotected)
   --port N          the server's port, from 1 to 65535 (default: 0, the standard port)
   --user USER       the user name to log in with
   --remote-dir DIR  the server folder to upload into (default: the login folder); one
-                    that begins with "/" is absolute on the server
+                    that begins with "/" is absolute on the server (WebDAV: both lie
+                    below the address's FOLDER)
   --cacert FILE     a PEM file of an extra certificate authority to trust over TLS
+                    or HTTPS
   --identity KEYFILE  SFTP: log in with this private key (OpenSSH ed25519 or RSA)
                     instead of a password
   --hostkey SHA256:BASE64  SFTP: the fingerprint the server's host key must have,
@@ -70,10 +80,12 @@ Options:
   --strict          send nothing when the check of a page in the queue finds an error
   -h, --help        show this help
 
-The password is taken from the environment variable KESTROVA_FTP_PASSWORD, or asked
-for on the terminal without showing it. It is never taken from an argument, where
-other users of the computer could see it. With --identity no password is asked; a
-key locked with a passphrase takes it from KESTROVA_KEY_PASSPHRASE or the terminal.
+The password is taken from the environment variable KESTROVA_FTP_PASSWORD, else from
+the desktop's keyring, where the upload window keeps it for this server, user and
+port, else asked for on the terminal without showing it. It is never taken from an
+argument, where other users of the computer could see it. With --identity no password
+is asked; a key locked with a passphrase takes it from KESTROVA_KEY_PASSPHRASE, the
+keyring (a passphrase the upload window remembers for that key file) or the terminal.
 
 SFTP never asks whether to trust a server: a server whose key is neither known nor
 the one given with --hostkey is refused before the password or any file is sent,
@@ -99,11 +111,31 @@ Exit status: 0 when every file arrived, 130 when stopped by Ctrl+C, 2 otherwise.
 const QString kPasswordVariable = QStringLiteral("KESTROVA_FTP_PASSWORD");
 const QString kPassphraseVariable = QStringLiteral("KESTROVA_KEY_PASSPHRASE");
 
-// The secret from the environment variable, or asked for on the terminal; nothing when neither
-// has it.
-std::optional<QString> secretFrom(const QString& variable, const QString& prompt) {
+// The secret the desktop's keyring holds under `key`, waited for as an upload is; nothing when
+// the keyring has none or cannot be reached.
+std::optional<QString> secretInKeyring(const QString& key) {
+    std::optional<QString> secret;
+    bool answered = false;
+    QObject context;
+    Keyring::read(key, &context, [&](const Keyring::Answer& answer) {
+        if (answer.outcome == Keyring::Outcome::Done)
+            secret = answer.secret;
+        answered = true;
+        QCoreApplication::exit(kSuccess);
+    });
+    if (!answered) // a keyring that is not there may say so at once
+        QCoreApplication::exec();
+    return secret;
+}
+
+// The secret from the environment variable, the desktop's keyring (where the upload window keeps
+// it under `keyringKey`) or the terminal, in that order; nothing when none has it.
+std::optional<QString> secretFrom(const QString& variable, const QString& keyringKey,
+                                  const QString& prompt) {
     if (qEnvironmentVariableIsSet(qPrintable(variable)))
         return qEnvironmentVariable(qPrintable(variable));
+    if (std::optional<QString> kept = secretInKeyring(keyringKey))
+        return kept;
     return askPasswordOnTerminal(prompt);
 }
 
@@ -312,6 +344,13 @@ int runUpload(const QStringList& arguments, QTextStream& out, QTextStream& err) 
                           QCoreApplication::translate(
                               "kestrova-cli", "--identity and --hostkey are for sftp:// servers"),
                           command);
+    if (const std::optional<WebDavAddress> dav = WebDavAddressOf(parser.value(server));
+        dav && !dav->secure)
+        err << QCoreApplication::translate(
+                   "kestrova-cli",
+                   "warning: %1 is plain HTTP: the password and the files travel unprotected. "
+                   "Use davs:// where the server offers HTTPS.\n")
+                   .arg(parser.value(server).trimmed());
     if (parser.isSet(hostKey) && !isFingerprint(parser.value(hostKey)))
         return failure(
             err, QCoreApplication::translate("kestrova-cli",
@@ -331,9 +370,10 @@ int runUpload(const QStringList& arguments, QTextStream& out, QTextStream& err) 
     keepSecretsOutOfCoreDumps();
     UploadServer target;
     if (key->locked) {
-        const std::optional<QString> passphrase = secretFrom(
-            kPassphraseVariable, QCoreApplication::translate("kestrova-cli", "Passphrase for %1: ")
-                                     .arg(QDir::toNativeSeparators(keyFile)));
+        const std::optional<QString> passphrase =
+            secretFrom(kPassphraseVariable, KeyFileSecretKey(keyFile),
+                       QCoreApplication::translate("kestrova-cli", "Passphrase for %1: ")
+                           .arg(QDir::toNativeSeparators(keyFile)));
         if (!passphrase)
             return failure(
                 err, QCoreApplication::translate("kestrova-cli",
@@ -345,6 +385,7 @@ int runUpload(const QStringList& arguments, QTextStream& out, QTextStream& err) 
     } else if (keyFile.isEmpty()) {
         const std::optional<QString> password =
             secretFrom(kPasswordVariable,
+                       ServerSecretKey(parser.value(server), *portNumber, parser.value(user)),
                        QCoreApplication::translate("kestrova-cli", "Password for %1 on %2: ")
                            .arg(parser.value(user), parser.value(server)));
         if (!password)

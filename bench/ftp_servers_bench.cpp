@@ -24,15 +24,7 @@ using kestrova::test::RealFtpServer;
 
 QString MakeTree() {
     const QString root = LocalRoot().filePath(QStringLiteral("tree"));
-    QDir().mkpath(root);
-    kestrova::bench::WriteRandomFile(root + QStringLiteral("/index.htm"), 8192);
-    for (int folder = 0; folder < 10; ++folder) {
-        const QString dir = root + QStringLiteral("/folder%1").arg(folder);
-        QDir().mkpath(dir);
-        for (int file = 0; file < 100; ++file)
-            kestrova::bench::WriteRandomFile(
-                dir + QStringLiteral("/file%1.htm").arg(file, 3, 10, QLatin1Char('0')), 8192);
-    }
+    kestrova::bench::WriteSmallFilesSite(root);
     return root;
 }
 

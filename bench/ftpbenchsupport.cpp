@@ -81,6 +81,18 @@ void WriteRandomFile(const QString& path, qsizetype size) {
         qFatal("cannot write %s", qPrintable(path));
 }
 
+void WriteSmallFilesSite(const QString& root) {
+    QDir().mkpath(root);
+    WriteRandomFile(root + QStringLiteral("/index.htm"), 8192);
+    for (int folder = 0; folder < 10; ++folder) {
+        const QString dir = root + QStringLiteral("/folder%1").arg(folder);
+        QDir().mkpath(dir);
+        for (int file = 0; file < 100; ++file)
+            WriteRandomFile(dir + QStringLiteral("/file%1.htm").arg(file, 3, 10, QLatin1Char('0')),
+                            8192);
+    }
+}
+
 Outcome RunProcess(const QString& program, const QStringList& arguments,
                    const QProcessEnvironment& environment) {
     QProcess process;

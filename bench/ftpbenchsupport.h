@@ -24,6 +24,9 @@ void InitializeTakingTurns(int argc, char** argv, int repetitions);
 
 // A file of random bytes, so that no file on the server can pass for another.
 void WriteRandomFile(const QString& path, qsizetype size);
+// The many-small-files site: 1,001 files of 8 KiB of random bytes in `root`, one in the top folder
+// (index.htm) and 100 in each of 10 folders.
+void WriteSmallFilesSite(const QString& root);
 
 // What one upload printed and how it ended.
 struct Outcome {

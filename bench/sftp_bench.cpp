@@ -38,15 +38,7 @@ QString User() {
 // 1,001 files of 8 KiB: one in the top folder, 100 in each of 10 folders.
 QString MakeSmallFiles() {
     const QString root = LocalRoot().filePath(QStringLiteral("small"));
-    QDir().mkpath(root);
-    WriteRandomFile(root + QStringLiteral("/index.htm"), 8192);
-    for (int folder = 0; folder < 10; ++folder) {
-        const QString dir = root + QStringLiteral("/folder%1").arg(folder);
-        QDir().mkpath(dir);
-        for (int i = 0; i < 100; ++i)
-            WriteRandomFile(dir + QStringLiteral("/file%1.htm").arg(i, 3, 10, QLatin1Char('0')),
-                            8192);
-    }
+    kestrova::bench::WriteSmallFilesSite(root);
     return root;
 }
 

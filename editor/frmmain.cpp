@@ -1,7 +1,10 @@
 #include "editor/frmmain.h"
 
 #include "editing/htmlcolouring.h"
+#include "editing/textsearch.h"
 #include "editor/editordialogs.h"
+#include "editor/findbar.h"
+#include "editor/findtargets.h"
 #include "editor/formattoolbar.h"
 #include "editor/frmloadfile.h"
 #include "editor/htmleditview.h"
@@ -28,6 +31,8 @@
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLocale>
+#include <QPointer>
 #include <QResizeEvent>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -273,6 +278,14 @@ void frmMain::buildControls() {
         m_tabs->addTab(page, title);
     }
 
+    buildFindBar(around);
+
+    m_wordsLabel = new QLabel(this);
+    m_wordsLabel->setObjectName(QStringLiteral("lblWords"));
+    statusBar()->addPermanentWidget(m_wordsLabel);
+    connect(m_visual, &HtmlEditView::documentLoaded, this, &frmMain::countWords);
+    connect(m_visual, &HtmlEditView::textChanged, this, &frmMain::countWords);
+
     m_pageLabel = new QLabel(this);
     m_pageLabel->setObjectName(QStringLiteral("lblPage"));
     statusBar()->setObjectName(QStringLiteral("StatusBar"));
@@ -282,6 +295,63 @@ void frmMain::buildControls() {
     m_hint->raise();
     // The size the window returns to when the user restores it from maximised.
     resize(kClientSize.width(), kClientSize.height() + statusBar()->sizeHint().height());
+}
+
+// The find bar sits under the views and searches the one on screen; a view that loads a page
+// anew is searched again.
+void frmMain::buildFindBar(QLayout* below) {
+    m_visualFind = std::make_unique<VisualFindTarget>(*m_visual);
+    m_sourceFind = std::make_unique<SourceFindTarget>(*m_source);
+    m_previewFind = std::make_unique<WebFindTarget>(*m_preview);
+    m_findBar = new FindBar(m_background);
+    below->addWidget(m_findBar);
+    connect(m_findBar, &FindBar::closed, this, [this] {
+        if (m_tabs->currentWidget())
+            m_tabs->currentWidget()->setFocus(Qt::OtherFocusReason);
+    });
+    connect(m_findBar, &FindBar::replacedAll, this, [this](int count) {
+        statusBar()->showMessage(
+            count == 1 ? tr("Replaced 1 match.") : tr("Replaced %1 matches.").arg(count), 5000);
+    });
+    const auto refreshIn = [this](int tab) {
+        return [this, tab] {
+            if (m_tabs->currentIndex() == tab && m_findBar->isVisible())
+                m_findBar->refresh();
+        };
+    };
+    connect(m_visual, &HtmlEditView::documentLoaded, this, refreshIn(VisualTab));
+    connect(m_preview, &QWebEngineView::loadFinished, this, refreshIn(PreviewTab));
+}
+
+FindTarget* frmMain::findTargetOf(int tab) const {
+    switch (tab) {
+    case VisualTab:
+        return m_visualFind.get();
+    case SourceTab:
+        return m_sourceFind.get();
+    default:
+        return m_previewFind.get();
+    }
+}
+
+// The words of the visual view's page and the minutes a reader takes for them.
+void frmMain::countWords() {
+    m_visual->readText([this, alive = QPointer<frmMain>(this)](const QString& text) {
+        if (!alive)
+            return;
+        const int words = WordCount(text);
+        const int minutes = ReadingMinutes(words);
+        if (words == 0)
+            return m_wordsLabel->clear();
+        m_wordsLabel->setText(
+            (words == 1 ? tr("1 word") : tr("%1 words").arg(QLocale().toString(words))) +
+            QStringLiteral(" \u00B7 ") +
+            (minutes == 1 ? tr("1 min to read") : tr("%1 min to read").arg(minutes)));
+    });
+}
+
+QString frmMain::wordCountText() const {
+    return m_wordsLabel->text();
 }
 
 QWidget* frmMain::buildMainToolbar() {
@@ -318,6 +388,7 @@ void frmMain::startUp() {
     gCurrentTab = VisualTab;
     setCurrentFile({});
     connect(m_tabs, &QTabWidget::currentChanged, this, &frmMain::SSTabEditor_Click);
+    m_findBar->setTarget(findTargetOf(PreviewTab));
 }
 
 void frmMain::SSTabEditor_Click(int tab) {
@@ -332,6 +403,7 @@ void frmMain::SSTabEditor_Click(int tab) {
     // The view switched to loads first; the hidden preview starts after it, so that setting off
     // its navigation does not hold up the page the user waits for.
     m_formatBar->setEnabled(gCurrentTab == VisualTab);
+    m_findBar->setTarget(findTargetOf(tab));
     if (previousTab == VisualTab) {
         SaveHTMLFile([this, previousTab](bool written) {
             if (!written)
@@ -362,6 +434,7 @@ void frmMain::stayOnTab(int tab) {
     m_shownTab = tab;
     gCurrentTab = static_cast<qint16>(tab);
     m_formatBar->setEnabled(tab == VisualTab);
+    m_findBar->setTarget(findTargetOf(tab));
 }
 
 void frmMain::SaveHTMLFile(Written done) {
@@ -448,6 +521,8 @@ void frmMain::loadSourceView(const QString& path) {
     m_writtenSource = m_source->text();
     // Colouring changes the text's formats, never the page.
     markWritten();
+    if (m_tabs->currentIndex() == SourceTab && m_findBar->isVisible())
+        m_findBar->refresh();
 }
 
 // Two browser loads at once share the machine, so the view the user looks at goes first and the
@@ -515,6 +590,19 @@ void frmMain::addCommandShortcuts() {
     for (const MainToolbarItem& item : MainToolbarItems())
         if (const QKeySequence keys = commandKeys(item.key); !keys.isEmpty())
             addKey(item.key, keys, [this, command = item.key] { runMainCommand(command); });
+    // Find and replace, as every editor has them.
+    addKey(QStringLiteral("find"), QKeySequence::Find, [this] { m_findBar->open(false); });
+    addKey(QStringLiteral("replace"), QKeySequence(Qt::CTRL | Qt::Key_H),
+           [this] { m_findBar->open(true); });
+    const auto stepKey = [this](bool forward) {
+        return [this, forward] {
+            if (!m_findBar->isVisible())
+                return m_findBar->open(false);
+            forward ? m_findBar->findNext() : m_findBar->findPrevious();
+        };
+    };
+    addKey(QStringLiteral("findnext"), QKeySequence(Qt::Key_F3), stepKey(true));
+    addKey(QStringLiteral("findprevious"), QKeySequence(Qt::SHIFT | Qt::Key_F3), stepKey(false));
     addKey(QStringLiteral("helppage"), QKeySequence(Qt::Key_F1), [this] { showHelpPage(); });
     addKey(QStringLiteral("toolbar"), QKeySequence(kToolbarKey),
            [this] { m_mainBar->setFocus(Qt::ShortcutFocusReason); });

@@ -15,6 +15,8 @@ class QTabWidget;
 
 namespace kestrova {
 
+class FindBar;
+class FindTarget;
 class FormatToolbar;
 class HtmlEditView;
 class PreviewView;
@@ -74,6 +76,9 @@ public:
     QTabWidget* tabs() const { return m_tabs; }
     FormatToolbar* formatToolbar() const { return m_formatBar; }
     QWidget* mainToolbar() const { return m_mainBar; }
+    FindBar* findBar() const { return m_findBar; }
+    // The status bar's count of the visual view's words, with the page's reading time.
+    QString wordCountText() const;
 
     // Opens a file named from outside (the command line, the desktop's "Open with"): a project
     // (.ini) in the wizard, any other file as the page to edit. Work that would be lost is asked
@@ -113,6 +118,9 @@ private:
     void loadVisualView(const QString& path);
     void showPreviewOf(const QString& path);
     void showPendingPreview();
+    void buildFindBar(QLayout* below);
+    FindTarget* findTargetOf(int tab) const;
+    void countWords();
     void chooseBackgroundColor();
     void insertTable();
     // Learns whether the view on screen holds edits that no save or tab switch has written:
@@ -155,6 +163,11 @@ private:
     HtmlEditView* m_visual = nullptr;
     SourceView* m_source = nullptr;
     PreviewView* m_preview = nullptr;
+    FindBar* m_findBar = nullptr;
+    std::unique_ptr<FindTarget> m_visualFind;
+    std::unique_ptr<FindTarget> m_sourceFind;
+    std::unique_ptr<FindTarget> m_previewFind;
+    QLabel* m_wordsLabel = nullptr;
     // The page the hidden preview shows once the visual view has loaded.
     QString m_pendingPreview;
     // The tab shown now, so a tab change knows which view it leaves.

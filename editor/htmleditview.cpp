@@ -1,23 +1,31 @@
 #include "editor/htmleditview.h"
 
 #include "editor/editordialogs.h"
+#include "editor/enginespelling.h"
 #include "editor/outsidelinkpage.h"
 #include "pictures/pictureheader.h"
 #include "pictures/webpicture.h"
 #include "storage/atomicfile.h"
 #include "storage/inistore.h"
+#include "widgets/spellchecker.h"
+#include "widgets/spellingbox.h"
 #include "widgets/usersettings.h"
 
 #include <functional>
 #include <memory>
+#include <QAction>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QMenu>
 #include <QRegularExpression>
 #include <QTimer>
+#include <QWebEngineContextMenuRequest>
+#include <QWebEngineProfile>
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
@@ -54,9 +62,39 @@ function kestrovaReportFormat() {
     kestrovaFormat = state;
     console.debug('kestrova:format:' + state);
 }
+// Replace All is one edit made of many insertText steps: undo and redo take them back and bring
+// them again together, until another edit comes between.
+var kestrovaGroup = { undo: 0, redo: 0 };
+var kestrovaReplaying = false;
+window.kestrovaGroupEdit = function (steps) {
+    kestrovaGroup.undo = steps;
+    kestrovaGroup.redo = 0;
+};
+window.kestrovaHistory = function (kind) {
+    var other = kind === 'undo' ? 'redo' : 'undo';
+    var steps = kestrovaGroup[kind] || 1;
+    kestrovaGroup[other] = kestrovaGroup[kind];
+    kestrovaGroup[kind] = 0;
+    kestrovaReplaying = true;
+    for (var i = 0; i < steps; ++i) document.execCommand(kind, false, null);
+    kestrovaReplaying = false;
+};
+// The page's text is told to have changed once typing pauses, for the word count.
+var kestrovaTextTimer = 0;
 document.addEventListener('input', function () {
     window.kestrovaNoteEdit();
     kestrovaReportFormat();
+    if (!kestrovaReplaying && !window.kestrovaReplacing) kestrovaGroup.undo = kestrovaGroup.redo = 0;
+    clearTimeout(kestrovaTextTimer);
+    kestrovaTextTimer = setTimeout(function () { console.debug('kestrova:text'); }, 400);
+}, true);
+document.addEventListener('keydown', function (event) {
+    if (!(event.ctrlKey || event.metaKey) || event.altKey) return;
+    var key = event.key.toLowerCase();
+    var kind = key === 'z' ? (event.shiftKey ? 'redo' : 'undo') : key === 'y' ? 'redo' : '';
+    if (!kind || !kestrovaGroup[kind]) return;
+    event.preventDefault();
+    window.kestrovaHistory(kind);
 }, true);
 document.addEventListener('selectionchange', kestrovaReportFormat, true);
 window.kestrovaPutCaretIn = function (cell) {
@@ -98,8 +136,9 @@ const QString kNotePrefix = QStringLiteral("kestrova:");
 // The visual view's page: passes on the notes the editing script leaves in the console.
 class EditingPage final : public OutsideLinkPage {
 public:
-    EditingPage(std::function<void(const QString&)> onNote, QObject* parent)
-        : OutsideLinkPage(parent), m_onNote(std::move(onNote)) {}
+    EditingPage(std::function<void(const QString&)> onNote, QWebEngineProfile* profile,
+                QObject* parent)
+        : OutsideLinkPage(profile, parent), m_onNote(std::move(onNote)) {}
 
 protected:
     void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString& message, int,
@@ -196,7 +235,8 @@ QColor colorFromCss(const QString& text) {
 
 HtmlEditView::HtmlEditView(EditorDialogs& dialogs, QWidget* parent)
     : QWebEngineView(parent), m_dialogs(dialogs) {
-    setPage(new EditingPage([this](const QString& note) { takeNote(note); }, this));
+    m_profile = MakeEditingProfile(nullptr);
+    setPage(new EditingPage([this](const QString& note) { takeNote(note); }, m_profile, this));
     settings()->setDefaultTextEncoding(QStringLiteral("utf-8"));
     settings()->setAttribute(QWebEngineSettings::JavascriptCanAccessClipboard, true);
     settings()->setAttribute(QWebEngineSettings::JavascriptCanPaste, true);
@@ -213,6 +253,18 @@ HtmlEditView::HtmlEditView(EditorDialogs& dialogs, QWidget* parent)
     for (QObject* child : children())
         child->installEventFilter(this);
 
+    // Spelling is checked in the page's own language where it names one.
+    connect(this, &QWebEngineView::loadFinished, this, [this] {
+        evaluate(QStringLiteral("document.documentElement ? document.documentElement.lang : ''"),
+                 [this](const QVariant& language) {
+                     m_pageLanguage = language.toString();
+                     ApplyEngineSpelling(*page()->profile(), m_pageLanguage);
+                 });
+    });
+    connect(&SpellingSettings::instance(), &SpellingSettings::checkingChanged, this,
+            [this] { ApplyEngineSpelling(*page()->profile(), m_pageLanguage); });
+    ApplyEngineSpelling(*page()->profile(), {});
+
     connect(this, &QWebEngineView::loadFinished, this, [this](bool ok) {
         m_loading = false;
         emit documentLoaded(ok);
@@ -224,6 +276,9 @@ HtmlEditView::HtmlEditView(EditorDialogs& dialogs, QWidget* parent)
 HtmlEditView::~HtmlEditView() {
     *m_alive = false;
     m_afterLoad.clear();
+    // The page goes before its profile, which the engine requires.
+    delete page();
+    delete m_profile;
 }
 
 // The browser takes its input through a child widget, made anew when the page needs one.
@@ -252,9 +307,37 @@ bool HtmlEditView::eventFilter(QObject* watched, QEvent* event) {
     return QWebEngineView::eventFilter(watched, event);
 }
 
+// The browser's own menu, with the corrections for a misspelt word under the mouse, "Add to
+// Dictionary" and the switch for checking as the user types.
+void HtmlEditView::contextMenuEvent(QContextMenuEvent* event) {
+    QMenu* menu = createStandardContextMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    QAction* first = menu->actions().value(0);
+    const QWebEngineContextMenuRequest* request = lastContextMenuRequest();
+    const QString misspelt = request ? request->misspelledWord() : QString();
+    if (!misspelt.isEmpty() && !SpellingSettings::instance().ownWords().contains(misspelt)) {
+        for (const QString& correction : request->spellCheckerSuggestions()) {
+            auto* replace = new QAction(correction, menu);
+            connect(replace, &QAction::triggered, this, [this, correction] {
+                m_mayHoldEdits = true;
+                page()->replaceMisspelledWord(correction);
+            });
+            menu->insertAction(first, replace);
+        }
+        QAction* add = AddToDictionaryAction(misspelt, menu);
+        menu->insertAction(first, add);
+        menu->insertSeparator(first);
+    }
+    menu->addSeparator();
+    menu->addAction(CheckSpellingAction(menu));
+    menu->popup(event->globalPos());
+}
+
 void HtmlEditView::takeNote(const QString& note) {
     static const QString format = QStringLiteral("format:");
-    if (note == QLatin1String("edited")) {
+    if (note == QLatin1String("text")) {
+        emit textChanged();
+    } else if (note == QLatin1String("edited")) {
         m_mayHoldEdits = true;
         emit edited();
     } else if (note.startsWith(format) && note.size() == format.size() + 3) {
@@ -332,6 +415,17 @@ void HtmlEditView::readDocument(std::function<void(const std::optional<QString>&
              });
 }
 
+void HtmlEditView::readText(std::function<void(const QString& text)> done) {
+    evaluate(QStringLiteral("document.body ? document.body.innerText : ''"),
+             [done = std::move(done)](const QVariant& result) { done(result.toString()); });
+}
+
+void HtmlEditView::evaluateEdit(const QString& script,
+                                std::function<void(const QVariant& result)> then) {
+    m_mayHoldEdits = true;
+    evaluate(script, std::move(then));
+}
+
 void HtmlEditView::readModified(std::function<void(bool modified)> done) {
     if (!m_mayHoldEdits)
         return done(false);
@@ -366,6 +460,9 @@ void HtmlEditView::execCommand(int command, CommandOption option) {
     default:
         break;
     }
+    if (command == DECMD_UNDO || command == DECMD_REDO)
+        return run(
+            QStringLiteral("window.kestrovaHistory(%1);").arg(jsString(ExecCommandName(command))));
     const QString name = ExecCommandName(command);
     if (!name.isEmpty())
         run(QStringLiteral("document.execCommand(%1, false, null);").arg(jsString(name)));

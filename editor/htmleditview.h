@@ -47,6 +47,12 @@ public:
     // is taken to hold some, so nothing is let go unasked.
     void readModified(std::function<void(bool modified)> done);
 
+    // The text of the page's body as a reader sees it.
+    void readText(std::function<void(const QString& text)> done);
+    // Runs a script that edits the document in the editor's script world; `then` gets its
+    // result, or an invalid value when the browser does not answer.
+    void evaluateEdit(const QString& script, std::function<void(const QVariant& result)> then);
+
     // Applies one editing command to the selection; with PromptUser the command first asks its
     // question (font, link, picture) and does nothing when the user cancels.
     void execCommand(int command, CommandOption option = CommandOption::Default);
@@ -55,6 +61,9 @@ public:
     // Inserts an empty table at the caret and puts the caret in its first cell.
     void insertTable(int rows, int columns);
 
+    // The language the page's root element names (its lang); empty when it names none.
+    const QString& pageLanguage() const { return m_pageLanguage; }
+
     // Also while a load waits to start.
     bool isLoading() const { return m_loading; }
 
@@ -62,11 +71,14 @@ signals:
     void documentLoaded(bool ok);
     // The first edit since the document was loaded or saved.
     void edited();
+    // The page's text changed: loaded anew, or edited and the typing paused.
+    void textChanged();
     // The formatting where the caret stands, whenever it changes.
     void formatChanged(bool bold, bool italic, bool underline);
 
 protected:
     bool event(QEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -110,6 +122,8 @@ private:
     void insertPicture(const QString& source, QSize size, const QString& srcset);
 
     EditorDialogs& m_dialogs;
+    // The page's profile, owned here: it must outlive the page.
+    QWebEngineProfile* m_profile = nullptr;
     std::optional<FileStamp> m_heldBy;
     // Whether the document may hold edits its last load or write lacks: set by any input passed
     // on to the page, by every command run on it and by the page's note of an edit, and cleared
@@ -118,6 +132,8 @@ private:
     bool m_mayHoldEdits = false;
     bool m_loading = false;
     QString m_pendingLoad;
+    // The language the page's root names (its lang), empty when it names none.
+    QString m_pageLanguage;
     std::vector<std::function<void()>> m_afterLoad;
     // False once the view is destroyed: answers still arriving are dropped.
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);

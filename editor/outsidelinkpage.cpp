@@ -24,6 +24,9 @@ protected:
 
 OutsideLinkPage::OutsideLinkPage(QObject* parent) : QWebEnginePage(parent) {}
 
+OutsideLinkPage::OutsideLinkPage(QWebEngineProfile* profile, QObject* parent)
+    : QWebEnginePage(profile, parent) {}
+
 bool OutsideLinkPage::isOutsideAddress(const QUrl& url) {
     static const QStringList schemes = {QStringLiteral("http"), QStringLiteral("https"),
                                         QStringLiteral("ftp"), QStringLiteral("mailto")};

@@ -10,6 +10,7 @@ class OutsideLinkPage : public QWebEnginePage {
     Q_OBJECT
 public:
     explicit OutsideLinkPage(QObject* parent = nullptr);
+    OutsideLinkPage(QWebEngineProfile* profile, QObject* parent);
 
     // Web and mail addresses; local pages stay inside the view.
     static bool isOutsideAddress(const QUrl& url);

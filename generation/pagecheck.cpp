@@ -75,6 +75,11 @@ Result<CheckedPage> CheckPage(const QString& pagePath) {
                         "<a href=\"#%1\"> leads nowhere: no element has the id or name "
                         "\"%1\"")
                         .arg(fragment));
+    if (facts.language.isEmpty())
+        warning(QCoreApplication::translate(
+            "kestrova::Generation",
+            "the page names no language: give it one, as in <html lang=\"en\">, so that screen "
+            "readers speak it in that language and search engines show it to its readers"));
     if (!facts.hasDescription)
         warning(QCoreApplication::translate(
             "kestrova::Generation",

@@ -20,8 +20,9 @@ struct CheckedPage {
 // outside the page's folder, also through a symbolic link), the page was read to its end,
 // pictures have alt texts, the page has a title; and it warns of what makes a page weak online
 // (a picture named from the server's root, which is not uploaded with it; a link to a missing
-// #fragment, no description, heavy or huge pictures, a heavy page, a relative og:image, a used
-// file its dependency list lacks). A failure, with the reason, when the page cannot be read.
+// #fragment, no language, no description, heavy or huge pictures, a heavy page, a relative
+// og:image, a used file its dependency list lacks). A failure, with the reason, when the page
+// cannot be read.
 Result<CheckedPage> CheckPage(const QString& pagePath);
 
 // The check of every page (a file ending in .htm or .html) in an upload's queue: one line per

@@ -184,6 +184,8 @@ void Visit(xmlNode* node, PageFacts& facts) {
             facts.fragmentLinks.append(href.mid(1));
         else
             refer("href", false, false);
+    } else if (name == u"html") {
+        facts.language = Attribute(node, "lang").trimmed();
     } else if (name == u"title") {
         facts.title = TextOf(node).trimmed();
     } else if (name == u"style") {

@@ -37,6 +37,7 @@ struct PageFacts {
     QStringList picturesWithoutAlt;
     QStringList picturesWithoutSize; // <img> without width and height: the page shifts as it loads
     std::optional<QString> title;
+    QString language; // the lang of <html>, trimmed
     bool hasDescription = false;
     std::optional<QString> ogImage;
     QStringList inlineCss; // style elements and attributes

@@ -37,9 +37,14 @@ QString currencyOf(const QString& mark) {
     return knownCurrencyCodes().contains(code) ? code : QString();
 }
 
-} // namespace
+// A price as typed: what it means, the currency mark the user wrote and the number of decimals.
+struct TypedPrice {
+    Price price;
+    QString mark;
+    qsizetype decimals = 0;
+};
 
-std::optional<Price> ReadPrice(const QString& text) {
+std::optional<TypedPrice> readTypedPrice(const QString& text) {
     // The whole number: digits, grouped in threes by one kind of separator or not at all, then
     // perhaps one or two decimals after a point or a comma that is not the grouping one.
     static const QRegularExpression price(
@@ -65,9 +70,39 @@ std::optional<Price> ReadPrice(const QString& text) {
         amount.remove(group);
     while (amount.size() > 1 && amount.startsWith(u'0'))
         amount.remove(0, 1);
-    if (match.hasCaptured(u"cents"))
-        amount += u'.' + match.captured(u"cents");
-    return Price{amount, currency};
+    const QString cents = match.captured(u"cents");
+    if (!cents.isEmpty())
+        amount += u'.' + cents;
+    return TypedPrice{{amount, currency}, before.isEmpty() ? after : before, cents.size()};
+}
+
+// A number of more digits than a double holds exactly is better left as the user wrote it.
+constexpr qsizetype kExactDigits = 15;
+
+} // namespace
+
+std::optional<Price> ReadPrice(const QString& text) {
+    const std::optional<TypedPrice> typed = readTypedPrice(text);
+    return typed ? std::optional<Price>(typed->price) : std::nullopt;
+}
+
+QString PriceInLanguage(const QString& text, const QString& language) {
+    const std::optional<TypedPrice> typed = readTypedPrice(text);
+    if (!typed || typed->price.amount.size() - (typed->decimals ? 1 : 0) > kExactDigits)
+        return text;
+    // One decimal typed is a price in tens of cents.
+    const int decimals = typed->decimals ? 2 : 0;
+    QString written =
+        QLocale(language).toCurrencyString(typed->price.amount.toDouble(), typed->mark, decimals);
+    // A currency code is a word of its own, never run into the number ("EUR129.00").
+    const qsizetype markAt = written.indexOf(typed->mark);
+    const qsizetype after = markAt + typed->mark.size();
+    if (markAt == 0 && after < written.size() && written[after].isDigit() &&
+        typed->mark.back().isLetter())
+        written.insert(after, QChar::Nbsp);
+    else if (markAt > 0 && written[markAt - 1].isDigit() && typed->mark.front().isLetter())
+        written.insert(markAt, QChar::Nbsp);
+    return written;
 }
 
 } // namespace kestrova

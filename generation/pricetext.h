@@ -19,4 +19,9 @@ struct Price {
 // for any other text ("Free", "19", "$19 a month").
 std::optional<Price> ReadPrice(const QString& text);
 
+// The price in a text the user typed as the language (a code such as "de") writes it, with the
+// currency mark the user chose and as many decimals as were typed: "€129.00" is "129,00 €" in
+// German. A text that does not read as a price (ReadPrice) comes back as typed.
+QString PriceInLanguage(const QString& text, const QString& language);
+
 } // namespace kestrova

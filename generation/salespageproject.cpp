@@ -18,9 +18,10 @@ using ListField = QList<QStringList> SalesPageProject::*;
     }
 
 // Walk order: the steps' text boxes, then the list editors' entry boxes, then the generated page's
-// record and the template chosen (last, so older project files keep their order), then the lists.
-const std::array<std::pair<QString, TextField>, 34>& textFields() {
-    static const std::array<std::pair<QString, TextField>, 34> fields{
+// record, the template and the page's language (last, so older project files keep their order),
+// then the lists.
+const std::array<std::pair<QString, TextField>, 35>& textFields() {
+    static const std::array<std::pair<QString, TextField>, 35> fields{
         KESTROVA_FIELD(txtSoftwareName),
         KESTROVA_FIELD(txtOneLiner),
         KESTROVA_FIELD(txtKeywords),
@@ -55,6 +56,7 @@ const std::array<std::pair<QString, TextField>, 34>& textFields() {
         KESTROVA_FIELD(txtTestimonial),
         KESTROVA_FIELD(GeneratedPageSHA256),
         KESTROVA_FIELD(cmbTemplates),
+        KESTROVA_FIELD(cmbPageLanguage),
     };
     return fields;
 }

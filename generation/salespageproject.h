@@ -39,6 +39,9 @@ struct SalesPageProject {
     // The template chosen on the wizard's step 9, by name; empty in project files from before it
     // was kept.
     QString cmbTemplates;
+    // The language of the page, chosen on the wizard's step 1 by its code ("de"); empty in
+    // project files from before it was kept, which read as English (PageLanguageCode).
+    QString cmbPageLanguage;
 
     QList<QStringList> lvwFAQ, lvwFeatures, lvwTestimonial;
 };

@@ -1,5 +1,6 @@
 #include "generation/templateengine.h"
 
+#include "generation/pricetext.h"
 #include "generation/salespageproject.h"
 #include "generation/siteaddress.h"
 #include "generation/softwarejsonld.h"
@@ -84,12 +85,61 @@ QByteArray contactLink(const QString& text) {
     return hasAddress(text) && !isWebAddress(text) ? "MAILTO:" + text.toUtf8() : text.toUtf8();
 }
 
-QByteArray orderLink(const QString& text) {
-    if (isWebAddress(text))
-        return "<a href='" + text.toUtf8() + "'>Click here to order now</A>";
-    if (hasAddress(text))
-        return "<a href='mailto:" + text.toUtf8() + "'>Click here to order now</A>";
-    return text.toUtf8();
+// A word of the template as page text; "{product}" in it is the software name, as typed.
+QByteArray asPageWord(const QString& word, const QString& product) {
+    QByteArray text = word.toHtmlEscaped().toUtf8();
+    replaceAll(text, "{product}", product.toUtf8());
+    return text;
+}
+
+QByteArray orderLink(const QString& text, const PageWords& words, const QString& product) {
+    if (!isWebAddress(text) && !hasAddress(text))
+        return text.toUtf8();
+    QString label = words.word(QStringLiteral("order_link"));
+    if (label.isNull())
+        label = QStringLiteral("Click here to order now");
+    const QByteArray address = isWebAddress(text) ? text.toUtf8() : "mailto:" + text.toUtf8();
+    return "<a href='" + address + "'>" + asPageWord(label, product) + "</A>";
+}
+
+bool isWordKey(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+// Every <VELLORAN_WORD_KEY> whose word a table holds, left to right, in one pass; one that no
+// table holds stays as written, as any placeholder the engine does not know.
+void replaceWords(QByteArray& page, const PageWords& words, const QString& product) {
+    static const QByteArray start = "<VELLORAN_WORD_";
+    qsizetype at = page.indexOf(start);
+    if (at < 0)
+        return;
+    QByteArray result;
+    qsizetype done = 0;
+    while (at >= 0) {
+        const qsizetype keyAt = at + start.size();
+        qsizetype end = keyAt;
+        while (end < page.size() && isWordKey(page[end]))
+            ++end;
+        const QString word = end > keyAt && end < page.size() && page[end] == '>'
+                                 ? words.word(QString::fromLatin1(page.sliced(keyAt, end - keyAt)))
+                                 : QString();
+        if (!word.isNull()) {
+            result.append(QByteArrayView(page).sliced(done, at - done));
+            result.append(asPageWord(word, product));
+            checkSize(result.size());
+            done = end + 1;
+        }
+        at = page.indexOf(start, std::max(done, at + 1));
+    }
+    result.append(QByteArrayView(page).sliced(done));
+    page = std::move(result);
+}
+
+// A price as the page's language writes it; as typed in a project that names no language.
+QByteArray priceText(const QString& typed, const SalesPageProject& project) {
+    if (project.cmbPageLanguage.isEmpty())
+        return asTyped(typed);
+    return PriceInLanguage(typed, PageLanguageCode(project.cmbPageLanguage)).toUtf8();
 }
 
 // Empty once leading and trailing spaces are removed.
@@ -251,7 +301,7 @@ QByteArray imageBlock(const Blocks& blocks, const SalesPageProject& project,
 }
 
 QByteArray fill(QByteArray page, const SalesPageProject& project, const QString& pageFileName,
-                const PagePicture& picture) {
+                const PageWords& words, const PagePicture& picture) {
     const SalesPageProject& p = project;
     const Blocks blocks = cutBlocks(page);
     const Addresses addresses = addressesOf(p, pageFileName, picture);
@@ -287,10 +337,11 @@ QByteArray fill(QByteArray page, const SalesPageProject& project, const QString&
     replaceBlock(page, blocks.testimonial2,
                  testimonials(blocks.testimonial2, p.lvwTestimonial, firstSlot, count, '2'));
 
-    replaceAll(page, "<VELLORAN_DATA_MRPRICE>", asTyped(p.txtMRP));
+    replaceAll(page, "<VELLORAN_DATA_MRPRICE>", priceText(p.txtMRP, p));
     replaceAll(page, "<VELLORAN_DATA_ORDER_END_DATE>", asTyped(p.txtOrderWithinHours));
-    replaceAll(page, "<VELLORAN_DATA_NEWPRICE>", asTyped(p.txtSpecialPrice));
-    replaceAll(page, "<VELLORAN_DATA_ORDER_URL>", orderLink(p.txtPurchaseURL));
+    replaceAll(page, "<VELLORAN_DATA_NEWPRICE>", priceText(p.txtSpecialPrice, p));
+    replaceAll(page, "<VELLORAN_DATA_ORDER_URL>",
+               orderLink(p.txtPurchaseURL, words, p.txtSoftwareName));
     // What a buyer gets for ordering now, beside the order button.
     replaceBlock(
         page, blocks.orderNow,
@@ -303,6 +354,10 @@ QByteArray fill(QByteArray page, const SalesPageProject& project, const QString&
                            p.txtOrderLaterIncentive));
 
     replaceAll(page, "<VELLORAN_DATA_COPYRIGHT>", asTyped(p.txtCopyRightInfo));
+
+    // Last, so that no block is changed before its own step finds it.
+    replaceAll(page, "<VELLORAN_DATA_LANG>", PageLanguageCode(p.cmbPageLanguage).toUtf8());
+    replaceWords(page, words, p.txtSoftwareName);
     return page;
 }
 
@@ -333,16 +388,18 @@ QString GetParentFolderPath(const QString& path) {
 
 QByteArray FillTemplate(const QString& templatePath, const SalesPageProject& project,
                         const QString& pageFileName, bool* tooLarge, const PagePicture& picture) {
-    return FillTemplateText(ReadTextFile(templatePath), project, pageFileName, tooLarge, picture);
+    return FillTemplateText(
+        ReadTextFile(templatePath), project, pageFileName, tooLarge,
+        PageWords::load(QFileInfo(templatePath).absolutePath(), project.cmbPageLanguage), picture);
 }
 
 QByteArray FillTemplateText(QByteArray page, const SalesPageProject& project,
-                            const QString& pageFileName, bool* tooLarge,
+                            const QString& pageFileName, bool* tooLarge, const PageWords& words,
                             const PagePicture& picture) {
     if (tooLarge)
         *tooLarge = false;
     try {
-        return fill(std::move(page), project, pageFileName, picture);
+        return fill(std::move(page), project, pageFileName, words, picture);
     } catch (const PageTooLarge&) {
         if (tooLarge)
             *tooLarge = true;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "generation/pagewords.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QSize>
@@ -23,6 +25,12 @@ struct SalesPageProject;
 // site block is emptied and <VELLORAN_DATA_IMAGEURL> is the picture's file name, as
 // <VELLORAN_DATA_IMAGE_SOURCE> is.
 //
+// The page speaks the project's language: <VELLORAN_DATA_LANG> is its code (English for a
+// project that names none), each <VELLORAN_WORD_KEY> is the word of that key in the language's
+// words table (PageWords), and the prices are written as the language writes them. A project that
+// names no language keeps its prices as typed, so its page is what it always was. FillTemplate
+// takes the words tables from the template's folder.
+//
 // The product picture as it went beside the page fills the picture block's sizes:
 // <VELLORAN_DATA_IMAGESRCSET> (its WebP sizes, inside the sub-block <VELLORAN_DATA_IMAGE_WEBP>,
 // which is emptied when it has none), <VELLORAN_DATA_IMAGEWIDTH> and <VELLORAN_DATA_IMAGEHEIGHT>.
@@ -37,7 +45,7 @@ QByteArray FillTemplate(const QString& templatePath, const SalesPageProject& pro
                         const PagePicture& picture = {});
 QByteArray FillTemplateText(QByteArray page, const SalesPageProject& project,
                             const QString& pageFileName = QString(), bool* tooLarge = nullptr,
-                            const PagePicture& picture = {});
+                            const PageWords& words = PageWords(), const PagePicture& picture = {});
 
 // Far above any real sales page, far below what would exhaust the memory.
 constexpr qsizetype kPageSizeLimit = 64 * 1024 * 1024;

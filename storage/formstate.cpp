@@ -20,6 +20,8 @@ const QString kTextSection = QStringLiteral("TEXT");
 const QString kSizeKey = QStringLiteral("SIZE");
 const QString kLineBreak = QStringLiteral("\r\n");
 const QString kEscapedNewLine = QStringLiteral("_##_NEWLINE_##_");
+// The value of a masked box whose secret the desktop's keyring holds.
+const QString kKeptInKeyring = QStringLiteral("kvkeyring:");
 
 QString itemKey(const QString& list, const QString& header, int item) {
     return list + u'_' + header + u'_' + QString::number(item);
@@ -101,7 +103,7 @@ QString UnescapeLineBreaks(const QString& text) {
 }
 
 Result<Done> SaveFormState(const DataFolders& folders, QString fileName, const FormWindow& window,
-                           const PasswordProtector& protector) {
+                           const PasswordProtector& protector, const QStringList& inKeyring) {
     const QString path = folders.dataFilePath(std::move(fileName));
     IniDocument doc = IniDocument::load(path);
     std::optional<Failure> unsealed;
@@ -112,6 +114,10 @@ Result<Done> SaveFormState(const DataFolders& folders, QString fileName, const F
             doc.setValue(kTextSection, control.name, EscapeLineBreaks(window.text(control.name)));
             break;
         case FormWindow::Kind::MaskedBox: {
+            if (inKeyring.contains(control.name)) {
+                doc.setValue(kTextSection, control.name, kKeptInKeyring);
+                break;
+            }
             // Without a usable key the old value stays: never an empty or plain password.
             const Result<PasswordProtector::Sealed> sealed =
                 protector.protect(window.text(control.name));
@@ -155,7 +161,7 @@ Result<Done> SaveFormState(const DataFolders& folders, QString fileName, const F
 }
 
 Result<Done> LoadFormState(const DataFolders& folders, QString fileName, FormWindow& window,
-                           const PasswordProtector& protector) {
+                           const PasswordProtector& protector, QStringList* inKeyring) {
     const QString path = folders.dataFilePath(std::move(fileName));
     const QByteArray bytes = ReadTextFile(path);
     if (const Result<void> readable = IniDocument::checkReadable(bytes); !readable)
@@ -176,6 +182,11 @@ Result<Done> LoadFormState(const DataFolders& folders, QString fileName, FormWin
         case FormWindow::Kind::MaskedBox: {
             window.setText(control.name, QString());
             const QString stored = doc.value(kTextSection, control.name);
+            if (stored == kKeptInKeyring) {
+                if (inKeyring)
+                    inKeyring->append(control.name);
+                break;
+            }
             if (!PasswordProtector::isProtected(stored)) {
                 window.setText(control.name, UnescapeLineBreaks(stored));
                 break;

@@ -3,6 +3,7 @@
 #include "storage/result.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace kestrova {
 
@@ -19,16 +20,19 @@ class PasswordProtector;
 // The whole window is read or written through one IniDocument, which gives the same file and the
 // same values as writing or reading each value on its own.
 //
+// A masked box named in `inKeyring` has its secret in the desktop's keyring: the file then holds
+// only a mark that says so, and loading leaves the box empty and names it in `inKeyring`.
+//
 // Saving fails when the file, or the masked box's value, could not be written, and says why; a
 // save that worked may still have a notice for the user (a new password key was made).
 Result<Done> SaveFormState(const DataFolders& folders, QString fileName, const FormWindow& window,
-                           const PasswordProtector& protector);
+                           const PasswordProtector& protector, const QStringList& inKeyring = {});
 // Loads what can be loaded; the notice tells the user what could not be (a list whose "SIZE"
 // cannot be read, cells beyond the list's columns, a password that cannot be opened). A file
 // that is no INI text at all (binary, UTF-16, lines ended by CR alone) changes no control and
 // is a failure.
 Result<Done> LoadFormState(const DataFolders& folders, QString fileName, FormWindow& window,
-                           const PasswordProtector& protector);
+                           const PasswordProtector& protector, QStringList* inKeyring = nullptr);
 
 // The escape of line breaks inside one stored value.
 QString EscapeLineBreaks(const QString& text);

@@ -12,10 +12,6 @@
         <translation>Server</translation>
     </message>
     <message>
-        <source>ftp.example.com, ftpes://host, ftps://host or sftp://host</source>
-        <translation>ftp.example.com, ftpes://host, ftps://host oder sftp://host</translation>
-    </message>
-    <message>
         <source>Server Port</source>
         <translation>Port</translation>
     </message>
@@ -126,6 +122,10 @@
     <message>
         <source>What the upload will do</source>
         <translation>Was beim Hochladen geschieht</translation>
+    </message>
+    <message>
+        <source>ftp.example.com, ftpes://host, ftps://host, sftp://host or davs://host/folder</source>
+        <translation>ftp.example.com, ftpes://host, ftps://host, sftp://host oder davs://host/ordner</translation>
     </message>
 </context>
 <context>
@@ -531,8 +531,11 @@ Fehler, 2, wenn die Seite nicht geprüft werden kann.
        kestrova-cli upload --server sftp://HOST [--port N] --user USER [--identity KEYFILE]
                           [--hostkey SHA256:BASE64] [--remote-dir DIR] [--changed-only]
                           [--delete] [--dry-run] [--strict] PATH...
+       kestrova-cli upload --server davs://HOST/FOLDER [--port N] --user USER
+                          [--remote-dir DIR] [--cacert FILE] [--changed-only] [--delete]
+                          [--dry-run] [--strict] PATH...
 
-Sends files and folders to an FTP or SFTP server, as the upload window&apos;s &quot;Upload All&quot; does. Each PATH is one entry of the queue:
+Sends files and folders to an FTP, SFTP or WebDAV server, as the upload window&apos;s &quot;Upload All&quot; does. Each PATH is one entry of the queue:
   - a file whose name ends in &quot;.files&quot; (a page&apos;s dependency list, as written by
     &apos;kestrova-cli generate&apos;): the existing files it names inside its folder, its
     lines read from that folder; the list of a page (PAGE.files beside PAGE) is first
@@ -543,12 +546,17 @@ Sends files and folders to an FTP or SFTP server, as the upload window&apos;s &q
 
 Options:
   --server HOST     the server: a host name (plain FTP), ftpes://HOST (FTP with
-                    explicit TLS), ftps://HOST (implicit TLS) or sftp://HOST (SSH)
+                    explicit TLS), ftps://HOST (implicit TLS), sftp://HOST (SSH), or
+                    a WebDAV folder: davs://HOST/FOLDER (HTTPS; a Nextcloud address
+                    https://HOST/remote.php/dav/files/USER is the same) or
+                    dav://HOST/FOLDER (plain HTTP, which carries the password unprotected)
   --port N          the server&apos;s port, from 1 to 65535 (default: 0, the standard port)
   --user USER       the user name to log in with
   --remote-dir DIR  the server folder to upload into (default: the login folder); one
-                    that begins with &quot;/&quot; is absolute on the server
+                    that begins with &quot;/&quot; is absolute on the server (WebDAV: both lie
+                    below the address&apos;s FOLDER)
   --cacert FILE     a PEM file of an extra certificate authority to trust over TLS
+                    or HTTPS
   --identity KEYFILE  SFTP: log in with this private key (OpenSSH ed25519 or RSA)
                     instead of a password
   --hostkey SHA256:BASE64  SFTP: the fingerprint the server&apos;s host key must have,
@@ -569,10 +577,12 @@ Options:
   --strict          send nothing when the check of a page in the queue finds an error
   -h, --help        show this help
 
-The password is taken from the environment variable KESTROVA_FTP_PASSWORD, or asked
-for on the terminal without showing it. It is never taken from an argument, where
-other users of the computer could see it. With --identity no password is asked; a
-key locked with a passphrase takes it from KESTROVA_KEY_PASSPHRASE or the terminal.
+The password is taken from the environment variable KESTROVA_FTP_PASSWORD, else from
+the desktop&apos;s keyring, where the upload window keeps it for this server, user and
+port, else asked for on the terminal without showing it. It is never taken from an
+argument, where other users of the computer could see it. With --identity no password
+is asked; a key locked with a passphrase takes it from KESTROVA_KEY_PASSPHRASE, the
+keyring (a passphrase the upload window remembers for that key file) or the terminal.
 
 SFTP never asks whether to trust a server: a server whose key is neither known nor
 the one given with --hostkey is refused before the password or any file is sent,
@@ -600,8 +610,11 @@ Exit status: 0 when every file arrived, 130 when stopped by Ctrl+C, 2 otherwise.
         kestrova-cli upload --server sftp://HOST [--port N] --user BENUTZER [--identity SCHLÜSSEL]
                           [--hostkey SHA256:BASE64] [--remote-dir ORDNER] [--changed-only]
                           [--delete] [--dry-run] [--strict] PFAD...
+       kestrova-cli upload --server davs://HOST/ORDNER [--port N] --user BENUTZER
+                          [--remote-dir ORDNER] [--cacert DATEI] [--changed-only] [--delete]
+                          [--dry-run] [--strict] PFAD...
 
-Überträgt Dateien und Ordner auf einen FTP- oder SFTP-Server, wie „Alle hochladen“ im Fenster
+Überträgt Dateien und Ordner auf einen FTP-, SFTP- oder WebDAV-Server, wie „Alle hochladen“ im Fenster
 zum Hochladen. Jeder PFAD ist ein Eintrag der Warteschlange:
   - eine Datei, deren Name auf &quot;.files&quot; endet (die Abhängigkeitsliste einer Seite, wie sie
     &apos;kestrova-cli generate&apos; schreibt): die vorhandenen Dateien, die sie innerhalb ihres
@@ -615,13 +628,17 @@ zum Hochladen. Jeder PFAD ist ein Eintrag der Warteschlange:
 
 Optionen:
   --server HOST     der Server: ein Hostname (einfaches FTP), ftpes://HOST (FTP mit
-                    explizitem TLS), ftps://HOST (implizites TLS) oder sftp://HOST (SSH)
+                    explizitem TLS), ftps://HOST (implizites TLS), sftp://HOST (SSH) oder
+                    ein WebDAV-Ordner: davs://HOST/ORDNER (HTTPS; eine Nextcloud-Adresse
+                    https://HOST/remote.php/dav/files/BENUTZER gilt ebenso) oder
+                    dav://HOST/ORDNER (einfaches HTTP, das das Passwort ungeschützt überträgt)
   --port N          der Port des Servers, von 1 bis 65535 (Standard: 0, der übliche Port)
   --user BENUTZER   der Benutzername für die Anmeldung
   --remote-dir ORDNER  der Ordner auf dem Server, in den hochgeladen wird (Standard: der
                     Anmeldeordner); einer, der mit &quot;/&quot; beginnt, ist absolut auf dem Server
+                    (WebDAV: beide liegen unterhalb des ORDNERS der Adresse)
   --cacert DATEI    eine PEM-Datei mit einer zusätzlichen Zertifizierungsstelle, der bei TLS
-                    vertraut wird
+                    oder HTTPS vertraut wird
   --identity SCHLÜSSEL  SFTP: mit diesem privaten Schlüssel (OpenSSH ed25519 oder RSA)
                     statt mit einem Passwort anmelden
   --hostkey SHA256:BASE64  SFTP: der Fingerabdruck, den der Hostschlüssel des Servers
@@ -644,10 +661,13 @@ Optionen:
                     Fehler findet
   -h, --help        diese Hilfe anzeigen
 
-Das Passwort wird aus der Umgebungsvariablen KESTROVA_FTP_PASSWORD gelesen oder im Terminal
-verdeckt abgefragt. Es wird nie aus einem Argument gelesen, wo andere Benutzer des Computers
-es sehen könnten. Mit --identity wird kein Passwort abgefragt; ein mit einer Passphrase
-geschützter Schlüssel liest sie aus KESTROVA_KEY_PASSPHRASE oder fragt im Terminal.
+Das Passwort wird aus der Umgebungsvariablen KESTROVA_FTP_PASSWORD gelesen, sonst aus dem
+Schlüsselbund der Arbeitsumgebung, wo das Fenster zum Hochladen es für diesen Server, Benutzer
+und Port aufbewahrt, sonst im Terminal verdeckt abgefragt. Es wird nie aus einem Argument
+gelesen, wo andere Benutzer des Computers es sehen könnten. Mit --identity wird kein Passwort
+abgefragt; ein mit einer Passphrase geschützter Schlüssel liest sie aus KESTROVA_KEY_PASSPHRASE,
+aus dem Schlüsselbund (eine Passphrase, die sich das Fenster zum Hochladen für diese
+Schlüsseldatei merkt) oder fragt im Terminal.
 
 SFTP fragt nie, ob einem Server vertraut werden soll: Ein Server, dessen Schlüssel weder
 bekannt ist noch mit --hostkey angegeben wurde, wird abgelehnt, bevor das Passwort oder
@@ -671,6 +691,12 @@ nennt sie.
 Rückgabewert: 0, wenn jede Datei angekommen ist, 130 nach Abbruch mit Strg+C, sonst 2.
 </translation>
     </message>
+    <message>
+        <source>warning: %1 is plain HTTP: the password and the files travel unprotected. Use davs:// where the server offers HTTPS.
+</source>
+        <translation>Warnung: %1 ist einfaches HTTP: Passwort und Dateien werden ungeschützt übertragen. Verwenden Sie davs://, wo der Server HTTPS anbietet.
+</translation>
+    </message>
 </context>
 <context>
     <name>kestrova::FileDialogs</name>
@@ -685,6 +711,61 @@ Rückgabewert: 0, wenn jede Datei angekommen ist, 130 nach Abbruch mit Strg+C, s
     <message>
         <source>Pictures (%1)</source>
         <translation>Bilder (%1)</translation>
+    </message>
+</context>
+<context>
+    <name>kestrova::FindBar</name>
+    <message>
+        <source>Find</source>
+        <translation>Suchen</translation>
+    </message>
+    <message>
+        <source>Find in the page</source>
+        <translation>In der Seite suchen</translation>
+    </message>
+    <message>
+        <source>No matches</source>
+        <translation>Keine Treffer</translation>
+    </message>
+    <message>
+        <source>Previous match (Shift+F3)</source>
+        <translation>Vorheriger Treffer (Umschalt+F3)</translation>
+    </message>
+    <message>
+        <source>Next match (F3)</source>
+        <translation>Nächster Treffer (F3)</translation>
+    </message>
+    <message>
+        <source>Match case</source>
+        <translation>Groß-/Kleinschreibung</translation>
+    </message>
+    <message>
+        <source>Whole words</source>
+        <translation>Ganze Wörter</translation>
+    </message>
+    <message>
+        <source>Close (Esc)</source>
+        <translation>Schließen (Esc)</translation>
+    </message>
+    <message>
+        <source>Close the find bar</source>
+        <translation>Suchleiste schließen</translation>
+    </message>
+    <message>
+        <source>Replace with</source>
+        <translation>Ersetzen durch</translation>
+    </message>
+    <message>
+        <source>&amp;Replace</source>
+        <translation>&amp;Ersetzen</translation>
+    </message>
+    <message>
+        <source>Replace &amp;All</source>
+        <translation>&amp;Alle ersetzen</translation>
+    </message>
+    <message>
+        <source>%1 of %2</source>
+        <translation>%1 von %2</translation>
     </message>
 </context>
 <context>
@@ -965,6 +1046,10 @@ Vertrauen Sie ihm nur, wenn Ihnen der Administrator des Servers genau diesen Fin
         <source>These files are incomplete on the server: %1. Upload them again to complete them.</source>
         <translation>Diese Dateien sind auf dem Server unvollständig: %1. Laden Sie sie erneut hoch, um sie zu vervollständigen.</translation>
     </message>
+    <message>
+        <source>Warning: dav:// and http:// are plain HTTP: the password and the files travel unprotected. Use davs:// where the server offers HTTPS.</source>
+        <translation>Warnung: dav:// und http:// sind einfaches HTTP: Passwort und Dateien werden ungeschützt übertragen. Verwenden Sie davs://, wo der Server HTTPS anbietet.</translation>
+    </message>
 </context>
 <context>
     <name>kestrova::Generation</name>
@@ -1100,6 +1185,10 @@ Vertrauen Sie ihm nur, wenn Ihnen der Administrator des Servers genau diesen Fin
         <source>the picture</source>
         <translation>das Bild</translation>
     </message>
+    <message>
+        <source>the page names no language: give it one, as in &lt;html lang=&quot;en&quot;&gt;, so that screen readers speak it in that language and search engines show it to its readers</source>
+        <translation>die Seite nennt keine Sprache: Geben Sie eine an, etwa &lt;html lang=&quot;de&quot;&gt;, damit Bildschirmleser sie in dieser Sprache vorlesen und Suchmaschinen sie Lesern dieser Sprache zeigen</translation>
+    </message>
 </context>
 <context>
     <name>kestrova::HtmlEditView</name>
@@ -1130,6 +1219,25 @@ Vertrauen Sie ihm nur, wenn Ihnen der Administrator des Servers genau diesen Fin
     <message>
         <source>The %1 %2 could not be read: %3. Check that you may read it, then insert it again.</source>
         <translation>%1 %2 konnte nicht gelesen werden: %3. Prüfen Sie, ob Sie die Datei lesen dürfen, und fügen Sie sie dann erneut ein.</translation>
+    </message>
+</context>
+<context>
+    <name>kestrova::KeyringBoxes</name>
+    <message>
+        <source>The desktop&apos;s keyring could not be reached: the password is kept protected in Kestrova&apos;s settings.</source>
+        <translation>Der Schlüsselbund der Arbeitsumgebung war nicht erreichbar: Das Passwort wird geschützt in den Einstellungen von Kestrova aufbewahrt.</translation>
+    </message>
+    <message>
+        <source>The saved password was not found in the desktop&apos;s keyring. Unlock the keyring and open this window again, or enter the password again.</source>
+        <translation>Das gespeicherte Passwort wurde im Schlüsselbund der Arbeitsumgebung nicht gefunden. Entsperren Sie den Schlüsselbund und öffnen Sie dieses Fenster erneut, oder geben Sie das Passwort noch einmal ein.</translation>
+    </message>
+    <message>
+        <source>The desktop&apos;s keyring could not be reached, so the saved password could not be read. Unlock the keyring and open this window again, or enter the password again: it is then kept protected in Kestrova&apos;s settings.</source>
+        <translation>Der Schlüsselbund der Arbeitsumgebung war nicht erreichbar, daher konnte das gespeicherte Passwort nicht gelesen werden. Entsperren Sie den Schlüsselbund und öffnen Sie dieses Fenster erneut, oder geben Sie das Passwort noch einmal ein: Es wird dann geschützt in den Einstellungen von Kestrova aufbewahrt.</translation>
+    </message>
+    <message>
+        <source>The password could not be removed from the desktop&apos;s keyring, which could not be reached. Remove the entry &quot;%1&quot; of Kestrova with the desktop&apos;s password manager.</source>
+        <translation>Das Passwort konnte nicht aus dem Schlüsselbund der Arbeitsumgebung entfernt werden, da er nicht erreichbar war. Entfernen Sie den Eintrag „%1“ von Kestrova mit der Passwortverwaltung der Arbeitsumgebung.</translation>
     </message>
 </context>
 <context>
@@ -1306,6 +1414,25 @@ Vertrauen Sie ihm nur, wenn Ihnen der Administrator des Servers genau diesen Fin
     <message>
         <source>&amp;Discard</source>
         <translation>&amp;Verwerfen</translation>
+    </message>
+</context>
+<context>
+    <name>kestrova::SpellingBox</name>
+    <message>
+        <source>No suggestions</source>
+        <translation>Keine Vorschläge</translation>
+    </message>
+    <message>
+        <source>Add to Dictionary</source>
+        <translation>Zum Wörterbuch hinzufügen</translation>
+    </message>
+    <message>
+        <source>The word %1 could not be added to your dictionary %2. Check that you may write to that folder, then add it again.</source>
+        <translation>Das Wort %1 konnte nicht in Ihr Wörterbuch %2 aufgenommen werden. Prüfen Sie, ob Sie in diesen Ordner schreiben dürfen, und fügen Sie es dann erneut hinzu.</translation>
+    </message>
+    <message>
+        <source>Check Spelling as You Type</source>
+        <translation>Rechtschreibung während der Eingabe prüfen</translation>
     </message>
 </context>
 <context>
@@ -1648,6 +1775,38 @@ Vertrauen Sie ihm nur, wenn Ihnen der Administrator des Servers genau diesen Fin
         <source>The server does not list the folder %1 (%2): every file goes there, and which files are unchanged cannot be proven.</source>
         <translation>Der Server listet den Ordner %1 nicht auf (%2): Jede Datei wird dorthin gesendet, und welche Dateien unverändert sind, lässt sich nicht nachweisen.</translation>
     </message>
+    <message>
+        <source>Error initializing WebDAV connection.</source>
+        <translation>Fehler beim Einrichten der WebDAV-Verbindung.</translation>
+    </message>
+    <message>
+        <source>The WebDAV connection cannot be set up.</source>
+        <translation>Die WebDAV-Verbindung kann nicht eingerichtet werden.</translation>
+    </message>
+    <message>
+        <source>The server sends the request to another address (%1, to %2). Enter the server&apos;s WebDAV address as it gives it.</source>
+        <translation>Der Server leitet die Anfrage an eine andere Adresse weiter (%1, nach %2). Geben Sie die WebDAV-Adresse des Servers so ein, wie er sie nennt.</translation>
+    </message>
+    <message>
+        <source>A secure connection to the server failed: %1. Check that the server offers HTTPS at this address (dav:// is plain HTTP).</source>
+        <translation>Eine sichere Verbindung zum Server ist fehlgeschlagen: %1. Prüfen Sie, ob der Server unter dieser Adresse HTTPS anbietet (dav:// ist einfaches HTTP).</translation>
+    </message>
+    <message>
+        <source>The server&apos;s answer (%1) is no WebDAV listing of %2. Check that the address is the server&apos;s WebDAV address, such as davs://cloud.example.com/remote.php/dav/files/USER for Nextcloud.</source>
+        <translation>Die Antwort des Servers (%1) ist keine WebDAV-Auflistung von %2. Prüfen Sie, ob die Adresse die WebDAV-Adresse des Servers ist, etwa davs://cloud.example.com/remote.php/dav/files/BENUTZER bei Nextcloud.</translation>
+    </message>
+    <message>
+        <source>The server has no folder %1 (%2). Check the address.</source>
+        <translation>Der Server hat keinen Ordner %1 (%2). Prüfen Sie die Adresse.</translation>
+    </message>
+    <message>
+        <source>%1 is no folder on the server.</source>
+        <translation>%1 ist kein Ordner auf dem Server.</translation>
+    </message>
+    <message>
+        <source>The server&apos;s listing of %1 does not name the folder itself, so what it holds is not known.</source>
+        <translation>Die Auflistung von %1 durch den Server nennt den Ordner selbst nicht, daher ist unbekannt, was er enthält.</translation>
+    </message>
 </context>
 <context>
     <name>kestrova::frmLoadFile</name>
@@ -1823,6 +1982,30 @@ Sie werden jetzt zur Website von %3 geleitet, wo Sie aktuelle Informationen und 
     <message>
         <source>Views of the page</source>
         <translation>Ansichten der Seite</translation>
+    </message>
+    <message>
+        <source>Replaced 1 match.</source>
+        <translation>1 Treffer ersetzt.</translation>
+    </message>
+    <message>
+        <source>Replaced %1 matches.</source>
+        <translation>%1 Treffer ersetzt.</translation>
+    </message>
+    <message>
+        <source>1 word</source>
+        <translation>1 Wort</translation>
+    </message>
+    <message>
+        <source>%1 words</source>
+        <translation>%1 Wörter</translation>
+    </message>
+    <message>
+        <source>1 min to read</source>
+        <translation>1 Min. Lesezeit</translation>
+    </message>
+    <message>
+        <source>%1 min to read</source>
+        <translation>%1 Min. Lesezeit</translation>
     </message>
 </context>
 <context>
@@ -2210,6 +2393,14 @@ Sie werden jetzt zur Website von %3 geleitet, wo Sie aktuelle Informationen und 
     <message>
         <source>Saved as %1 at %2</source>
         <translation>Gespeichert als %1 um %2</translation>
+    </message>
+    <message>
+        <source>The language of the page: the template&apos;s own words (buttons, headings, navigation) and the prices are written in it, and browsers and search engines are told it.</source>
+        <translation>Die Sprache der Seite: In ihr stehen die Wörter der Vorlage (Schaltflächen, Überschriften, Navigation) und die Preise, und Browser und Suchmaschinen erfahren sie.</translation>
+    </message>
+    <message>
+        <source>Page language :</source>
+        <translation>Sprache der Seite :</translation>
     </message>
 </context>
 <context>

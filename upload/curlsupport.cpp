@@ -218,6 +218,21 @@ QString UnreachedServerMessage(int curlCode, const QString& detail) {
     }
 }
 
+QString UntrustedCertificateMessage(const QString& detail) {
+    return QCoreApplication::translate("kestrova::Upload",
+                                       "The server's certificate is not trusted: %1. Check the "
+                                       "server address, or name the certificate authority that "
+                                       "signed the server's certificate.")
+        .arg(detail);
+}
+
+QString TransferFailedMessage(const QString& detail) {
+    return QCoreApplication::translate("kestrova::Upload",
+                                       "The transfer failed: %1. Check the connection to the "
+                                       "server and try again.")
+        .arg(detail);
+}
+
 CurlRun RunUntilDone(CURLM* multi, CURL* easy, const std::function<bool()>& stopRequested,
                      CurlWait wait, const std::function<void(const CurlRun& run)>& ended) {
     CurlRun run{CURLE_FAILED_INIT, false};

@@ -85,6 +85,10 @@ void WatchSockets(CURL* easy, StopSwitch& stop);
 QString CurlFailureDetail(int curlCode, const char* errorText);
 // The user's message for a server that cannot be found or reached; empty for other codes.
 QString UnreachedServerMessage(int curlCode, const QString& detail);
+// The user's message for a TLS peer whose certificate no trusted authority signed.
+QString UntrustedCertificateMessage(const QString& detail);
+// The user's message for a transfer that failed on the way, for no reason of the server's.
+QString TransferFailedMessage(const QString& detail);
 
 // What driving one request came to: libcurl's code, or that a stop request ended it.
 struct CurlRun {

@@ -361,12 +361,7 @@ FtpOutcome FtpConnection::outcomeOf(int curlCode) const {
                                             "The server stopped answering: %1. Try again later.")
                     .arg(detail)};
     case CURLE_PEER_FAILED_VERIFICATION:
-        return {curlCode, QCoreApplication::translate(
-                              "kestrova::Upload",
-                              "The server's certificate is not trusted: %1. Check the server "
-                              "address, or name the certificate authority that signed the "
-                              "server's certificate.")
-                              .arg(detail)};
+        return {curlCode, UntrustedCertificateMessage(detail)};
     case CURLE_SSL_CONNECT_ERROR:
     case CURLE_USE_SSL_FAILED:
         return {curlCode,
@@ -377,11 +372,7 @@ FtpOutcome FtpConnection::outcomeOf(int curlCode) const {
     default:
         break;
     }
-    return {curlCode,
-            QCoreApplication::translate("kestrova::Upload",
-                                        "The transfer failed: %1. Check the connection to the "
-                                        "server and try again.")
-                .arg(detail)};
+    return {curlCode, TransferFailedMessage(detail)};
 }
 
 FtpOutcome FtpConnection::command(const QByteArray& line) {

@@ -6,6 +6,7 @@
 #include "upload/ftplisting.h"
 #include "upload/ftpreply.h"
 #include "upload/sftpconnection.h"
+#include "upload/webdavconnection.h"
 
 #include <barrier>
 #include <future>
@@ -105,6 +106,19 @@ Result<ConnectionMaker> connectionsTo(const UploadServer& server,
                                            "sftp://host, such as sftp://example.com.")
                                 .arg(server.address))};
         return connectionsOf<SftpConnection>(std::move(settings));
+    }
+    if (const std::optional<WebDavAddress> dav = WebDavAddressOf(server.address)) {
+        WebDavConnection::Settings settings{*dav, server.port, server.user, server.password,
+                                            server.certificateAuthorityFile};
+        if (!WebDavConnection(settings).isUsable())
+            return Failure{ErrorReport(
+                QCoreApplication::translate("kestrova::Upload",
+                                            "Error initializing WebDAV connection."),
+                QStringLiteral("FTPInitError"),
+                QStringLiteral("\"%1\" is not a server address. Enter it as davs://host/folder, "
+                               "such as davs://cloud.example.com/remote.php/dav/files/USER.")
+                    .arg(server.address))};
+        return connectionsOf<WebDavConnection>(std::move(settings));
     }
     QString error;
     std::optional<FtpConnection::Settings> settings = FTP::connectionSettings(

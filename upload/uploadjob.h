@@ -23,8 +23,10 @@ namespace kestrova {
 
 // Where and as whom an upload goes.
 struct UploadServer {
-    QString address; // a host name, "ftpes://host", "ftps://host" or "sftp://host"
-    int port = 0;    // 0: the standard port
+    // a host name, "ftpes://host", "ftps://host", "sftp://host", or a WebDAV address
+    // ("davs://host/folder", "dav://host/folder", "https://host/folder")
+    QString address;
+    int port = 0; // 0: the standard port
     QString user;
     QString password;
     QString remoteFolder;

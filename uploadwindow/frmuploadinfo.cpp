@@ -3,6 +3,7 @@
 #include "generation/dependencylist.h"
 #include "generation/pagecheck.h"
 #include "storage/formstate.h"
+#include "storage/keyring.h"
 #include "ui_frmuploadinfo.h"
 #include "upload/ftpreply.h"
 #include "upload/hostkeys.h"
@@ -10,6 +11,8 @@
 #include "upload/sshkeyfile.h"
 #include "upload/uploadjob.h"
 #include "upload/uploadworker.h"
+#include "upload/webdavconnection.h"
+#include "uploadwindow/keyringboxes.h"
 #include "uploadwindow/passphrasedialog.h"
 #include "widgets/filedialogs.h"
 #include "widgets/widgetformwindow.h"
@@ -19,7 +22,9 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QScreen>
@@ -96,6 +101,30 @@ FrmUploadInfo::FrmUploadInfo(DataFolders folders, PasswordProtector protector, Q
     m_rememberedPassphrase->hide();
     // A passphrase belongs to the key it was typed for.
     connect(m_ui->txtKeyFile, &QLineEdit::textEdited, m_rememberedPassphrase, &QLineEdit::clear);
+    // Plain HTTP carries the password as it is: said under the address while it is one.
+    m_plainHttpWarning =
+        new QLabel(tr("Warning: dav:// and http:// are plain HTTP: the password and the files "
+                      "travel unprotected. Use davs:// where the server offers HTTPS."),
+                   this);
+    m_plainHttpWarning->setObjectName(QStringLiteral("lblPlainHttp"));
+    m_plainHttpWarning->setWordWrap(true);
+    m_plainHttpWarning->hide();
+    m_ui->laySettings->addWidget(m_plainHttpWarning, m_ui->laySettings->rowCount(), 0, 1, -1);
+    connect(m_ui->txtServerName, &QLineEdit::textChanged, this, [this](const QString& address) {
+        const std::optional<WebDavAddress> dav = WebDavAddressOf(address);
+        m_plainHttpWarning->setVisible(dav && !dav->secure);
+    });
+    m_keyringBoxes = new KeyringBoxes(
+        {{m_ui->txtPassword,
+          [this] {
+              return ServerSecretKey(m_ui->txtServerName->text(),
+                                     ParseServerPort(m_ui->txtServerPort->text()).value_or(0),
+                                     m_ui->txtUserId->text());
+          }},
+         {m_rememberedPassphrase,
+          [this] { return KeyFileSecretKey(expandedPath(m_ui->txtKeyFile->text())); }}},
+        this);
+    connect(m_keyringBoxes, &KeyringBoxes::told, m_ui->txtStatus, &QPlainTextEdit::appendPlainText);
     m_worker = new UploadWorker(this);
     m_worker->askAboutHostKeys(true);
     connect(m_worker, &UploadWorker::hostKeyQuestion, this, &FrmUploadInfo::askAboutHostKey);
@@ -112,7 +141,9 @@ FrmUploadInfo::FrmUploadInfo(DataFolders folders, PasswordProtector protector, Q
     connect(m_worker, &UploadWorker::finished, this, &FrmUploadInfo::onUploadFinished);
 
     WidgetFormWindow form(this);
-    const Result<Done> loaded = LoadFormState(m_folders, kSettingsFile, form, m_protector);
+    QStringList inKeyring;
+    const Result<Done> loaded =
+        LoadFormState(m_folders, kSettingsFile, form, m_protector, &inKeyring);
     // The file keeps names and paths only: restored rows come back unticked.
     for (int i = 0; i < m_ui->lstFiles->topLevelItemCount(); ++i) {
         QTreeWidgetItem* item = m_ui->lstFiles->topLevelItem(i);
@@ -123,6 +154,7 @@ FrmUploadInfo::FrmUploadInfo(DataFolders folders, PasswordProtector protector, Q
     m_ui->chkChangedOnly->setChecked(m_changedOnlyKept->text() != QLatin1String("0"));
     // What could not be loaded (a password to enter again, say) waits in the status box.
     m_ui->txtStatus->setPlainText(loaded ? loaded->notice : loaded.error());
+    m_keyringBoxes->load(inKeyring);
 
     fitOnScreen();
 }
@@ -169,16 +201,25 @@ void FrmUploadInfo::done(int result) {
         m_worker->stop();
         return;
     }
-    const Result<Done> saved =
-        SaveFormState(m_folders, kSettingsFile, WidgetFormWindow(this), m_protector);
-    if (!saved)
-        message(QMessageBox::Warning,
-                tr("The upload settings could not all be saved in %1.\n%2")
-                    .arg(QDir::toNativeSeparators(m_folders.dataFilePath(kSettingsFile)),
-                         saved.error()));
-    else if (!saved->notice.isEmpty())
-        message(QMessageBox::Information, saved->notice);
-    QDialog::done(result);
+    if (std::exchange(m_closing, true))
+        return;
+    setEnabled(false); // nothing changes while the keyring answers
+    m_keyringBoxes->save([this, result](const QStringList& inKeyring, const QString& notice) {
+        setEnabled(true);
+        m_closing = false;
+        const Result<Done> saved =
+            SaveFormState(m_folders, kSettingsFile, WidgetFormWindow(this), m_protector, inKeyring);
+        if (!saved)
+            message(QMessageBox::Warning,
+                    tr("The upload settings could not all be saved in %1.\n%2")
+                        .arg(QDir::toNativeSeparators(m_folders.dataFilePath(kSettingsFile)),
+                             saved.error()));
+        else if (!saved->notice.isEmpty())
+            message(QMessageBox::Information, saved->notice);
+        if (!notice.isEmpty())
+            message(QMessageBox::Information, notice);
+        QDialog::done(result);
+    });
 }
 
 void FrmUploadInfo::AddFilesToList(const QString& sMainFile) {

@@ -10,6 +10,7 @@
 #include <QDialog>
 #include <QMessageBox>
 
+class QLabel;
 class QLineEdit;
 class QTreeWidgetItem;
 
@@ -23,11 +24,14 @@ struct HostKey;
 struct PublishAction;
 struct UploadProgress;
 struct UploadServer;
+class KeyringBoxes;
 class UploadWorker;
 
 // The upload window: the server settings, the queue of files and folders to send, and the status
 // of the upload under way. Settings and queue are loaded from ":ftpinfo.ini" when the window opens
-// and saved there when it closes, the password only in protected form. A queue row is the name and
+// and saved there when it closes; the password goes to the desktop's keyring, or where that
+// cannot be reached, into the settings in protected form. The window closes once the keyring
+// has answered. A queue row is the name and
 // the full local path; its tick box marks it for "Upload Selected" and "Remove Selected".
 //
 // "Only changed files" (kept with the settings) sends only what the server's copy may not hold;
@@ -107,9 +111,11 @@ private:
     PasswordProtector m_protector;
     MessageSink m_messages;
     UploadWorker* m_worker = nullptr;
-    // The key file's passphrase when the user asked to remember it; kept with the settings in
-    // protected form, as the password.
+    // The key file's passphrase when the user asked to remember it; kept as the password is.
     QLineEdit* m_rememberedPassphrase = nullptr;
+    QLabel* m_plainHttpWarning = nullptr; // shown while the address is a plain HTTP one
+    KeyringBoxes* m_keyringBoxes = nullptr;
+    bool m_closing = false; // the settings are being saved
     bool m_uploading = false;
     Run m_run = Run::All; // of the upload under way
     // "Only changed files", kept with the settings as "0" when unticked.

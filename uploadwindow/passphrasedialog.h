@@ -7,8 +7,8 @@ class QLineEdit;
 
 namespace kestrova {
 
-// Asks for the passphrase of a key file for one upload; "Remember" keeps it (in protected form,
-// as the password) for the uploads after it.
+// Asks for the passphrase of a key file for one upload; "Remember" keeps it, where the password
+// is kept, for the uploads after it.
 class PassphraseDialog final : public QDialog {
     Q_OBJECT
 

@@ -2,12 +2,14 @@
 
 #include "generation/pagedigest.h"
 #include "generation/pagegeneration.h"
+#include "generation/pagewords.h"
 #include "generation/projectstore.h"
 #include "generation/salespageproject.h"
 #include "storage/atomicfile.h"
 #include "storage/inistore.h"
 #include "widgets/makersettings.h"
 #include "widgets/restorequestion.h"
+#include "widgets/spellingbox.h"
 #include "widgets/usersettings.h"
 #include "widgets/xpcmdbutton.h"
 #include "wizard/filllistfromfolder.h"
@@ -76,6 +78,11 @@ const char* const kAddressProperty = "kestrovaAddress";
 
 QString resource(const QString& name) {
     return QStringLiteral(":/kestrova/wizard/") + name;
+}
+
+// The language the program speaks to the user, as the code of a page's language.
+QString programLanguage() {
+    return QLocale::languageToCode(QLocale().language(), QLocale::ISO639Part1);
 }
 
 // A picture of ours drawn sharp at every screen density.
@@ -210,6 +217,7 @@ QPlainTextEdit* multiBox(const QString& name, int height, QWidget* parent) {
     box->setMinimumHeight(kMultiBoxHeight);
     box->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
     box->setProperty(kDesignedHeight, height);
+    SpellingBox::attach(box);
     return box;
 }
 
@@ -303,6 +311,13 @@ frmWizard::frmWizard(DataFolders folders, PasswordProtector protector, PageHandO
     bindControls();
     setUpLists();
     watchForChanges();
+    // The boxes of several lines are checked in the page's language.
+    const auto checkInPageLanguage = [this] {
+        for (SpellingBox* spelling : findChildren<SpellingBox*>())
+            spelling->setLanguage(cmbPageLanguage->currentData().toString());
+    };
+    connect(cmbPageLanguage, &QComboBox::currentIndexChanged, this, checkInPageLanguage);
+    checkInPageLanguage();
     // Enter in a one-line box goes on to the next step, as Next does; multi-line boxes keep it.
     for (QWidget* control : m_bindings.controls())
         if (auto* line = qobject_cast<QLineEdit*>(control))
@@ -508,15 +523,33 @@ QWidget* frmWizard::buildStep1() {
     QLineEdit* copyright = lineBox(QStringLiteral("txtCopyRightInfo"), step);
     layout->addWidget(
         leads(label(tr("Select a copyright message for your web page."), step), copyright));
-    layout->addWidget(copyright);
+    cmbPageLanguage = new QComboBox(step);
+    cmbPageLanguage->setObjectName(QStringLiteral("cmbPageLanguage"));
+    cmbPageLanguage->setToolTip(
+        tr("The language of the page: the template's own words (buttons, headings, navigation) "
+           "and the prices are written in it, and browsers and search engines are told it."));
+    for (const PageLanguage& language :
+         PageLanguages(m_folders.templatesFolder(), programLanguage()))
+        cmbPageLanguage->addItem(language.name, language.code);
+    // The window's first project is a new one, its page in the list's first language.
+    m_project.cmbPageLanguage = cmbPageLanguage->itemData(0).toString();
+    connect(cmbPageLanguage, &QComboBox::activated, this, &frmWizard::cmbPageLanguage_Click);
+    // Beside the copyright, the page's other line that is the same on every page of the product:
+    // the step has no room for a row of its own.
+    auto* closingRow = new QHBoxLayout;
+    closingRow->addWidget(copyright, 3);
+    closingRow->addSpacing(8);
+    closingRow->addWidget(buddyLabel(tr("Page language :"), cmbPageLanguage, step));
+    closingRow->addWidget(cmbPageLanguage, 1);
+    layout->addLayout(closingRow);
     buildOpenExistingFrame(step);
     // "Open Existing" stands beside the name but comes after the step's own boxes, so that no key
     // typed on the way through them can press it.
     QList<QWidget*> order;
     for (const char* name :
          {"txtSoftwareName", "txtOneLiner", "txtKeywords", "txtSupportURL", "txtAffiliateURL",
-          "txtSiteAddress", "txtExplainIn30Secs", "txtCopyRightInfo", "xpcmdLoadInfo",
-          "cmbExistingSoftware", "xpcmdLoadLoad", "xpcmdLoadCancel"})
+          "txtSiteAddress", "txtExplainIn30Secs", "txtCopyRightInfo", "cmbPageLanguage",
+          "xpcmdLoadInfo", "cmbExistingSoftware", "xpcmdLoadLoad", "xpcmdLoadCancel"})
         order.append(step->findChild<QWidget*>(QString::fromLatin1(name)));
     setReadingOrder(order);
     return step;
@@ -903,8 +936,12 @@ void frmWizard::ShowStep(int step) {
     m_steps->setCurrentIndex(step);
 }
 
+// A new project's page is in the first language of the list (the program's own where the
+// templates speak it), as the window's first project is.
 void frmWizard::ClearAll() {
-    setProject(SalesPageProject());
+    SalesPageProject empty;
+    empty.cmbPageLanguage = cmbPageLanguage->itemData(0).toString();
+    setProject(empty);
     m_unsaved = false;
 }
 
@@ -922,6 +959,21 @@ void frmWizard::setProject(const SalesPageProject& project) {
     m_bindings.show(project);
     if (const int chosen = cmbTemplates->findText(project.cmbTemplates); chosen >= 0)
         cmbTemplates->setCurrentIndex(chosen);
+    showPageLanguage(project.cmbPageLanguage);
+}
+
+// The project keeps the code it names (none in a project from before pages had a language); the
+// list shows the language that code reads as, a language without a table among the templates
+// added by its own name.
+void frmWizard::showPageLanguage(const QString& code) {
+    const QString language = PageLanguageCode(code);
+    int shown = cmbPageLanguage->findData(language);
+    if (shown < 0) {
+        const QString name = QLocale(language).nativeLanguageName();
+        cmbPageLanguage->addItem(name.isEmpty() ? language : name, language);
+        shown = cmbPageLanguage->count() - 1;
+    }
+    cmbPageLanguage->setCurrentIndex(shown);
 }
 
 // The table of bindings: every box and list of the window, found once by its control name, and
@@ -1161,6 +1213,11 @@ void frmWizard::xpcmdMoreTemplates_Click() {
 void frmWizard::cmbTemplates_Click() {
     m_unsaved = true;
     previewTemplate();
+}
+
+void frmWizard::cmbPageLanguage_Click() {
+    m_project.cmbPageLanguage = cmbPageLanguage->currentData().toString();
+    m_unsaved = true;
 }
 
 void frmWizard::xpcmdBrowserPreview_Click() {

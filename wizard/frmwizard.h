@@ -98,6 +98,7 @@ private slots:
     void txtProductImage_Change(const QString& path);
     void xpcmdMoreTemplates_Click();
     void cmbTemplates_Click();
+    void cmbPageLanguage_Click();
     void xpcmdBrowserPreview_Click();
     void xpcmdEditInEditor_Click();
 
@@ -118,6 +119,7 @@ private:
     void placeOpenExistingFrame();
     void bindControls();
     void setUpLists();
+    void showPageLanguage(const QString& code);
 
     void showStepCaption();
     void focusFirstField();
@@ -136,8 +138,8 @@ private:
     std::unique_ptr<WizardDialogs> m_dialogs;
     ProjectStore m_store;
     ProjectBindings m_bindings;
-    // The fields no control shows (the digest of the generated page); the bound ones live in
-    // their controls.
+    // The fields no box shows (the digest of the generated page, the page's language, which the
+    // language list sets when the user chooses one); the bound ones live in their controls.
     SalesPageProject m_project;
 
     qint16 m_step = 0;
@@ -149,6 +151,7 @@ private:
     QGroupBox* FrameLoadSoftware = nullptr;
     QComboBox* cmbExistingSoftware = nullptr;
     QComboBox* cmbTemplates = nullptr;
+    QComboBox* cmbPageLanguage = nullptr;
     QLineEdit* txtSoftwareName = nullptr;
     QLineEdit* txtProductImage = nullptr;
     QLineEdit* txtGeneratedPage = nullptr;

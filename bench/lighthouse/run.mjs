@@ -1,10 +1,11 @@
-// Lighthouse scores of every shipped template filled from the sample project by kestrova-cli, once
-// without a site address, once with one, and once with a camera photo (4000 x 3000, about 3 MB,
-// with EXIF and GPS data) as the product picture, served from 127.0.0.1 and measured on headless
-// Chromium as a phone (Lighthouse's default). Prints one row per page with its layout shift and
-// weight, and the weight of each photo page at a 390 px phone width; below the table every audit
-// that keeps accessibility, best practices or SEO under 100, and every published picture that
-// still holds EXIF, XMP or GPS data (exiftool); exits with 1 when there is one.
+// Lighthouse scores of every shipped template filled from the sample project by kestrova-cli in
+// each language of the templates' words tables, once without a site address and once with one,
+// and once (in English) with a camera photo (4000 x 3000, about 3 MB, with EXIF and GPS data) as
+// the product picture, served from 127.0.0.1 and measured on headless Chromium as a phone
+// (Lighthouse's default). Prints one row per page with its layout shift and weight, and the weight
+// of each photo page at a 390 px phone width; below the table every audit that keeps
+// accessibility, best practices or SEO under 100, and every published picture that still holds
+// EXIF, XMP or GPS data (exiftool); exits with 1 when there is one.
 //
 //   npm install && npm run bench [-- --cli KESTROVA_CLI] [--photo MAKE_CAMERA_PHOTO]
 //                                    [--chromium CHROMIUM]
@@ -39,32 +40,47 @@ const kCategories = ['performance', 'accessibility', 'best-practices', 'seo'];
 // The categories every page must score 100 in; performance is measured, not required.
 const kRequired = ['accessibility', 'best-practices', 'seo'];
 
-// The projects every template is filled from: the sample, the sample with its site address, and
-// the sample with a camera photo as its product picture.
-const kVariants = [
-  {name: 'without-address', project: kProject, address: '(none)'},
-  {name: 'with-address', project: `${kProject}Site`, address: kSiteAddress},
-  {name: 'camera-photo', project: `${kProject}Photo`, address: '(none), camera photo'},
-];
+// The page languages: one words table each among the templates.
+function languagesOf(home) {
+  return readdirSync(join(home, 'templates', 'words'))
+      .filter((name) => name.endsWith('.ini'))
+      .map((name) => name.slice(0, -'.ini'.length))
+      .sort();
+}
+
+// The sample project's name in a language, with the site address or without.
+function projectName(language, address) {
+  return `${kProject}-${language}${address ? '-site' : ''}`;
+}
+
+// The sample project with a camera photo as its product picture.
+const kPhotoProject = `${kProject}-photo`;
 
 // A program folder of its own: the templates and the sample project beside kestrova-cli, the
-// project once more under the name <project>Site with the site address filled in, and under
-// <project>Photo with a camera photo as the product picture.
+// project once more for each language, with the site address filled in and without, and once
+// with a camera photo as the product picture.
 function makeHome(root) {
   const programFolder = dirname(options.cli);
   const home = join(root, 'home');
   cpSync(join(programFolder, 'templates'), join(home, 'templates'), {recursive: true});
   cpSync(join(programFolder, 'sites'), join(home, 'sites'), {recursive: true});
   const project = readFileSync(join(home, 'sites', `${kProject}.ini`), 'utf8');
-  if (!project.includes('txtSiteAddress=\r\n'))
-    throw new Error(`the sample project has no empty txtSiteAddress line`);
-  writeFileSync(join(home, 'sites', `${kProject}Site.ini`),
-      project.replace('txtSiteAddress=\r\n', `txtSiteAddress=${kSiteAddress}\r\n`));
+  for (const line of ['txtSiteAddress=\r\n', 'cmbPageLanguage=en\r\n']) {
+    if (!project.includes(line))
+      throw new Error(`the sample project has no line ${JSON.stringify(line)}`);
+  }
+  for (const language of languagesOf(home)) {
+    const inLanguage =
+        project.replace('cmbPageLanguage=en\r\n', `cmbPageLanguage=${language}\r\n`);
+    writeFileSync(join(home, 'sites', `${projectName(language, false)}.ini`), inLanguage);
+    writeFileSync(join(home, 'sites', `${projectName(language, true)}.ini`),
+        inLanguage.replace('txtSiteAddress=\r\n', `txtSiteAddress=${kSiteAddress}\r\n`));
+  }
   const photo = join(home, 'sites', 'camera.jpg');
   execFileSync(options.photo, [photo, '4000', '3000'], {stdio: ['ignore', 'ignore', 'inherit']});
   if (!/txtProductImage=[^\r]*\r\n/.test(project))
     throw new Error(`the sample project has no txtProductImage line`);
-  writeFileSync(join(home, 'sites', `${kProject}Photo.ini`),
+  writeFileSync(join(home, 'sites', `${kPhotoProject}.ini`),
       project.replace(/txtProductImage=[^\r]*\r\n/, `txtProductImage=${photo}\r\n`));
   return home;
 }
@@ -79,16 +95,23 @@ function templatesOf(home) {
 // Every page in a folder of its own under `site`, as it would be uploaded.
 function generatePages(home, site) {
   const pages = [];
+  const generate = (template, project, folder) => {
+    mkdirSync(join(site, folder), {recursive: true});
+    execFileSync(options.cli, ['generate', '--home', home, '--project', project,
+      '--template', template, '--out', join(site, folder, 'index.htm')],
+    {stdio: ['ignore', 'ignore', 'inherit']});
+    return `/${folder}/index.htm`;
+  };
   for (const template of templatesOf(home)) {
-    for (const variant of kVariants) {
-      const folder = `${template}-${variant.name}`;
-      mkdirSync(join(site, folder), {recursive: true});
-      execFileSync(options.cli, ['generate', '--home', home, '--project', variant.project,
-        '--template', template, '--out', join(site, folder, 'index.htm')],
-      {stdio: ['ignore', 'ignore', 'inherit']});
-      pages.push({template, address: variant.address, path: `/${folder}/index.htm`,
-        photo: variant.name === 'camera-photo'});
+    for (const language of languagesOf(home)) {
+      for (const withAddress of [false, true]) {
+        const folder = `${template}-${language}-${withAddress ? 'with' : 'without'}-address`;
+        pages.push({template, language, address: withAddress ? kSiteAddress : '(none)',
+          path: generate(template, projectName(language, withAddress), folder)});
+      }
     }
+    pages.push({template, language: 'en', address: '(none), camera photo', photo: true,
+      path: generate(template, kPhotoProject, `${template}-camera-photo`)});
   }
   return pages;
 }
@@ -192,11 +215,11 @@ async function main() {
       results.push({page, lhr, at390});
     }
 
-    const widths = [10, 30, 12, 14, 15, 4, 6, 8, 10];
-    console.log(row(['Template', 'Site address', 'Performance', 'Accessibility',
+    const widths = [10, 9, 30, 12, 14, 15, 4, 6, 8, 10];
+    console.log(row(['Template', 'Language', 'Site address', 'Performance', 'Accessibility',
       'Best practices', 'SEO', 'CLS', 'Weight', 'At 390 px'], widths));
     for (const {page, lhr, at390} of results)
-      console.log(row([page.template, page.address,
+      console.log(row([page.template, page.language, page.address,
         ...kCategories.map((id) => Math.round(lhr.categories[id].score * 100)),
         lhr.audits['cumulative-layout-shift'].numericValue.toFixed(3),
         kilobytes(lhr.audits['total-byte-weight'].numericValue),
@@ -210,7 +233,8 @@ async function main() {
           if (ref.weight === 0 || audit.score === null || audit.score === 1)
             continue;
           short = true;
-          console.log(`${page.template} (${page.address}) ${id}: ${audit.id}: ${audit.title}`);
+          console.log(`${page.template} (${page.language}, ${page.address}) ${id}: ` +
+              `${audit.id}: ${audit.title}`);
         }
       }
     }

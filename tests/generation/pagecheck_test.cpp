@@ -14,7 +14,8 @@ namespace {
 
 // A page with nothing to find: a title, a description, a picture with its alt text beside it.
 QByteArray Page(const QByteArray& head, const QByteArray& body) {
-    return "<!DOCTYPE html>\n<html><head>" + head + "</head><body>" + body + "</body></html>\n";
+    return "<!DOCTYPE html>\n<html lang=\"en\"><head>" + head + "</head><body>" + body +
+           "</body></html>\n";
 }
 const QByteArray kHead = "<title>Thimbleclock</title><meta name=\"description\" content=\"Time.\">";
 
@@ -109,6 +110,18 @@ const CheckCase kCases[] = {
     {"LinkToAMissingFragment",
      [](const TestFolder& f) { return Site(f, kHead, "<a href=#order>Buy</a><p id=buy>x</p>"); },
      Warning, "<a href=\"#order\"> leads nowhere"},
+    {"NoLanguage",
+     [](const TestFolder& f) {
+         return f.write(QStringLiteral("site/index.htm"), "<title>T</title><meta name=description "
+                                                          "content=x><p>Words without a tongue");
+     },
+     Warning, "the page names no language"},
+    {"BlankLanguage",
+     [](const TestFolder& f) {
+         return f.write(QStringLiteral("site/index.htm"),
+                        "<!DOCTYPE html><HTML LANG=\" \"><head>" + kHead + "</head></HTML>");
+     },
+     Warning, "the page names no language"},
     {"NoDescription",
      [](const TestFolder& f) { return Site(f, "<title>Thimbleclock</title>", ""); }, Warning,
      "no <meta name=\"description\">"},
@@ -348,7 +361,7 @@ const ReadingCase kReadingCases[] = {
     {"BackgroundAttribute",
      [](const TestFolder& f) {
          f.write(QStringLiteral("site/a.png"), TinyPng());
-         return QByteArray("<html><head>" + kHead +
+         return QByteArray("<html lang=\"en\"><head>" + kHead +
                            "</head><body background=a.png><table>"
                            "<tr><td background=gone.png>x</td></tr></table></body></html>");
      },

@@ -146,6 +146,21 @@ TEST(SiteAddressTest, GivesThePageAndPictureTheirFullAddresses) {
         EXPECT_FALSE(bare.contains(key)) << key;
 }
 
+// A page in German shows the price as German writes it; search engines still read the plain
+// number and the currency's code.
+TEST(SiteAddressTest, APriceInThePagesLanguageKeepsItsPlainNumberForSearchEngines) {
+    SalesPageProject p;
+    p.txtSoftwareName = "Thimbleclock";
+    p.txtSpecialPrice = "€1,299.00";
+    p.txtSiteAddress = "https://thimbleclock.example/";
+    p.cmbPageLanguage = "de";
+    const QByteArray page = FillTemplateText(kHead + "<VELLORAN_DATA_NEWPRICE>", p, "index.htm");
+    EXPECT_TRUE(page.endsWith(u"1.299,00\u00A0€"_qs.toUtf8())) << page.constData();
+    const QJsonObject offer = jsonLdOf(page)["offers"].toObject();
+    EXPECT_EQ(offer["price"].toString(), "1299.00");
+    EXPECT_EQ(offer["priceCurrency"].toString(), "EUR");
+}
+
 // Without an address the page is as it was: the site block emptied, the picture named by its file
 // name alone; a template that uses none of these marks comes back as before.
 TEST(SiteAddressTest, WithoutAnAddressTheSiteBlockIsEmptiedAndThePictureNamedByItsFile) {

@@ -31,18 +31,21 @@ root=$work/root
 dpkg -x "$deb" "$root"
 
 for file in bin/kestrova bin/kestrova-cli share/kestrova/templates/Clarity.htm \
+  share/kestrova/templates/words/en.ini share/kestrova/templates/words/de.ini \
   share/kestrova/sites/Thimbleclock.ini share/kestrova/help/kestrova-help.htm \
-  share/applications/kestrova.desktop share/icons/hicolor/scalable/apps/kestrova.svg; do
+  share/applications/kestrova.desktop share/icons/hicolor/scalable/apps/kestrova.svg \
+  share/kestrova/qtwebengine_dictionaries/en-US.bdic share/kestrova/qtwebengine_dictionaries/de-DE.bdic; do
   [ -f "$root/usr/$file" ] || fail "the package has no /usr/$file"
 done
 
 # Worked out from the programs' libraries, with the picture plugins that Qt loads named by hand.
-# SSH comes with libcurl; SHA-256 from OpenSSL's libcrypto (libssl3); pictures are made ready for
-# the web with libvips and libwebpmux.
+# SSH comes with libcurl; SHA-256 from OpenSSL's libcrypto (libssl3); the keyring through
+# QtKeychain, whose Secret Service library is loaded at run time (libsecret-1-0); pictures are made
+# ready for the web with libvips and libwebpmux.
 depends=$(dpkg-deb -f "$deb" Depends)
 for package in libc6 libqt6core6 libqt6widgets6 libqt6webenginewidgets6 libcurl4 libssl3 \
-  libsodium23 libxml2 libqt6webenginecore6-bin libqt6svg6 qt6-image-formats-plugins libvips42 \
-  libwebpmux3; do
+  libsodium23 libxml2 libqt6webenginecore6-bin libqt6svg6 qt6-image-formats-plugins \
+  libqt6keychain1 libsecret-1-0 libhunspell-1.7-0 libvips42 libwebpmux3; do
   grep -Eq "(^|, )$package( |,|$)" <<<"$depends" || fail "the package does not depend on $package: $depends"
 done
 
@@ -56,6 +59,8 @@ mkdir -p "$HOME" "$work/site"
 "$root/usr/bin/kestrova-cli" generate --project Thimbleclock --template Clarity \
   --out "$work/site/index.htm" || fail "the installed kestrova-cli could not make the sample's page"
 grep -q Thimbleclock "$work/site/index.htm" || fail "the page kestrova-cli made lacks the sample"
+! grep -q VELLORAN_WORD "$work/site/index.htm" ||
+  fail "the page kestrova-cli made lacks the templates' own words (templates/words)"
 [ -f "$work/site/index.htm.files" ] || fail "kestrova-cli wrote no dependency list"
 [ -f "$XDG_DATA_HOME/Kestrova/templates/Clarity.htm" ] ||
   fail "kestrova-cli did not fill the user's data folder with the shipped templates"

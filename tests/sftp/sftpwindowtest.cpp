@@ -113,6 +113,7 @@ TEST_F(SftpWindow, PublishesAPageOnceTheKeyIsTrustedAndThePassphraseGiven) {
         EXPECT_TRUE(TestFolder::read(home.file(QStringLiteral("known_hosts")))
                         .contains(server->knownHostsLine().section(u' ', 2).trimmed().toUtf8()));
         window->findChild<QPushButton*>(QStringLiteral("cmdCancel"))->click();
+        EXPECT_TRUE(test::waitFor([&window] { return !window->isVisible(); }));
     }
     const QByteArray stored = TestFolder::read(home.file(QStringLiteral("ftpinfo.ini")));
     EXPECT_TRUE(stored.contains("txtKeyFile=" + lockedKey.toUtf8() + "\r\n"));

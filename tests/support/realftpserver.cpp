@@ -4,9 +4,7 @@
 #include "tests/support/systemuser.h"
 
 #include <gtest/gtest.h>
-#include <QDirIterator>
 #include <QFileInfo>
-#include <unistd.h>
 
 namespace kestrova::test {
 
@@ -24,19 +22,6 @@ QString programOf(RealFtpServer::Kind kind) {
         break;
     }
     return kServers + QStringLiteral("/usr/sbin/vsftpd");
-}
-
-// Hands `root` and everything in it to the login, as a host's account owns its web folder.
-void GiveTo(const QString& root, const SystemTestUser& login) {
-    const auto give = [&](const QString& path) {
-        if (::chown(QFile::encodeName(path).constData(), login.uid, login.gid) != 0)
-            ADD_FAILURE() << "cannot give " << path.toStdString() << " to the test login";
-    };
-    give(root);
-    QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext())
-        give(it.next());
 }
 
 } // namespace
@@ -58,7 +43,7 @@ bool RealFtpServer::isInstalled(Kind kind) {
 }
 
 RealFtpServer::RealFtpServer(const QString& root, const SystemTestUser& login, Options options) {
-    GiveTo(root, login);
+    GiveToLogin(root, login);
     QStringList arguments{QStringLiteral("--server"),        name(options.kind),
                           QStringLiteral("--root"),          root,
                           QStringLiteral("--user"),          login.name,

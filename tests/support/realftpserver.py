@@ -174,37 +174,24 @@ def wait_until_listening(port, server):
     return False
 
 
-def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--server", choices=["vsftpd", "proftpd", "pure-ftpd"], required=True)
-    parser.add_argument("--root", required=True)
-    parser.add_argument("--user", required=True)
-    parser.add_argument("--password", required=True)
-    parser.add_argument("--uid", type=int, required=True)
-    parser.add_argument("--gid", type=int, required=True)
-    parser.add_argument("--security", choices=["plain", "explicit", "implicit"], default="plain")
-    parser.add_argument("--session-limit", type=int, default=0,
-                        help="sessions at once from one address; 0 for the server's own limit")
-    parser.add_argument("--no-rename", action="store_true",
-                        help="refuse every rename, as some hosts are configured")
-    parser.add_argument("--folder", required=True, help="for the config, certificates and logs")
-    args = parser.parse_args()
-
-    port = free_port()
-    passive = passive_range()
-    tls = None
-    ca_pem = ""
-    if args.security != "plain":
-        certfile, keyfile, ca_pem = make_certificates(args.folder)
-        tls = (certfile, keyfile)
-    configure = {"vsftpd": vsftpd, "proftpd": proftpd, "pure-ftpd": pure_ftpd}[args.server]
-    command = configure(args, args.folder, port, passive, tls)
+def serve(command, folder, port, ca_pem, stdin_to_log=False, env=None, as_user=None):
+    """Runs the server `command`, prints "PORT", "CA" and "READY" once it listens on `port`, and
+    ends with it, taking it down when the standard input closes or the launcher is asked to end.
+    `as_user` is a (uid, gid) to run the server as."""
     # The server's output goes to a log that is shown when the launcher ends, never to the test's
-    # own output: a server process left behind would hold that open. vsftpd writes its start-up
-    # errors to its standard input (an inetd socket).
-    log = open(os.path.join(args.folder, "server.log"), "w+")
-    server = subprocess.Popen(command, stdin=log, stdout=log, stderr=log,
-                              start_new_session=True, preexec_fn=die_with_parent)
+    # own output: a server process left behind would hold that open.
+    log = open(os.path.join(folder, "server.log"), "w+")
+
+    def start():
+        die_with_parent()
+        if as_user:
+            os.setgroups([])
+            os.setgid(as_user[1])
+            os.setuid(as_user[0])
+
+    server = subprocess.Popen(command, stdin=log if stdin_to_log else subprocess.DEVNULL,
+                              stdout=log, stderr=log, env=env, start_new_session=True,
+                              preexec_fn=start)
 
     def show_log():
         log.seek(0)
@@ -233,6 +220,35 @@ def main():
     server.wait()
     show_log()
     raise SystemExit("the server ended (exit status %d)" % server.returncode)
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--server", choices=["vsftpd", "proftpd", "pure-ftpd"], required=True)
+    parser.add_argument("--root", required=True)
+    parser.add_argument("--user", required=True)
+    parser.add_argument("--password", required=True)
+    parser.add_argument("--uid", type=int, required=True)
+    parser.add_argument("--gid", type=int, required=True)
+    parser.add_argument("--security", choices=["plain", "explicit", "implicit"], default="plain")
+    parser.add_argument("--session-limit", type=int, default=0,
+                        help="sessions at once from one address; 0 for the server's own limit")
+    parser.add_argument("--no-rename", action="store_true",
+                        help="refuse every rename, as some hosts are configured")
+    parser.add_argument("--folder", required=True, help="for the config, certificates and logs")
+    args = parser.parse_args()
+
+    port = free_port()
+    passive = passive_range()
+    tls = None
+    ca_pem = ""
+    if args.security != "plain":
+        certfile, keyfile, ca_pem = make_certificates(args.folder)
+        tls = (certfile, keyfile)
+    configure = {"vsftpd": vsftpd, "proftpd": proftpd, "pure-ftpd": pure_ftpd}[args.server]
+    command = configure(args, args.folder, port, passive, tls)
+    # vsftpd writes its start-up errors to its standard input (an inetd socket).
+    serve(command, args.folder, port, ca_pem, stdin_to_log=True)
 
 
 if __name__ == "__main__":

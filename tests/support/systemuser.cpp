@@ -1,8 +1,10 @@
 #include "tests/support/systemuser.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <pwd.h>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -116,6 +118,18 @@ std::optional<SystemTestUser> PrepareSystemTestUser(QString* whyNot) {
         return std::nullopt;
     }
     return SystemTestUser{kName, password, home, entry->pw_uid, entry->pw_gid};
+}
+
+void GiveToLogin(const QString& root, const SystemTestUser& login) {
+    const auto give = [&](const QString& path) {
+        if (::chown(QFile::encodeName(path).constData(), login.uid, login.gid) != 0)
+            ADD_FAILURE() << "cannot give " << path.toStdString() << " to the test login";
+    };
+    give(root);
+    QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        give(it.next());
 }
 
 } // namespace kestrova::test

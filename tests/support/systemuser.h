@@ -20,4 +20,7 @@ struct SystemTestUser {
 // The test login, or nothing with the reason in `*whyNot`.
 std::optional<SystemTestUser> PrepareSystemTestUser(QString* whyNot);
 
+// Hands `root` and everything in it to the login, as a host's account owns its web folder.
+void GiveToLogin(const QString& root, const SystemTestUser& login);
+
 } // namespace kestrova::test

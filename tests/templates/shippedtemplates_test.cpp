@@ -17,6 +17,7 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -86,10 +87,13 @@ QStringList shippedTemplates() {
     return names;
 }
 
+// With its subfolders (the templates' words tables).
 void copyFolder(const QString& from, const QString& to) {
     QDir().mkpath(to);
     for (const QString& file : QDir(from).entryList(QDir::Files))
         ASSERT_TRUE(QFile::copy(from + u'/' + file, to + u'/' + file)) << file.toStdString();
+    for (const QString& folder : QDir(from).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        copyFolder(from + u'/' + folder, to + u'/' + folder);
 }
 
 // A program folder of its own with copies of the shipped templates and sample project.
@@ -118,6 +122,8 @@ protected:
         EXPECT_TRUE(result) << result.error().toStdString();
         return page;
     }
+
+    SalesPageProject everyFieldProject(QStringList* words) const;
 
     test::TestFolder m_home;
     DataFolders m_folders{m_home.path()};
@@ -323,25 +329,24 @@ TEST_F(ShippedTemplates, FillIntoValidPagesWithEveryPlaceholderReplaced) {
     }
 }
 
-// What the wizard asks for reaches every page: each text box and each column of each list, filled
-// with a word of its own, shows in the page. The boxes that ask for nothing of the page are left
-// out: the page's own path, the template's name and the list editors' entry boxes, whose text
-// reaches the page through the lists.
-TEST_F(ShippedTemplates, ShowEveryFieldTheWizardAsksFor) {
+// A project that fills each text box and each column of each list with a word of its own, in
+// `words`. The boxes that ask for nothing of the page are left out: the page's own path, the
+// template's name and the list editors' entry boxes, whose text reaches the page through the
+// lists; and the page's language, which is no text of the page.
+SalesPageProject ShippedTemplates::everyFieldProject(QStringList* words) const {
     const QStringList notOnThePage{
         "txtGeneratedPage", "GeneratedPageSHA256", "cmbTemplates",
         "txtFAQQuestion",   "txtFAQAnswer",        "txtFeatureName",
         "txtFeatureDetail", "txtTestimonialName",  "txtTestimonialAdditionalInfo",
-        "txtTestimonial",
+        "txtTestimonial",   "cmbPageLanguage",
     };
     SalesPageProject project;
     ProjectForm form(project);
-    QStringList words;
     for (const QString& field : ProjectLayout::textBoxes()) {
         if (notOnThePage.contains(field))
             continue;
         const QString word = "word" + field.toLower();
-        words.append(word);
+        words->append(word);
         form.setText(field, word);
     }
     // The fields a page uses as addresses and files hold their word where such a value may.
@@ -350,7 +355,9 @@ TEST_F(ShippedTemplates, ShowEveryFieldTheWizardAsksFor) {
     project.txtPurchaseURL = addressOf("wordtxtpurchaseurl");
     project.txtDownloadURL = addressOf("wordtxtdownloadurl");
     project.txtProductImage = m_home.file("wordtxtproductimage.png");
-    ASSERT_TRUE(QFile::copy(m_home.file("sites/Thimbleclock.png"), project.txtProductImage));
+    if (!QFile::exists(project.txtProductImage)) {
+        EXPECT_TRUE(QFile::copy(m_home.file("sites/Thimbleclock.png"), project.txtProductImage));
+    }
     for (const QString& list : ProjectLayout::lists()) {
         QList<QStringList> rows;
         // Three testimonials fill both of the page's places for them.
@@ -359,16 +366,136 @@ TEST_F(ShippedTemplates, ShowEveryFieldTheWizardAsksFor) {
             for (int column = 0; column < ProjectLayout::headers(list).size(); ++column)
                 columns.append(
                     QStringLiteral("word%1row%2column%3").arg(list).arg(row).arg(column));
-            words.append(columns);
+            words->append(columns);
             rows.append(columns);
         }
         form.setRows(list, rows);
     }
+    return project;
+}
+
+// What the wizard asks for reaches every page: each field, filled with a word of its own, shows
+// in the page, and so does the page's language.
+TEST_F(ShippedTemplates, ShowEveryFieldTheWizardAsksFor) {
+    QStringList words;
+    SalesPageProject project = everyFieldProject(&words);
+    project.cmbPageLanguage = QStringLiteral("fr");
+    words.append(R"(<html lang="fr">)");
     for (const QString& name : shippedTemplates()) {
         SCOPED_TRACE(name.toStdString());
         const QByteArray page = test::TestFolder::read(generate(name, project, "every-field"));
         for (const QString& word : words)
             EXPECT_TRUE(page.contains(word.toUtf8())) << word.toStdString();
+    }
+}
+
+// The words of a table's [words] section, by key, as its file holds them.
+QMap<QString, QString> wordsOf(const QString& table) {
+    QMap<QString, QString> words;
+    bool inWords = false;
+    for (const QString& line : QString::fromUtf8(test::TestFolder::read(table)).split(u'\n')) {
+        if (line.startsWith(u'['))
+            inWords = line.trimmed() == u"[words]";
+        else if (inWords && line.contains(u'='))
+            words.insert(line.section(u'=', 0, 0).trimmed(), line.section(u'=', 1).trimmed());
+    }
+    return words;
+}
+
+// Runs of letters and digits, the unit in which a page's words are compared.
+QStringList tokensOf(const QString& text) {
+    static const QRegularExpression token(R"([\p{L}\p{N}_]+)");
+    QStringList tokens;
+    for (auto match = token.globalMatch(text); match.hasNext();)
+        tokens.append(match.next().captured());
+    return tokens;
+}
+
+// What a reader sees or hears of a page: its text outside scripts and styles, and the labels and
+// alternative texts of its elements (the escapes a table's words are written with are no words).
+QStringList readableTokens(const QByteArray& page) {
+    QString text = QString::fromUtf8(page);
+    for (const char* escaped : {"&amp;", "&lt;", "&gt;", "&quot;"})
+        text.replace(QLatin1String(escaped), QStringLiteral(" "));
+    static const QRegularExpression hidden(R"(<!--.*?-->|<script.*?</script>|<style.*?</style>)",
+                                           QRegularExpression::DotMatchesEverythingOption);
+    text.remove(hidden);
+    static const QRegularExpression label(R"re(\b(?:aria-label|alt|title)="([^"]*)")re");
+    QStringList tokens;
+    for (auto match = label.globalMatch(text); match.hasNext();)
+        tokens += tokensOf(match.next().captured(1));
+    static const QRegularExpression tag("<[^>]*>");
+    return tokens + tokensOf(text.remove(tag));
+}
+
+// The page languages that ship, and the words each writes as English does, on purpose: a word
+// left in English by mistake is not among them.
+struct ShippedLanguage {
+    QString code;
+    QStringList sameAsEnglish;
+};
+const ShippedLanguage kShippedLanguages[] = {
+    {"en", {}},
+    {"de", {"faq", "support"}},
+    {"fr", {"nav_label", "questions", "faq"}},
+    {"es", {}},
+};
+
+// Every table holds every word of the English one, its own and not English, with the product's
+// name where English has it.
+TEST_F(ShippedTemplates, WordsTablesAreCompleteAndTranslated) {
+    const QString folder = shippedFolder("templates/words");
+    const QMap<QString, QString> english = wordsOf(folder + "/en.ini");
+    ASSERT_FALSE(english.isEmpty());
+    for (const ShippedLanguage& language : kShippedLanguages) {
+        SCOPED_TRACE(language.code.toStdString());
+        const QMap<QString, QString> words = wordsOf(folder + u'/' + language.code + ".ini");
+        EXPECT_EQ(words.keys(), english.keys());
+        for (auto word = english.cbegin(); word != english.cend(); ++word) {
+            const QString own = words.value(word.key());
+            EXPECT_FALSE(own.isEmpty()) << word.key().toStdString();
+            EXPECT_EQ(own.count("{product}"), word.value().count("{product}"))
+                << word.key().toStdString();
+            if (language.code != "en") {
+                EXPECT_EQ(own == word.value(), language.sameAsEnglish.contains(word.key()))
+                    << word.key().toStdString() << ": " << own.toStdString();
+            }
+        }
+    }
+}
+
+// Each template in each language: the page says its language, every word a reader meets is the
+// user's own or one of that language's table (none left in English, none written into the
+// template), and the page is sound (tidy, the check) from the sample project.
+TEST_F(ShippedTemplates, SpeakEveryLanguageOfTheWordsTables) {
+    QStringList fieldWords;
+    SalesPageProject everyField = everyFieldProject(&fieldWords);
+    SalesPageProject sample = sampleProject();
+    // The numbers of Folio's chapters are no words of any language.
+    const QStringList numerals{"I", "II"};
+    for (const ShippedLanguage& language : kShippedLanguages) {
+        QStringList allowed = numerals;
+        for (const QString& word :
+             wordsOf(shippedFolder("templates/words/") + language.code + ".ini"))
+            allowed += tokensOf(QString(word).remove("{product}"));
+        everyField.cmbPageLanguage = sample.cmbPageLanguage = language.code;
+        for (const QString& name : shippedTemplates()) {
+            SCOPED_TRACE(name.toStdString() + " in " + language.code.toStdString());
+            const QString page = generate(name, sample, "sample-" + language.code);
+            const QByteArray text = test::TestFolder::read(page);
+            EXPECT_TRUE(text.contains("<html lang=\"" + language.code.toUtf8() + "\">"));
+            EXPECT_FALSE(withoutBlockMarkers(text).contains("VELLORAN"));
+            expectTidyFindsNoFaults(page);
+            expectTheCheckFindsNoError(page, false);
+
+            const QByteArray filled =
+                test::TestFolder::read(generate(name, everyField, "every-field-" + language.code));
+            for (const QString& token : readableTokens(filled))
+                EXPECT_TRUE(token.startsWith("word") ||
+                            !token.contains(QRegularExpression(R"(\p{L})")) ||
+                            allowed.contains(token))
+                    << "\"" << token.toStdString() << "\" is in no word of the table";
+        }
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tests/support/secretservice.h"
 #include "tests/support/testfiles.h"
 
 #include <gtest/gtest.h>
@@ -16,13 +17,15 @@ struct CliRun {
 };
 
 // Runs kestrova-cli with standard input that is not a terminal and the upload password, when
-// given, in its environment variable; `extra` adds to the environment.
+// given, in its environment variable; `extra` adds to the environment. The desktop's keyring
+// cannot be reached unless `extra` names a session bus.
 inline CliRun RunCli(const QStringList& arguments, const std::optional<QString>& password,
                      const QProcessEnvironment& extra = {}) {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove(QStringLiteral("KESTROVA_FTP_PASSWORD"));
     environment.remove(QStringLiteral("KESTROVA_KEY_PASSPHRASE"));
+    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), NoSessionBusAddress());
     if (password)
         environment.insert(QStringLiteral("KESTROVA_FTP_PASSWORD"), *password);
     environment.insert(extra);

@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -59,11 +60,16 @@ protected:
     static void type(FrmUploadInfo& window, const char* box, const QString& text) {
         window.findChild<QLineEdit*>(QString::fromLatin1(box))->setText(text);
     }
-    // An upload runs on its own thread: a click that starts one waits for its end.
+    // An upload runs on its own thread: a click that starts one waits for its end. Cancel closes
+    // the window once the keyring has answered for the password.
     static void click(FrmUploadInfo& window, const char* button) {
+        const bool closing = !window.isUploading() && qstrcmp(button, "cmdCancel") == 0;
         window.findChild<QPushButton*>(QString::fromLatin1(button))->click();
         if (window.isUploading()) {
             EXPECT_TRUE(test::waitFor([&window] { return !window.isUploading(); }));
+        }
+        if (closing) {
+            EXPECT_TRUE(test::waitFor([&window] { return !window.isVisible(); }));
         }
     }
     static QCheckBox* checkBox(FrmUploadInfo& window, const char* name) {
@@ -527,6 +533,24 @@ TEST_F(UploadWindow, StopDuringALargeFileLeavesNothingHalfWritten) {
     EXPECT_EQ(serverTree(), QStringList{QStringLiteral("live.bin")});
     EXPECT_EQ(TestFolder::read(serverRoot.file(QStringLiteral("live.bin"))), old);
     EXPECT_TRUE(window->findChild<QPushButton*>(QStringLiteral("cmdUploadAll"))->isEnabled());
+}
+
+// Plain HTTP carries the password unprotected: said under the address while it is one.
+TEST_F(UploadWindow, APlainHttpAddressIsWarnedAbout) {
+    const auto window = open();
+    const auto* warning = window->findChild<QLabel*>(QStringLiteral("lblPlainHttp"));
+    ASSERT_TRUE(warning);
+    const std::pair<const char*, bool> addresses[] = {
+        {"dav://cloud.example.com/dav", true},
+        {"HTTP://cloud.example.com/remote.php/dav/files/me", true},
+        {"davs://cloud.example.com/dav", false},
+        {"https://cloud.example.com/remote.php/dav/files/me", false},
+        {"ftp.example.com", false},
+    };
+    for (const auto& [address, warned] : addresses) {
+        type(*window, "txtServerName", QString::fromLatin1(address));
+        EXPECT_EQ(warning->isVisible(), warned) << address;
+    }
 }
 
 TEST_F(UploadWindow, PortThatIsNoPortNumberStopsTheUploadBeforeItStarts) {

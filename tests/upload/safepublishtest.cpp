@@ -4,6 +4,7 @@
 // server, then an upload; the dry run's plan against what the real run does; and a series of stops
 // at random moments (Ctrl+C and kill -9), after each of which every live file holds its old bytes
 // or its whole new ones and the next plain run makes the server equal to the disk.
+#include "tests/support/davserver.h"
 #include "tests/support/ftpserver.h"
 #include "tests/support/realftpserver.h"
 #include "tests/support/sshserver.h"
@@ -23,6 +24,7 @@ namespace kestrova {
 namespace {
 
 using test::CliRun;
+using test::DavTestServer;
 using test::FtpTestServer;
 using test::RealFtpServer;
 using test::SshTestServer;
@@ -30,12 +32,13 @@ using test::TestFolder;
 using Mode = FtpTestServer::Mode;
 
 struct ServerKind {
-    enum class Family { Fixture, Real, Ssh };
+    enum class Family { Fixture, Real, Ssh, Dav };
     const char* name;
     Family family;
     Mode mode = Mode::Normal;
     RealFtpServer::Kind real = RealFtpServer::Kind::Vsftpd;
     bool refuseRenames = false;
+    DavTestServer::Kind dav = DavTestServer::Kind::Apache;
     // Whether the server renames nothing, so that live files are written over in place.
     bool writesInPlace() const { return refuseRenames || mode == Mode::NoRename; }
 };
@@ -61,6 +64,11 @@ const ServerKind kKinds[] = {
     {"pureftpd_no_rename", Family::Real, Mode::Normal, RealFtpServer::Kind::PureFtpd, true},
     {"sftp", Family::Ssh},
     {"sftp_no_rename", Family::Ssh, Mode::Normal, RealFtpServer::Kind::Vsftpd, true},
+    {"apache_dav", Family::Dav, Mode::Normal, {}, false, DavTestServer::Kind::Apache},
+    {"apache_dav_no_move", Family::Dav, Mode::Normal, {}, true, DavTestServer::Kind::Apache},
+    {"nginx_dav", Family::Dav, Mode::Normal, {}, false, DavTestServer::Kind::Nginx},
+    {"nginx_dav_no_move", Family::Dav, Mode::Normal, {}, true, DavTestServer::Kind::Nginx},
+    {"rclone_dav", Family::Dav, Mode::Normal, {}, false, DavTestServer::Kind::Rclone},
 };
 
 const QByteArray kFixturePassword = "secret";
@@ -85,7 +93,10 @@ protected:
         const ServerKind& kind = GetParam();
         if (kind.family == Family::Real && !RealFtpServer::isInstalled(kind.real))
             GTEST_SKIP() << "the server is not unpacked: run scripts/install-deps";
-        if (kind.family == Family::Real) {
+        if (kind.family == Family::Dav && !DavTestServer::isInstalled(kind.dav))
+            GTEST_SKIP() << "the server is not installed: run scripts/install-deps";
+        // As root, the WebDAV server runs as the login, which must own what the test writes.
+        if (kind.family == Family::Real || (kind.family == Family::Dav && ::geteuid() == 0)) {
             QString whyNot;
             login = test::PrepareSystemTestUser(&whyNot);
             if (!login)
@@ -111,7 +122,11 @@ protected:
                 serverRoot.path(), *login,
                 RealFtpServer::Options{kind.real, FtpTestServer::Security::Plain, 0,
                                        kind.refuseRenames});
+        else if (kind.family == Family::Dav)
+            dav = std::make_unique<DavTestServer>(
+                serverRoot.path(), DavTestServer::Options{kind.dav, true, kind.refuseRenames});
         ASSERT_TRUE(kind.family != Family::Real || real->isRunning());
+        ASSERT_TRUE(kind.family != Family::Dav || dav->isRunning());
     }
 
     // The server's files must be the login's, as a host's account owns its web folder.
@@ -138,6 +153,11 @@ protected:
                       << qEnvironmentVariable("USER", QStringLiteral("root")) << "--identity" << key
                       << "--hostkey" << ssh->hostKeyFingerprint() << "--remote-dir"
                       << serverRoot.file("www");
+        else if (kind.family == Family::Dav)
+            arguments << "--server" << dav->address() << "--cacert"
+                      << dav->certificateAuthorityFile() << "--user" << dav->user()
+                      << "--remote-dir"
+                      << "www";
         else
             arguments << "--server"
                       << "127.0.0.1"
@@ -149,6 +169,8 @@ protected:
     }
 
     std::optional<QString> password() const {
+        if (dav)
+            return dav->password();
         if (fixture)
             return QString::fromLatin1(kFixturePassword);
         if (login)
@@ -179,10 +201,14 @@ protected:
     }
 
     // The server tree without our own leftovers, and the leftovers alone.
+    // Apache receives a PUT into a temporary file of its own, which it removes once it sees that
+    // a killed upload's connection is gone: no live file.
     QMap<QString, QByteArray> live() const {
         QMap<QString, QByteArray> files = test::TreeContents(serverRoot.file("www"));
         for (auto it = files.begin(); it != files.end();)
-            it = IsOurs(it.key()) ? files.erase(it) : std::next(it);
+            it = IsOurs(it.key()) || it.key().section(u'/', -1).startsWith(".davfs.tmp")
+                     ? files.erase(it)
+                     : std::next(it);
         return files;
     }
     QStringList leftovers() const {
@@ -199,6 +225,7 @@ protected:
     TestFolder keys;
     QString key;
     std::unique_ptr<SshTestServer> ssh;
+    std::unique_ptr<DavTestServer> dav;
 };
 
 // A live site, and a new one that changes every file, adds one and names a hidden one.
@@ -239,8 +266,15 @@ TEST_P(SafePublish, TheRealRunDoesWhatTheDryRunShowedAndNeverDeletesThroughALink
     serverRoot.write("www/gone.htm", "gone locally");
     serverRoot.write("www/img/gone.png", "gone locally");
     serverRoot.write("store/private.txt", "outside the remote folder");
-    ASSERT_TRUE(QFile::link("../store", serverRoot.file("www/shared")));
-    local.write("site/shared/theme.css", "css");
+    // WebDAV has no links: Apache leaves them out of its listings and writes through them, as an
+    // FTP server shows them; nginx lists a linked folder as a folder of its own, and rclone
+    // neither lists nor follows links, so no client can tell a link there.
+    const bool links =
+        GetParam().family != Family::Dav || GetParam().dav == DavTestServer::Kind::Apache;
+    if (links) {
+        ASSERT_TRUE(QFile::link("../store", serverRoot.file("www/shared")));
+        local.write("site/shared/theme.css", "css");
+    }
     serverRoot.write("www/images/kept.png", "a case-only difference");
     local.write("site/Images/other.png", "other");
     start();
@@ -261,8 +295,10 @@ TEST_P(SafePublish, TheRealRunDoesWhatTheDryRunShowedAndNeverDeletesThroughALink
     EXPECT_EQ(actions(done.out).contains("delete img/gone.png"), GetParam().mode != Mode::NoListing)
         << done.out.toStdString();
     EXPECT_EQ(TestFolder::read(serverRoot.file("store/private.txt")), "outside the remote folder");
-    EXPECT_EQ(TestFolder::read(serverRoot.file("store/theme.css")), "css");
-    EXPECT_TRUE(QFileInfo(serverRoot.file("www/shared")).isSymLink());
+    if (links) {
+        EXPECT_EQ(TestFolder::read(serverRoot.file("store/theme.css")), "css");
+        EXPECT_TRUE(QFileInfo(serverRoot.file("www/shared")).isSymLink());
+    }
     EXPECT_EQ(TestFolder::read(serverRoot.file("www/images/kept.png")), "a case-only difference");
 }
 
@@ -290,6 +326,11 @@ TEST_P(SafePublish, StopsAtRandomMomentsNeverLeaveALiveFileHalfWritten) {
                          .arg(signal == SIGKILL ? "kill -9" : "Ctrl+C")
                          .arg(delay)
                          .toStdString());
+        // A WebDAV server carries out a request it received whole after the client is gone, and
+        // Apache's MOVE removes the file it replaces an instant before its rename: the server
+        // is read once that has settled.
+        if (kind.family == Family::Dav)
+            QThread::msleep(300);
         const QMap<QString, QByteArray> now = live();
         for (auto it = site.old.cbegin(); it != site.old.cend(); ++it) {
             const QByteArray held = now.value(it.key());

@@ -2,6 +2,7 @@
 // program does.
 
 #include "app/translations.h"
+#include "tests/support/secretservice.h"
 
 #include <gtest/gtest.h>
 #include <QApplication>
@@ -11,6 +12,8 @@ int main(int argc, char** argv) {
     // The user's settings go to a temporary folder: the tests never touch the real ones.
     QTemporaryDir home;
     qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toLocal8Bit());
+    // Nor the user's keyring: a password saved by the upload window stays in the settings.
+    kestrova::test::WithoutSessionBus();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     kestrova::InstallTranslations(app);

@@ -288,7 +288,7 @@ QStringList tabWalk(frmWizard& window, int step) {
 TEST_F(WizardTest, TabFollowsTheReadingOrderOfEveryStep) {
     const QStringList walks{
         "txtSoftwareName txtOneLiner txtKeywords txtSupportURL txtAffiliateURL txtSiteAddress "
-        "txtExplainIn30Secs txtCopyRightInfo xpcmdLoadInfo",
+        "txtExplainIn30Secs txtCopyRightInfo cmbPageLanguage xpcmdLoadInfo",
         "txtProblem txtProlemSolution txtBenefits txtComparison",
         "txtProductImage xpcmdBrowseProductImage txtProductCaption",
         "txtFAQQuestion txtFAQAnswer lvwFAQ xpcmdFAQAdd xpcmdFAQRemove",
@@ -657,6 +657,9 @@ TEST_F(WizardTest, SavesTheSameBytesAsTheProjectRecordAndLoadsThemBack) {
     project.txtOrderNowIncentive = QStringLiteral("A free mug");
     project.txtFeatureName = QStringLiteral("typed but not added");
     project.cmbTemplates = QStringLiteral("Mini");
+    // A new project's page speaks the program's language; with no words tables among the
+    // templates, English.
+    project.cmbPageLanguage = QStringLiteral("en");
     project.lvwFAQ = {{QStringLiteral("Offline?"), QStringLiteral("Yes.")}};
     project.lvwTestimonial = {{QStringLiteral("Ann"), QStringLiteral("CTO"),
                                QStringLiteral("Great") + kCrLf + QStringLiteral("tool")}};
@@ -777,6 +780,51 @@ TEST_F(WizardTest, TheTemplateChosenIsKeptWithTheProjectAndPreviewedAtOnce) {
     templates->setCurrentText(QStringLiteral("Mini"));
     EXPECT_TRUE(wizard().loadProject(QStringLiteral("Acme")));
     EXPECT_EQ(templates->currentText(), QStringLiteral("Other"));
+}
+
+// The page's language: the templates' languages listed with the program's own first, a new
+// project in it, the choice kept with the project; a project from before pages had a language
+// shows English and keeps naming none, and one in a language the templates lack keeps it.
+TEST_F(WizardTest, ThePageLanguageListsTheProgramsLanguageFirstAndIsKeptWithTheProject) {
+    for (const auto& [code, name] :
+         {std::pair{"de", "Deutsch"}, std::pair{"en", "English"}, std::pair{"fr", "Français"}})
+        m_folder.write(QStringLiteral("templates/words/%1.ini").arg(code),
+                       QStringLiteral("[language]\nname=%1\n").arg(name).toUtf8());
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::Canada));
+    auto* languages = wizard().findChild<QComboBox*>(QStringLiteral("cmbPageLanguage"));
+    QLocale::setDefault(before);
+    QStringList shown;
+    for (int i = 0; i < languages->count(); ++i)
+        shown.append(languages->itemText(i) + u'=' + languages->itemData(i).toString());
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("Français=fr"), QStringLiteral("Deutsch=de"),
+                                  QStringLiteral("English=en")}));
+    EXPECT_EQ(wizard().project().cmbPageLanguage, QStringLiteral("fr"));
+
+    type("txtSoftwareName", QStringLiteral("Acme"));
+    click("xpcmdSave");
+    languages->setCurrentIndex(1);
+    emit languages->activated(1);
+    EXPECT_TRUE(wizard().hasUnsavedChanges());
+    click("xpcmdSave");
+    EXPECT_TRUE(TestFolder::read(m_folder.file(QStringLiteral("sites/Acme.ini")))
+                    .contains("\r\ncmbPageLanguage=de\r\n"));
+
+    SalesPageProject older;
+    older.txtSoftwareName = QStringLiteral("Older");
+    wizard().setProject(older);
+    EXPECT_EQ(languages->currentText(), QStringLiteral("English"));
+    EXPECT_EQ(wizard().project().cmbPageLanguage, QString());
+    EXPECT_TRUE(wizard().loadProject(QStringLiteral("Acme")));
+    EXPECT_EQ(languages->currentText(), QStringLiteral("Deutsch"));
+
+    SalesPageProject italian;
+    italian.cmbPageLanguage = QStringLiteral("it");
+    wizard().setProject(italian);
+    EXPECT_EQ(languages->currentData().toString(), QStringLiteral("it"));
+    EXPECT_EQ(wizard().project().cmbPageLanguage, QStringLiteral("it"));
+    wizard().ClearAll();
+    EXPECT_EQ(wizard().project().cmbPageLanguage, QStringLiteral("fr"));
 }
 
 // After a restart the wizard command shows the saved project that generated the page being
