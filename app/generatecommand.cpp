@@ -22,8 +22,9 @@ const char* const kHelp = QT_TRANSLATE_NOOP(
     R"(Usage: kestrova-cli generate --project NAME --template TEMPLATE --out PAGE [--home HOME]
 
 Writes the sales page of a saved project, exactly as the wizard's Generate Page does:
-the page PAGE, its dependency list PAGE.files, and copies of the product picture and of
-the template's own files beside the page.
+the page PAGE, its dependency list PAGE.files, and beside the page the product picture
+in web sizes (WebP for each screen, upright, without camera data) and copies of the
+template's own files.
 
 Options:
   --home HOME          the folder that holds sites/ and templates/ (default: the one

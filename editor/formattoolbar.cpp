@@ -163,7 +163,8 @@ bool FormatToolbar::eventFilter(QObject* watched, QEvent* event) {
     return true;
 }
 
-// Where pictures from elsewhere go is chosen at the picture button itself, in its arrow's menu.
+// Where pictures from elsewhere go, and whether they go in web sizes, is chosen at the picture
+// button itself, in its arrow's menu.
 void FormatToolbar::addPictureFolderChoice() {
     QAction* picture = button(QStringLiteral("image"));
     auto* menu = new QMenu(this);
@@ -177,6 +178,15 @@ void FormatToolbar::addPictureFolderChoice() {
     inSubfolder->setChecked(UserSettings().picturesInImagesFolder());
     connect(inSubfolder, &QAction::toggled, this,
             [](bool checked) { UserSettings().setPicturesInImagesFolder(checked); });
+    QAction* asItIs = menu->addAction(tr("Keep the Picture as It Is"));
+    asItIs->setObjectName(QStringLiteral("keepPicturesAsTheyAre"));
+    asItIs->setToolTip(tr("An inserted photo or screenshot goes online in the sizes screens "
+                          "need, as WebP, upright and without its camera data (such as where it "
+                          "was taken); ticked, the picture file goes as it is."));
+    asItIs->setCheckable(true);
+    asItIs->setChecked(UserSettings().keepPicturesAsTheyAre());
+    connect(asItIs, &QAction::toggled, this,
+            [](bool checked) { UserSettings().setKeepPicturesAsTheyAre(checked); });
     picture->setMenu(menu);
     if (auto* tool = qobject_cast<QToolButton*>(widgetForAction(picture)))
         tool->setPopupMode(QToolButton::MenuButtonPopup);

@@ -3,6 +3,8 @@
 #include "editor/editordialogs.h"
 #include "editor/enginespelling.h"
 #include "editor/outsidelinkpage.h"
+#include "pictures/pictureheader.h"
+#include "pictures/webpicture.h"
 #include "storage/atomicfile.h"
 #include "storage/inistore.h"
 #include "widgets/spellchecker.h"
@@ -194,6 +196,30 @@ bool isOutside(const QDir& pageFolder, const QString& file) {
     const QString relative = pageFolder.relativeFilePath(file);
     return relative == QLatin1String("..") || relative.startsWith(QLatin1String("../")) ||
            QDir::isAbsolutePath(relative);
+}
+
+// How the page names a file below its folder: relative, as an address.
+QString addressIn(const QDir& pageFolder, const QString& file) {
+    return QString::fromUtf8(QUrl::toPercentEncoding(pageFolder.relativeFilePath(file), "/"));
+}
+
+// An inserted picture: its size given, so the page does not shift as it arrives, and loaded only
+// as the reader nears it; with WebP sizes, a <picture> from which the browser takes the one the
+// screen needs (the picture is never shown wider than it is).
+QString pictureMarkup(const QString& source, const QString& text, QSize size,
+                      const QString& srcset) {
+    QString img =
+        QStringLiteral("<img src=\"%1\" alt=\"%2\"").arg(htmlEscaped(source), htmlEscaped(text));
+    if (size.isValid())
+        img += QStringLiteral(" width=\"%1\" height=\"%2\"").arg(size.width()).arg(size.height());
+    img += QStringLiteral(" loading=\"lazy\" decoding=\"async\">");
+    if (srcset.isEmpty())
+        return img;
+    return QStringLiteral("<picture><source type=\"image/webp\" srcset=\"%1\" "
+                          "sizes=\"(max-width: %2px) 100vw, %2px\">%3</picture>")
+        .arg(srcset)
+        .arg(size.width())
+        .arg(img);
 }
 
 // The browser reports colours as "rgb(r, g, b)".
@@ -560,17 +586,54 @@ void HtmlEditView::chooseImage() {
     const QString file = m_dialogs.chooseImageFile();
     if (file.isEmpty())
         return;
-    const std::optional<QString> source = addressFromPage(
-        file, UserSettings().picturesInImagesFolder() ? QStringLiteral("images") : QString(),
-        tr("picture"));
+    const QString subfolder =
+        UserSettings().picturesInImagesFolder() ? QStringLiteral("images") : QString();
+    // A page without a file of its own has no folder for web sizes yet.
+    if (!UserSettings().keepPicturesAsTheyAre() && url().isLocalFile())
+        return insertInWebSizes(file, subfolder);
+    const std::optional<QString> source = addressFromPage(file, subfolder, tr("picture"));
     if (!source)
         return;
+    const std::optional<PictureHeader> header = ReadPictureHeader(file);
+    insertPicture(*source, header ? header->size : QSize(), QString());
+}
+
+void HtmlEditView::insertInWebSizes(const QString& file, const QString& subfolder) {
+    const QDir pageFolder = QFileInfo(url().toLocalFile()).absoluteDir();
+    // The sizes of a picture from elsewhere go where its copy would; those of one below the
+    // page's folder go beside it.
+    const QDir folder = !isOutside(pageFolder, file) ? QFileInfo(file).absoluteDir()
+                        : subfolder.isEmpty()        ? pageFolder
+                                                     : QDir(pageFolder.filePath(subfolder));
+    const Result<WebPicture> web =
+        MakeWebPicture(file, WebFallbackName(file, folder.absolutePath()));
+    if (!web) {
+        m_dialogs.showNotice(web.error());
+        return;
+    }
+    if (web->asIs) {
+        const std::optional<QString> source = addressFromPage(file, subfolder, tr("picture"));
+        if (source)
+            insertPicture(*source, web->size, QString());
+        return;
+    }
+    QList<std::pair<QString, QByteArray>> files{{web->fallback.name, web->fallback.bytes}};
+    for (const WebPictureFile& size : web->webpSizes)
+        files.append({size.name, size.bytes});
+    if (!writeIntoPageFolder(files, folder, tr("picture")))
+        return;
+    const QString relative = pageFolder.relativeFilePath(folder.absolutePath());
+    const QString prefix = relative == u"." ? QString() : relative + u'/';
+    insertPicture(addressIn(pageFolder, folder.filePath(web->fallback.name)), web->size,
+                  WebpSrcset(*web, prefix));
+}
+
+void HtmlEditView::insertPicture(const QString& source, QSize size, const QString& srcset) {
     const std::optional<QString> text = m_dialogs.choosePictureText();
     if (!text)
         return;
     run(QStringLiteral("document.execCommand('insertHTML', false, %1);")
-            .arg(jsString(QStringLiteral("<img src=\"%1\" alt=\"%2\">")
-                              .arg(htmlEscaped(*source), htmlEscaped(*text)))));
+            .arg(jsString(pictureMarkup(source, *text, size, srcset))));
 }
 
 std::optional<QString> HtmlEditView::addressFromPage(QString file, const QString& subfolder,
@@ -587,7 +650,7 @@ std::optional<QString> HtmlEditView::addressFromPage(QString file, const QString
             return std::nullopt;
         file = *copy;
     }
-    return QString::fromUtf8(QUrl::toPercentEncoding(pageFolder.relativeFilePath(file), "/"));
+    return addressIn(pageFolder, file);
 }
 
 std::optional<QString> HtmlEditView::copyIntoPageFolder(const QString& file, const QDir& folder,
@@ -601,23 +664,39 @@ std::optional<QString> HtmlEditView::copyIntoPageFolder(const QString& file, con
                                  .arg(kind, QDir::toNativeSeparators(file), source.errorString()));
         return std::nullopt;
     }
-    const QByteArray bytes = source.readAll();
-    if (QFileInfo::exists(target) && ReadTextFile(target) != bytes &&
-        !m_dialogs.askYesNo(tr("A file named %1 is already in %2. Replace it with the "
-                               "%3 you chose?")
-                                .arg(name, QDir::toNativeSeparators(folder.absolutePath()), kind)))
+    if (!writeIntoPageFolder({{name, source.readAll()}}, folder, kind))
         return std::nullopt;
-    const Result<void> copied = QDir().mkpath(folder.absolutePath())
-                                    ? WriteFileAtomically(target, bytes)
-                                    : Failure{tr("the folder cannot be made")};
-    if (!copied) {
-        m_dialogs.showNotice(tr("The %1 could not be copied for the page, to %2: %3. "
-                                "Free some space or check the folder, then insert it "
-                                "again.")
-                                 .arg(kind, QDir::toNativeSeparators(target), copied.error()));
-        return std::nullopt;
-    }
     return target;
+}
+
+bool HtmlEditView::writeIntoPageFolder(const QList<std::pair<QString, QByteArray>>& files,
+                                       const QDir& folder, const QString& kind) {
+    // One question for the files of one picture.
+    for (const auto& [name, bytes] : files) {
+        if (!QFileInfo::exists(folder.filePath(name)) ||
+            ReadTextFile(folder.filePath(name)) == bytes)
+            continue;
+        if (!m_dialogs.askYesNo(
+                tr("A file named %1 is already in %2. Replace it with the "
+                   "%3 you chose?")
+                    .arg(name, QDir::toNativeSeparators(folder.absolutePath()), kind)))
+            return false;
+        break;
+    }
+    for (const auto& [name, bytes] : files) {
+        const QString target = folder.filePath(name);
+        const Result<void> copied = QDir().mkpath(folder.absolutePath())
+                                        ? WriteFileAtomically(target, bytes)
+                                        : Failure{tr("the folder cannot be made")};
+        if (!copied) {
+            m_dialogs.showNotice(tr("The %1 could not be copied for the page, to %2: %3. "
+                                    "Free some space or check the folder, then insert it "
+                                    "again.")
+                                     .arg(kind, QDir::toNativeSeparators(target), copied.error()));
+            return false;
+        }
+    }
+    return true;
 }
 
 } // namespace kestrova

@@ -8,8 +8,10 @@
 #include <optional>
 #include <QDateTime>
 #include <QDir>
+#include <QSize>
 #include <QVariant>
 #include <QWebEngineView>
+#include <utility>
 #include <vector>
 
 namespace kestrova {
@@ -110,6 +112,14 @@ private:
     // name); the copy's path, or nothing when it was not made.
     std::optional<QString> copyIntoPageFolder(const QString& file, const QDir& folder,
                                               const QString& kind);
+    // Writes the files of one inserted file into a folder of the page, asking once before any
+    // other file of their names is replaced; false, the user told why, when they were not.
+    bool writeIntoPageFolder(const QList<std::pair<QString, QByteArray>>& files, const QDir& folder,
+                             const QString& kind);
+    // Writes a picture's web sizes into the page's folder and inserts it, WebP sizes and all.
+    void insertInWebSizes(const QString& file, const QString& subfolder);
+    // Asks for the picture's text and inserts it.
+    void insertPicture(const QString& source, QSize size, const QString& srcset);
 
     EditorDialogs& m_dialogs;
     // The page's profile, owned here: it must outlive the page.

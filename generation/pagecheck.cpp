@@ -2,7 +2,7 @@
 
 #include "generation/dependencylist.h"
 #include "generation/pagereading.h"
-#include "generation/pictureheader.h"
+#include "pictures/pictureheader.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -17,6 +17,8 @@ namespace {
 
 constexpr int kWidestPicture = 2000;
 constexpr qint64 kHeaviestPicture = 500 * 1024;
+// Above this, a phone should get a smaller size of the picture.
+constexpr qint64 kHeaviestSingleSizePicture = 200 * 1024;
 constexpr qint64 kHeaviestPage = 2 * 1024 * 1024;
 
 QString Size(qint64 bytes) {
@@ -54,6 +56,12 @@ Result<CheckedPage> CheckPage(const QString& pagePath) {
                   "<img src=\"%1\"> has no alt text: describe the picture for those "
                   "who cannot see it (alt=\"\" for a picture that only decorates)")
                   .arg(source));
+    for (const QString& source : facts.picturesWithoutSize)
+        warning(QCoreApplication::translate(
+                    "kestrova::Generation",
+                    "<img src=\"%1\"> does not give its width and height: give both, so the page "
+                    "does not shift as the picture arrives")
+                    .arg(source));
     if (!facts.title || facts.title->isEmpty())
         error(QCoreApplication::translate(
             "kestrova::Generation",
@@ -90,6 +98,12 @@ Result<CheckedPage> CheckPage(const QString& pagePath) {
         ReadDependencyList(pagePath + QStringLiteral(".files"));
     const QSet<QString> inList(listed ? QSet<QString>(listed->files.cbegin(), listed->files.cend())
                                       : QSet<QString>());
+    // The pictures some <img> shows without offering a smaller size of them.
+    QSet<QString> inOneSize;
+    for (const auto& [reference, path] : reading->used)
+        if (reference.element == u"<img>" && reference.attribute == u"src" &&
+            !reference.hasSmallerSizes)
+            inOneSize.insert(path);
     for (const auto& [reference, path] : reading->used) {
         if (counted.contains(path))
             continue;
@@ -106,7 +120,14 @@ Result<CheckedPage> CheckPage(const QString& pagePath) {
                             .arg(QDir::toNativeSeparators(path))
                             .arg(size.width())
                             .arg(kWidestPicture));
-            if (info.size() > kHeaviestPicture)
+            if (info.size() > kHeaviestSingleSizePicture && inOneSize.contains(path))
+                warning(QCoreApplication::translate(
+                            "kestrova::Generation",
+                            "%1 weighs %2 and the page offers no smaller size of it: insert it "
+                            "again with the picture button, or generate the page again, so "
+                            "that phones get web sizes")
+                            .arg(QDir::toNativeSeparators(path), Size(info.size())));
+            else if (info.size() > kHeaviestPicture)
                 warning(QCoreApplication::translate("kestrova::Generation",
                                                     "%1 weighs %2: make it lighter than %3")
                             .arg(QDir::toNativeSeparators(path), Size(info.size()),

@@ -1,14 +1,16 @@
 #include "generation/pagegeneration.h"
 
 #include "generation/dependencylist.h"
-#include "generation/pictureheader.h"
 #include "generation/salespageproject.h"
 #include "generation/siteaddress.h"
 #include "generation/templateengine.h"
+#include "pictures/pictureheader.h"
+#include "pictures/webpicture.h"
 #include "storage/atomicfile.h"
 #include "storage/datafolders.h"
 
 #include <memory>
+#include <optional>
 #include <QCoreApplication>
 #include <QDate>
 #include <QDir>
@@ -34,8 +36,10 @@ Failure notWritten(const QString& what, const QString& path, const QString& reas
 // disk or a refused write leaves every old file as it was.
 class PageFiles final {
 public:
-    Result<void> add(const QString& path, QByteArrayView bytes, const QString& what) {
+    Result<void> add(const QString& path, QByteArrayView bytes, const QString& what,
+                     QFileDevice::Permissions most = AtomicFile::kAnyPermissions) {
         auto file = std::make_unique<AtomicFile>(path);
+        file->limitPermissions(most);
         if (!file->open() || !file->write(bytes) || !file->finish())
             return notWritten(what, path, file->errorString());
         m_files.push_back({std::move(file), path, what});
@@ -108,6 +112,42 @@ bool isPicture(const QString& path) {
     return ReadPictureHeader(path).has_value();
 }
 
+// The product picture as it goes beside the page: its web sizes, or the picture itself.
+struct ProductPicture {
+    QString source;
+    QString name; // beside the page
+    WebPicture web;
+};
+
+// The web version of the product picture, to go beside the page in `folder`.
+Result<ProductPicture> prepareProductPicture(const QString& source, const QString& folder) {
+    const QString fallbackName = WebFallbackName(source, folder);
+    Result<WebPicture> web = MakeWebPicture(source, fallbackName);
+    if (!web)
+        return Failure{web.error()};
+    return ProductPicture{source, web->asIs ? GetFileName(source) : fallbackName, std::move(*web)};
+}
+
+// Stages the product picture's files beside the page and lists them, never more readable than the
+// picture itself.
+Result<void> addProductPicture(PageFiles& files, DependencyList& lines,
+                               const ProductPicture& picture, const QString& folder) {
+    const QString target = folder + u'/' + picture.name;
+    lines.addFile(target);
+    if (picture.web.asIs)
+        return files.addCopy(picture.source, target);
+    const QFileDevice::Permissions most = QFileInfo(picture.source).permissions();
+    const QString what = QCoreApplication::translate("kestrova::Generation", "the picture");
+    Result<void> added = files.add(target, picture.web.fallback.bytes, what, most);
+    for (const WebPictureFile& size : picture.web.webpSizes) {
+        if (!added)
+            break;
+        lines.addFile(folder + u'/' + size.name);
+        added = files.add(folder + u'/' + size.name, size.bytes, what, most);
+    }
+    return added;
+}
+
 } // namespace
 
 Result<GeneratedPage> GenerateTemplateBasedPage(const DataFolders& folders,
@@ -120,9 +160,27 @@ Result<GeneratedPage> GenerateTemplateBasedPage(const DataFolders& folders,
     const QString productImage = folders.userFilePath(project.txtProductImage);
     SalesPageProject resolved = project;
     resolved.txtProductImage = productImage;
+    if (!productImage.isEmpty() && QFileInfo(productImage).isFile() && !isPicture(productImage))
+        return Failure{
+            QCoreApplication::translate("kestrova::Generation",
+                                        "The product picture %1 is not a picture (PNG, JPEG, GIF, "
+                                        "WebP or SVG), so the page was not written. Choose a "
+                                        "picture file for the product.")
+                .arg(QDir::toNativeSeparators(productImage))};
+    const QString folder = QFileInfo(sDestinationPath).absolutePath();
+    std::optional<ProductPicture> picture;
+    PagePicture onPage;
+    if (!GetFileName(productImage).isEmpty()) {
+        Result<ProductPicture> prepared = prepareProductPicture(productImage, folder);
+        if (!prepared)
+            return Failure{prepared.error()};
+        picture = std::move(*prepared);
+        onPage = {picture->name, WebpSrcset(picture->web, QString()), picture->web.size};
+    }
+
     bool tooLarge = false;
     const QByteArray page = FillTemplate(folders.templateFile(sTemplateName), resolved,
-                                         QFileInfo(sDestinationPath).fileName(), &tooLarge);
+                                         QFileInfo(sDestinationPath).fileName(), &tooLarge, onPage);
 
     if (tooLarge)
         return Failure{
@@ -131,13 +189,6 @@ Result<GeneratedPage> GenerateTemplateBasedPage(const DataFolders& folders,
                                         "written. Shorten the lists or the template's repeated "
                                         "blocks.")
                 .arg(kPageSizeLimit / (1024 * 1024))};
-    if (!productImage.isEmpty() && QFileInfo(productImage).isFile() && !isPicture(productImage))
-        return Failure{
-            QCoreApplication::translate("kestrova::Generation",
-                                        "The product picture %1 is not a picture (PNG, JPEG, GIF, "
-                                        "WebP or SVG), so the page was not written. Choose a "
-                                        "picture file for the product.")
-                .arg(QDir::toNativeSeparators(productImage))};
 
     GeneratedPage generated;
     generated.listPath = sDestinationPath + QStringLiteral(".files");
@@ -150,15 +201,9 @@ Result<GeneratedPage> GenerateTemplateBasedPage(const DataFolders& folders,
 
     DependencyList lines(sDestinationPath);
     lines.addFile(sDestinationPath);
-    const QString folder = QFileInfo(sDestinationPath).absolutePath();
     Result<void> copied;
-    if (!productImage.isEmpty()) {
-        const QString name = GetFileName(productImage);
-        if (!name.isEmpty()) {
-            copied = files.addCopy(productImage, folder + u'/' + name);
-            lines.addFile(folder + u'/' + name);
-        }
-    }
+    if (picture)
+        copied = addProductPicture(files, lines, *picture, folder);
     const QDir templates(folders.templatesFolder());
     const QString prefix = sTemplateName + u'_';
     const QStringList templateFiles = templates.entryList(QDir::Files | QDir::Hidden | QDir::System,

@@ -87,6 +87,39 @@ QStringList LowerWords(const QString& text) {
     return text.toLower().split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
 }
 
+// The <picture> element around a picture, if any (its <source> elements may wrap the picture too,
+// where the reader does not know that they are empty).
+xmlNode* PictureAround(xmlNode* node) {
+    for (xmlNode* up = node->parent; up && up->type == XML_ELEMENT_NODE; up = up->parent)
+        if (NameOf(up) == u"picture")
+            return up;
+    return nullptr;
+}
+
+// Whether any <source> inside the element offers a srcset. A loop, as in Collect.
+bool OffersSources(xmlNode* element) {
+    for (xmlNode* node = element->children; node;) {
+        if (node->type == XML_ELEMENT_NODE && NameOf(node) == u"source" &&
+            !Attribute(node, "srcset").trimmed().isEmpty())
+            return true;
+        if (node->type == XML_ELEMENT_NODE && node->children) {
+            node = node->children;
+            continue;
+        }
+        while (node != element && !node->next)
+            node = node->parent;
+        node = node == element ? nullptr : node->next;
+    }
+    return false;
+}
+
+bool HasSmallerSizes(xmlNode* img) {
+    if (!Attribute(img, "srcset").trimmed().isEmpty())
+        return true;
+    xmlNode* picture = PictureAround(img);
+    return picture && OffersSources(picture);
+}
+
 void Visit(xmlNode* node, PageFacts& facts) {
     const QString name = NameOf(node);
     const QString element = u'<' + name + u'>';
@@ -113,9 +146,17 @@ void Visit(xmlNode* node, PageFacts& facts) {
     referToCandidates("srcset");
 
     if (name == u"img") {
-        refer("src", true, true);
+        if (HasAttribute(node, "src")) {
+            Reference picture{element, QStringLiteral("src"), Attribute(node, "src").trimmed(),
+                              true, true};
+            picture.hasSmallerSizes = HasSmallerSizes(node);
+            facts.references.append(picture);
+        }
         if (!HasAttribute(node, "alt"))
             facts.picturesWithoutAlt.append(Attribute(node, "src"));
+        if (Attribute(node, "width").trimmed().isEmpty() ||
+            Attribute(node, "height").trimmed().isEmpty())
+            facts.picturesWithoutSize.append(Attribute(node, "src"));
     } else if (name == u"image") { // SVG
         refer("href", true, true);
         refer("xlink:href", true, true);

@@ -24,6 +24,9 @@ struct Reference {
     bool fileMustExist = true; // false for links to other pages and files
     bool picture = false;
     Holds holds = Holds::Nothing;
+    // For a picture element's own picture: the page offers it in other sizes too (a srcset, or
+    // the sources of its <picture>), so a browser need not load it whole.
+    bool hasSmallerSizes = false;
 };
 
 // What the page's own text holds that the check looks at.
@@ -32,6 +35,7 @@ struct PageFacts {
     QSet<QString> anchors; // ids and names
     QStringList fragmentLinks;
     QStringList picturesWithoutAlt;
+    QStringList picturesWithoutSize; // <img> without width and height: the page shifts as it loads
     std::optional<QString> title;
     QString language; // the lang of <html>, trimmed
     bool hasDescription = false;

@@ -157,7 +157,7 @@ void replaceBlock(QByteArray& page, const QByteArray& inner, const QByteArray& f
 
 struct Blocks {
     QByteArray testimonial1, testimonial2, image, faq, features, tryDemo, notConvinced;
-    QByteArray tryRequirements, tryProblems, site, orderNow;
+    QByteArray tryRequirements, tryProblems, site, orderNow, imageWebp;
 };
 
 Blocks cutBlocks(const QByteArray& page) {
@@ -173,6 +173,7 @@ Blocks cutBlocks(const QByteArray& page) {
         GetTemplateBlock("VELLORAN_DATA_TRY_PROBLEMS", page),
         GetTemplateBlock("VELLORAN_DATA_SITE", page),
         GetTemplateBlock("VELLORAN_DATA_ORDER_NOW", page),
+        GetTemplateBlock("VELLORAN_DATA_IMAGE_WEBP", page),
     };
 }
 
@@ -232,11 +233,13 @@ struct Addresses {
     QString page, picture;
 };
 
-Addresses addressesOf(const SalesPageProject& project, const QString& pageFileName) {
+Addresses addressesOf(const SalesPageProject& project, const QString& pageFileName,
+                      const PagePicture& onPage) {
     // An address that cannot be used is left out of the page; generation tells the user why.
     const Result<std::optional<QUrl>> site = ReadSiteAddress(project.txtSiteAddress);
     Addresses addresses{site ? *site : std::nullopt, {}, {}};
-    const QString picture = GetFileName(project.txtProductImage);
+    const QString picture =
+        onPage.fileName.isEmpty() ? GetFileName(project.txtProductImage) : onPage.fileName;
     if (!addresses.site) {
         addresses.picture = picture;
         return addresses;
@@ -274,11 +277,34 @@ QByteArray siteBlock(const Blocks& blocks, const SalesPageProject& project,
     return copy;
 }
 
+// The picture block: the picture's name, caption and address, and the sizes it went online in.
+QByteArray imageBlock(const Blocks& blocks, const SalesPageProject& project,
+                      const Addresses& addresses, const PagePicture& onPage) {
+    if (project.txtProductImage.isEmpty())
+        return {};
+    QByteArray copy = blocks.image;
+    if (onPage.srcset.isEmpty() && !blocks.imageWebp.isEmpty())
+        replaceBlock(copy, blocks.imageWebp, {});
+    const QString name =
+        onPage.fileName.isEmpty() ? GetFileName(project.txtProductImage) : onPage.fileName;
+    replaceAll(copy, "<VELLORAN_DATA_IMAGE_SOURCE>", name.toUtf8());
+    replaceAll(copy, "<VELLORAN_DATA_IMAGE_CAPTION>", asTyped(project.txtProductCaption));
+    replaceAll(copy, "<VELLORAN_DATA_IMAGEURL>",
+               addresses.site ? inAttribute(addresses.picture) : addresses.picture.toUtf8());
+    replaceAll(copy, "<VELLORAN_DATA_IMAGESRCSET>", onPage.srcset.toUtf8());
+    const bool sized = onPage.size.isValid();
+    replaceAll(copy, "<VELLORAN_DATA_IMAGEWIDTH>",
+               sized ? QByteArray::number(onPage.size.width()) : QByteArray());
+    replaceAll(copy, "<VELLORAN_DATA_IMAGEHEIGHT>",
+               sized ? QByteArray::number(onPage.size.height()) : QByteArray());
+    return copy;
+}
+
 QByteArray fill(QByteArray page, const SalesPageProject& project, const QString& pageFileName,
-                const PageWords& words) {
+                const PageWords& words, const PagePicture& picture) {
     const SalesPageProject& p = project;
     const Blocks blocks = cutBlocks(page);
-    const Addresses addresses = addressesOf(p, pageFileName);
+    const Addresses addresses = addressesOf(p, pageFileName, picture);
 
     replaceBlock(page, blocks.site, siteBlock(blocks, p, addresses));
 
@@ -300,15 +326,7 @@ QByteArray fill(QByteArray page, const SalesPageProject& project, const QString&
     replaceAll(page, "<VELLORAN_DATA_BENEFITS>", asTyped(p.txtBenefits));
     replaceAll(page, "<VELLORAN_DATA_WHYBETTER>", asTyped(p.txtComparison));
 
-    QByteArray image;
-    if (!p.txtProductImage.isEmpty()) {
-        image = blocks.image;
-        replaceAll(image, "<VELLORAN_DATA_IMAGE_SOURCE>", GetFileName(p.txtProductImage).toUtf8());
-        replaceAll(image, "<VELLORAN_DATA_IMAGE_CAPTION>", asTyped(p.txtProductCaption));
-        replaceAll(image, "<VELLORAN_DATA_IMAGEURL>",
-                   addresses.site ? inAttribute(addresses.picture) : addresses.picture.toUtf8());
-    }
-    replaceBlock(page, blocks.image, image);
+    replaceBlock(page, blocks.image, imageBlock(blocks, p, addresses, picture));
 
     replaceBlock(page, blocks.faq,
                  twoColumnEntries(blocks.faq, p.lvwFAQ, "<VELLORAN_DATA_FAQ_QUESTION>",
@@ -369,18 +387,19 @@ QString GetParentFolderPath(const QString& path) {
 }
 
 QByteArray FillTemplate(const QString& templatePath, const SalesPageProject& project,
-                        const QString& pageFileName, bool* tooLarge) {
+                        const QString& pageFileName, bool* tooLarge, const PagePicture& picture) {
     return FillTemplateText(
         ReadTextFile(templatePath), project, pageFileName, tooLarge,
-        PageWords::load(QFileInfo(templatePath).absolutePath(), project.cmbPageLanguage));
+        PageWords::load(QFileInfo(templatePath).absolutePath(), project.cmbPageLanguage), picture);
 }
 
 QByteArray FillTemplateText(QByteArray page, const SalesPageProject& project,
-                            const QString& pageFileName, bool* tooLarge, const PageWords& words) {
+                            const QString& pageFileName, bool* tooLarge, const PageWords& words,
+                            const PagePicture& picture) {
     if (tooLarge)
         *tooLarge = false;
     try {
-        return fill(std::move(page), project, pageFileName, words);
+        return fill(std::move(page), project, pageFileName, words, picture);
     } catch (const PageTooLarge&) {
         if (tooLarge)
             *tooLarge = true;

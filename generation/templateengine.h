@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QSize>
 #include <QString>
 
 namespace kestrova {
@@ -29,11 +30,22 @@ struct SalesPageProject;
 // words table (PageWords), and the prices are written as the language writes them. A project that
 // names no language keeps its prices as typed, so its page is what it always was. FillTemplate
 // takes the words tables from the template's folder.
+//
+// The product picture as it went beside the page fills the picture block's sizes:
+// <VELLORAN_DATA_IMAGESRCSET> (its WebP sizes, inside the sub-block <VELLORAN_DATA_IMAGE_WEBP>,
+// which is emptied when it has none), <VELLORAN_DATA_IMAGEWIDTH> and <VELLORAN_DATA_IMAGEHEIGHT>.
+struct PagePicture {
+    // The name of the picture beside the page, when it is not the product picture's own.
+    QString fileName;
+    QString srcset;
+    QSize size; // invalid: not known, and the two size placeholders become empty
+};
 QByteArray FillTemplate(const QString& templatePath, const SalesPageProject& project,
-                        const QString& pageFileName, bool* tooLarge = nullptr);
+                        const QString& pageFileName, bool* tooLarge = nullptr,
+                        const PagePicture& picture = {});
 QByteArray FillTemplateText(QByteArray page, const SalesPageProject& project,
                             const QString& pageFileName = QString(), bool* tooLarge = nullptr,
-                            const PageWords& words = PageWords());
+                            const PageWords& words = PageWords(), const PagePicture& picture = {});
 
 // Far above any real sales page, far below what would exhaust the memory.
 constexpr qsizetype kPageSizeLimit = 64 * 1024 * 1024;

@@ -317,8 +317,9 @@ Befehle:
         <source>Usage: kestrova-cli generate --project NAME --template TEMPLATE --out PAGE [--home HOME]
 
 Writes the sales page of a saved project, exactly as the wizard&apos;s Generate Page does:
-the page PAGE, its dependency list PAGE.files, and copies of the product picture and of
-the template&apos;s own files beside the page.
+the page PAGE, its dependency list PAGE.files, and beside the page the product picture
+in web sizes (WebP for each screen, upright, without camera data) and copies of the
+template&apos;s own files.
 
 Options:
   --home HOME          the folder that holds sites/ and templates/ (default: the one
@@ -334,8 +335,9 @@ Exit status: 0 when the page and its list were written, 2 otherwise.
         <translation>Aufruf: kestrova-cli generate --project NAME --template VORLAGE --out SEITE [--home ORDNER]
 
 Schreibt die Verkaufsseite eines gespeicherten Projekts genau wie „Seite erzeugen“ im
-Assistenten: die Seite SEITE, ihre Abhängigkeitsliste SEITE.files und Kopien des
-Produktbilds und der eigenen Dateien der Vorlage neben der Seite.
+Assistenten: die Seite SEITE, ihre Abhängigkeitsliste SEITE.files und neben der Seite
+das Produktbild in Webgrößen (WebP für jeden Bildschirm, aufrecht, ohne Kameradaten)
+sowie Kopien der eigenen Dateien der Vorlage.
 
 Optionen:
   --home ORDNER        der Ordner mit sites/ und templates/ (Standard: der Ordner, den
@@ -1003,6 +1005,14 @@ Rückgabewert: 0, wenn jede Datei angekommen ist, 130 nach Abbruch mit Strg+C, s
         <source>A picture from outside the page&apos;s folder is copied beside the page; ticked, into a folder named images beside the page instead.</source>
         <translation>Ein Bild von außerhalb des Seitenordners wird neben die Seite kopiert; ist dies angekreuzt, stattdessen in einen Ordner namens images neben der Seite.</translation>
     </message>
+    <message>
+        <source>Keep the Picture as It Is</source>
+        <translation>Bild unverändert übernehmen</translation>
+    </message>
+    <message>
+        <source>An inserted photo or screenshot goes online in the sizes screens need, as WebP, upright and without its camera data (such as where it was taken); ticked, the picture file goes as it is.</source>
+        <translation>Ein eingefügtes Foto oder Bildschirmfoto geht in den Größen online, die Bildschirme brauchen: als WebP, aufrecht und ohne seine Kameradaten (etwa den Aufnahmeort). Ist dies angehakt, geht die Bilddatei unverändert online.</translation>
+    </message>
 </context>
 <context>
     <name>kestrova::FrmUploadInfo</name>
@@ -1280,6 +1290,18 @@ Vertrauen Sie ihm nur, wenn Ihnen der Administrator des Servers genau diesen Fin
         <translation>Die Webadresse der Website, &quot;%1&quot;, endet mit dem Namen einer Datei, %2, daher wird sie als Ordner dieser Datei gelesen, %3: Dort nennt die Seite sich selbst und ihr Bild. Wenn die Seite in einen anderen Ordner kommt, korrigieren Sie die Adresse im ersten Schritt des Assistenten und erzeugen Sie die Seite erneut.</translation>
     </message>
     <message>
+        <source>&lt;img src=&quot;%1&quot;&gt; does not give its width and height: give both, so the page does not shift as the picture arrives</source>
+        <translation>&lt;img src=&quot;%1&quot;&gt; gibt seine Breite und Höhe nicht an: Geben Sie beide an, damit die Seite nicht verrutscht, während das Bild lädt</translation>
+    </message>
+    <message>
+        <source>%1 weighs %2 and the page offers no smaller size of it: insert it again with the picture button, or generate the page again, so that phones get web sizes</source>
+        <translation>%1 ist %2 groß, und die Seite bietet keine kleinere Fassung davon an: Fügen Sie es mit der Bild-Schaltfläche neu ein oder erzeugen Sie die Seite neu, damit Smartphones passende Webgrößen bekommen</translation>
+    </message>
+    <message>
+        <source>the picture</source>
+        <translation>das Bild</translation>
+    </message>
+    <message>
         <source>the page names no language: give it one, as in &lt;html lang=&quot;en&quot;&gt;, so that screen readers speak it in that language and search engines show it to its readers</source>
         <translation>die Seite nennt keine Sprache: Geben Sie eine an, etwa &lt;html lang=&quot;de&quot;&gt;, damit Bildschirmleser sie in dieser Sprache vorlesen und Suchmaschinen sie Lesern dieser Sprache zeigen</translation>
     </message>
@@ -1432,6 +1454,17 @@ Vertrauen Sie ihm nur, wenn Ihnen der Administrator des Servers genau diesen Fin
     <message>
         <source>&amp;Text:</source>
         <translation>&amp;Text:</translation>
+    </message>
+</context>
+<context>
+    <name>kestrova::Pictures</name>
+    <message>
+        <source>%1 is not a picture (PNG, JPEG, GIF, WebP or SVG). Choose a picture file.</source>
+        <translation>%1 ist kein Bild (PNG, JPEG, GIF, WebP oder SVG). Wählen Sie eine Bilddatei.</translation>
+    </message>
+    <message>
+        <source>The picture %1 cannot be read: %2. Open it in a picture editor and save it again, or choose another picture.</source>
+        <translation>Das Bild %1 lässt sich nicht lesen: %2. Öffnen Sie es in einem Bildprogramm und speichern Sie es neu, oder wählen Sie ein anderes Bild.</translation>
     </message>
 </context>
 <context>

@@ -29,6 +29,7 @@ const QString kGeometryKey = QStringLiteral("MainWindow/Geometry");
 const QString kWizardGeometryKey = QStringLiteral("Wizard/Geometry");
 const QString kPreviewWidthKey = QStringLiteral("MainWindow/PreviewWidth");
 const QString kImagesFolderKey = QStringLiteral("Editor/PicturesInImagesFolder");
+const QString kPicturesAsTheyAreKey = QStringLiteral("Editor/KeepPicturesAsTheyAre");
 const QString kRecentKey = QStringLiteral("Recent/Opened");
 const QString kPagePrefix = QStringLiteral("page:");
 const QString kProjectPrefix = QStringLiteral("project:");
@@ -88,6 +89,14 @@ bool UserSettings::picturesInImagesFolder() const {
 
 void UserSettings::setPicturesInImagesFolder(bool inSubfolder) {
     m_settings->setValue(kImagesFolderKey, inSubfolder);
+}
+
+bool UserSettings::keepPicturesAsTheyAre() const {
+    return m_settings->value(kPicturesAsTheyAreKey, false).toBool();
+}
+
+void UserSettings::setKeepPicturesAsTheyAre(bool asTheyAre) {
+    m_settings->setValue(kPicturesAsTheyAreKey, asTheyAre);
 }
 
 // Stored as one list of texts: "page:" and the path, or "project:" and the software name.

@@ -50,6 +50,11 @@ public:
     bool picturesInImagesFolder() const;
     void setPicturesInImagesFolder(bool inSubfolder);
 
+    // Whether a picture inserted in the editor goes into the page as it is, rather than in web
+    // sizes (WebP copies for each screen, upright, without camera data); false the first time.
+    bool keepPicturesAsTheyAre() const;
+    void setKeepPicturesAsTheyAre(bool asTheyAre);
+
     // A page (its full path) or a wizard project (its software name) opened lately.
     struct Recent {
         enum class Kind { Page, Project };

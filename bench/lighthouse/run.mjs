@@ -1,12 +1,17 @@
 // Lighthouse scores of every shipped template filled from the sample project by kestrova-cli in
 // each language of the templates' words tables, once without a site address and once with one,
-// served from 127.0.0.1 and measured on headless Chromium as a phone (Lighthouse's default). Prints one row per page and, below the table, every
-// audit that keeps accessibility, best practices or SEO under 100; exits with 1 when there is one.
+// and once (in English) with a camera photo (4000 x 3000, about 3 MB, with EXIF and GPS data) as
+// the product picture, served from 127.0.0.1 and measured on headless Chromium as a phone
+// (Lighthouse's default). Prints one row per page with its layout shift and weight, and the weight
+// of each photo page at a 390 px phone width; below the table every audit that keeps
+// accessibility, best practices or SEO under 100, and every published picture that still holds
+// EXIF, XMP or GPS data (exiftool); exits with 1 when there is one.
 //
-//   npm install && npm run bench [-- --cli KESTROVA_CLI] [--chromium CHROMIUM]
+//   npm install && npm run bench [-- --cli KESTROVA_CLI] [--photo MAKE_CAMERA_PHOTO]
+//                                    [--chromium CHROMIUM]
 //
-// By default the kestrova-cli of this checkout's release build (build/release/bin) and Debian's
-// /usr/bin/chromium.
+// By default the kestrova-cli and make_camera_photo of this checkout's release build
+// (build/release/bin) and Debian's /usr/bin/chromium.
 
 import {execFileSync} from 'node:child_process';
 import {cpSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync}
@@ -24,6 +29,7 @@ const here = dirname(new URL(import.meta.url).pathname);
 const {values: options} = parseArgs({
   options: {
     cli: {type: 'string', default: resolve(here, '../../build/release/bin/kestrova-cli')},
+    photo: {type: 'string', default: resolve(here, '../../build/release/bin/make_camera_photo')},
     chromium: {type: 'string', default: '/usr/bin/chromium'},
   },
 });
@@ -47,8 +53,12 @@ function projectName(language, address) {
   return `${kProject}-${language}${address ? '-site' : ''}`;
 }
 
+// The sample project with a camera photo as its product picture.
+const kPhotoProject = `${kProject}-photo`;
+
 // A program folder of its own: the templates and the sample project beside kestrova-cli, the
-// project once more for each language, with the site address filled in and without.
+// project once more for each language, with the site address filled in and without, and once
+// with a camera photo as the product picture.
 function makeHome(root) {
   const programFolder = dirname(options.cli);
   const home = join(root, 'home');
@@ -66,6 +76,12 @@ function makeHome(root) {
     writeFileSync(join(home, 'sites', `${projectName(language, true)}.ini`),
         inLanguage.replace('txtSiteAddress=\r\n', `txtSiteAddress=${kSiteAddress}\r\n`));
   }
+  const photo = join(home, 'sites', 'camera.jpg');
+  execFileSync(options.photo, [photo, '4000', '3000'], {stdio: ['ignore', 'ignore', 'inherit']});
+  if (!/txtProductImage=[^\r]*\r\n/.test(project))
+    throw new Error(`the sample project has no txtProductImage line`);
+  writeFileSync(join(home, 'sites', `${kPhotoProject}.ini`),
+      project.replace(/txtProductImage=[^\r]*\r\n/, `txtProductImage=${photo}\r\n`));
   return home;
 }
 
@@ -79,19 +95,23 @@ function templatesOf(home) {
 // Every page in a folder of its own under `site`, as it would be uploaded.
 function generatePages(home, site) {
   const pages = [];
+  const generate = (template, project, folder) => {
+    mkdirSync(join(site, folder), {recursive: true});
+    execFileSync(options.cli, ['generate', '--home', home, '--project', project,
+      '--template', template, '--out', join(site, folder, 'index.htm')],
+    {stdio: ['ignore', 'ignore', 'inherit']});
+    return `/${folder}/index.htm`;
+  };
   for (const template of templatesOf(home)) {
     for (const language of languagesOf(home)) {
       for (const withAddress of [false, true]) {
         const folder = `${template}-${language}-${withAddress ? 'with' : 'without'}-address`;
-        mkdirSync(join(site, folder), {recursive: true});
-        execFileSync(options.cli, ['generate', '--home', home, '--project',
-          projectName(language, withAddress), '--template', template,
-          '--out', join(site, folder, 'index.htm')],
-        {stdio: ['ignore', 'ignore', 'inherit']});
         pages.push({template, language, address: withAddress ? kSiteAddress : '(none)',
-          path: `/${folder}/index.htm`});
+          path: generate(template, projectName(language, withAddress), folder)});
       }
     }
+    pages.push({template, language: 'en', address: '(none), camera photo', photo: true,
+      path: generate(template, kPhotoProject, `${template}-camera-photo`)});
   }
   return pages;
 }
@@ -133,6 +153,34 @@ function serve(site) {
   return new Promise((started) => server.listen(0, '127.0.0.1', () => started(server)));
 }
 
+// Every published picture that still holds camera data or a colour profile, as exiftool reads it.
+function picturesWithMetadata(site) {
+  const found = [];
+  for (const folder of readdirSync(site)) {
+    const pictures = readdirSync(join(site, folder))
+        .filter((name) => /\.(jpe?g|png|webp|gif)$/i.test(name))
+        .map((name) => join(site, folder, name));
+    if (pictures.length === 0)
+      continue;
+    const tags = JSON.parse(execFileSync('exiftool', ['-q', '-j', '-G', '-a', ...pictures]));
+    for (const picture of tags) {
+      const leaks = Object.keys(picture)
+          .filter((tag) => /^(EXIF|XMP|IPTC|ICC)/.test(tag) || /GPS/i.test(tag));
+      if (leaks.length > 0)
+        found.push(`${picture.SourceFile}: ${leaks.join(', ')}`);
+    }
+  }
+  return found;
+}
+
+// Lighthouse's phone as a 390 px wide one, for what a page weighs there.
+const kPhone390 = {screenEmulation: {mobile: true, width: 390, height: 844,
+  deviceScaleFactor: 1.75, disabled: false}};
+
+function kilobytes(bytes) {
+  return `${Math.round(bytes / 1024)} KB`;
+}
+
 function row(cells, widths) {
   return cells.map((cell, i) => String(cell).padEnd(widths[i])).join('  ').trimEnd();
 }
@@ -152,22 +200,30 @@ async function main() {
         ...(process.getuid?.() === 0 ? ['--no-sandbox'] : [])],
     });
     const origin = `http://127.0.0.1:${server.address().port}`;
-    const results = [];
-    for (const page of pages) {
+    const run = async (page, settings = {}) => {
       const {lhr} = await lighthouse(origin + page.path, {port: chrome.port, output: 'json',
-        logLevel: 'error', onlyCategories: kCategories});
+        logLevel: 'error', onlyCategories: kCategories, ...settings});
       // A page that did not load would score nothing, not low.
       if (lhr.runtimeError)
         throw new Error(`${page.path}: ${lhr.runtimeError.code}: ${lhr.runtimeError.message}`);
-      results.push({page, lhr});
+      return lhr;
+    };
+    const results = [];
+    for (const page of pages) {
+      const lhr = await run(page);
+      const at390 = page.photo ? await run(page, kPhone390) : null;
+      results.push({page, lhr, at390});
     }
 
-    const widths = [10, 9, 30, 12, 14, 15, 4];
+    const widths = [10, 9, 30, 12, 14, 15, 4, 6, 8, 10];
     console.log(row(['Template', 'Language', 'Site address', 'Performance', 'Accessibility',
-      'Best practices', 'SEO'], widths));
-    for (const {page, lhr} of results)
+      'Best practices', 'SEO', 'CLS', 'Weight', 'At 390 px'], widths));
+    for (const {page, lhr, at390} of results)
       console.log(row([page.template, page.language, page.address,
-        ...kCategories.map((id) => Math.round(lhr.categories[id].score * 100))], widths));
+        ...kCategories.map((id) => Math.round(lhr.categories[id].score * 100)),
+        lhr.audits['cumulative-layout-shift'].numericValue.toFixed(3),
+        kilobytes(lhr.audits['total-byte-weight'].numericValue),
+        at390 ? kilobytes(at390.audits['total-byte-weight'].numericValue) : ''], widths));
 
     let short = false;
     for (const {page, lhr} of results) {
@@ -181,6 +237,10 @@ async function main() {
               `${audit.id}: ${audit.title}`);
         }
       }
+    }
+    for (const leak of picturesWithMetadata(site)) {
+      short = true;
+      console.log(`camera data published: ${leak}`);
     }
     return short ? 1 : 0;
   } finally {

@@ -172,13 +172,14 @@ TEST(CheckCommand, PrintsEachFindingAndExitsByTheWorstOfThem) {
     TestFolder web;
     const QString good =
         web.write("good.htm", "<html lang=en><title>Acme</title><meta name=description "
-                              "content=x><img src=shot.png alt=Acme>");
+                              "content=x><img src=shot.png width=1 height=1 alt=Acme>");
     web.write("shot.png", TinyPng());
     const QString weak =
-        web.write("weak.htm", "<html lang=en><title>Acme</title><img src=shot.png alt=Acme>");
+        web.write("weak.htm",
+                  "<html lang=en><title>Acme</title><img src=shot.png width=1 height=1 alt=Acme>");
     const QString broken =
         web.write("broken.htm", "<html lang=en><title>Acme</title><meta name=description "
-                                "content=x><img src=gone.png alt=Acme>");
+                                "content=x><img src=gone.png width=1 height=1 alt=Acme>");
     struct Case {
         QString page;
         int status;

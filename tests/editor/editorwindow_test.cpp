@@ -10,6 +10,7 @@
 #include "storage/recoverycopy.h"
 #include "tests/support/editorwaits.h"
 #include "tests/support/testfiles.h"
+#include "tests/support/testpictures.h"
 #include "tests/support/waitfor.h"
 #include "widgets/makersettings.h"
 #include "widgets/officexptoolbar.h"
@@ -191,8 +192,10 @@ protected:
         selectWord();
         click(QStringLiteral("image"));
         EXPECT_TRUE(waitFor([&] {
-            return visualHtml().contains(
-                QStringLiteral("<img src=\"%1\" alt=\"Owl\">").arg(source));
+            return visualHtml().contains(QStringLiteral("<img src=\"%1\" alt=\"Owl\" width=\"1\" "
+                                                        "height=\"1\" loading=\"lazy\" "
+                                                        "decoding=\"async\">")
+                                             .arg(source));
         })) << qPrintable(visualHtml());
         EXPECT_EQ(TestFolder::read(m_pages.file(QStringLiteral("site/") + source)),
                   test::TinyPng());
@@ -741,6 +744,56 @@ TEST_F(EditorWindowTest, CopiedPicturesGoIntoTheImagesFolderWhenTheUserPrefersIt
     EXPECT_FALSE(UserSettings().picturesInImagesFolder());
 }
 
+// A photo goes into the page in web sizes, written beside the page without its camera data and
+// named by the page's saved dependency list; ticked "as it is", the photo itself goes.
+TEST_F(EditorWindowTest, APhotoIsInsertedInWebSizesUnlessKeptAsItIs) {
+    QAction* asItIs =
+        window().formatToolbar()->findChild<QAction*>(QStringLiteral("keepPicturesAsTheyAre"));
+    ASSERT_NE(asItIs, nullptr);
+    EXPECT_FALSE(asItIs->isChecked());
+    const QString page = openPage();
+    dialogs().imageFile =
+        test::WritePhoto(m_pages.file(QStringLiteral("elsewhere/trip.jpg")), {2000, 1000}, true);
+    dialogs().pictureText = QStringLiteral("Trip");
+    selectTab(frmMain::VisualTab);
+    selectWord();
+    click(QStringLiteral("image"));
+    EXPECT_TRUE(waitFor([&] {
+        return visualHtml().contains(
+            "<picture><source type=\"image/webp\" srcset=\"trip-480.webp 480w, trip-960.webp "
+            "960w, trip-1600.webp 1600w\" sizes=\"(max-width: 1600px) 100vw, 1600px\"><img "
+            "src=\"trip.jpg\" alt=\"Trip\" width=\"1600\" height=\"800\" loading=\"lazy\" "
+            "decoding=\"async\"></picture>");
+    })) << qPrintable(visualHtml());
+    window().runMainCommand(QStringLiteral("save"));
+    ASSERT_TRUE(waitFor([&] {
+        return TestFolder::read(page + QStringLiteral(".files")).contains("trip-1600.webp");
+    }));
+    const QByteArray list = TestFolder::read(page + QStringLiteral(".files"));
+    for (const char* name : {"trip.jpg", "trip-480.webp", "trip-960.webp", "trip-1600.webp"}) {
+        const QString file = m_pages.file(QStringLiteral("site/") + QLatin1String(name));
+        EXPECT_TRUE(list.contains(file.toUtf8() + "\r\n")) << name;
+        EXPECT_EQ(test::MetadataTags(TestFolder::read(file)), QStringList()) << name;
+    }
+
+    asItIs->trigger();
+    EXPECT_TRUE(UserSettings().keepPicturesAsTheyAre()) << "kept for the next run";
+    dialogs().imageFile =
+        test::WritePhoto(m_pages.file(QStringLiteral("elsewhere/bay.jpg")), {2000, 1000}, false);
+    window().visualView()->loadDocument(page);
+    ASSERT_TRUE(waitFor([this] { return !window().visualView()->isLoading(); }));
+    selectWord();
+    click(QStringLiteral("image"));
+    EXPECT_TRUE(waitFor([&] {
+        return visualHtml().contains("<img src=\"bay.jpg\" alt=\"Trip\" width=\"2000\" "
+                                     "height=\"1000\" loading=\"lazy\" decoding=\"async\">");
+    })) << qPrintable(visualHtml());
+    EXPECT_EQ(TestFolder::read(m_pages.file(QStringLiteral("site/bay.jpg"))),
+              TestFolder::read(dialogs().imageFile));
+    EXPECT_FALSE(QFileInfo::exists(m_pages.file(QStringLiteral("site/bay-480.webp"))));
+    asItIs->trigger();
+}
+
 // A link to a file on this computer names it relative to the page: a file from outside the page's
 // folder is copied beside the page first (one of the same name already there is replaced only if
 // the user says so), one inside the folder stays where it is, and an address on the site stays.
@@ -792,12 +845,12 @@ TEST_F(EditorWindowTest, ALinkToAFileElsewhereIsCopiedBesideThePage) {
 
 TEST_F(EditorWindowTest, APictureIsInsertedWithItsText) {
     const QString page = openPage();
-    dialogs().imageFile = m_pages.write(QStringLiteral("site/art/box.png"), "png");
+    dialogs().imageFile = m_pages.write(QStringLiteral("site/art/box.png"), test::TinyPng());
     selectTab(frmMain::VisualTab);
     const QList<std::pair<std::optional<QString>, QString>> cases{
         {QStringLiteral("Brass owl \"clock\""),
-         QStringLiteral("<img src=\"art/box.png\" alt=\"Brass owl &quot;clock&quot;\">")},
-        {QString(), QStringLiteral("<img src=\"art/box.png\" alt=\"\">")},
+         QStringLiteral("<img src=\"art/box.png\" alt=\"Brass owl &quot;clock&quot;\"")},
+        {QString(), QStringLiteral("<img src=\"art/box.png\" alt=\"\"")},
         {std::nullopt, QString()},
     };
     for (const auto& [text, inserted] : cases) {

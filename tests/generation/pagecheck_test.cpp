@@ -46,8 +46,10 @@ using enum PageFinding::Severity;
 
 const CheckCase kCases[] = {
     {"MissingPicture",
-     [](const TestFolder& f) { return Site(f, kHead, "<img src=gone.png alt=x>"); }, Error,
-     "<img> src=\"gone.png\" names"},
+     [](const TestFolder& f) {
+         return Site(f, kHead, "<img width=1 height=1 src=gone.png alt=x>");
+     },
+     Error, "<img> src=\"gone.png\" names"},
     {"MissingStyleSheet",
      [](const TestFolder& f) { return Site(f, kHead + "<link rel=stylesheet href=gone.css>", ""); },
      Error, "<link> href=\"gone.css\" names"},
@@ -59,7 +61,9 @@ const CheckCase kCases[] = {
      Error, "<link> href=\"gone.ico\" names"},
     {"MissingSrcsetCandidate",
      [](const TestFolder& f) {
-         return Site(f, kHead, "<img src=a.png srcset=\"a.png 1x, gone@2x.png 2x\" alt=\"\">");
+         return Site(
+             f, kHead,
+             "<img width=1 height=1 src=a.png srcset=\"a.png 1x, gone@2x.png 2x\" alt=\"\">");
      },
      Error, "<img> srcset=\"gone@2x.png\" names"},
     {"MissingFileOfAStyleSheet",
@@ -74,25 +78,30 @@ const CheckCase kCases[] = {
      },
      Error, "style url=\"gone.jpg\" names"},
     {"FileAddress",
-     [](const TestFolder& f) { return Site(f, kHead, "<img src=file:///home/me/a.png alt=x>"); },
+     [](const TestFolder& f) {
+         return Site(f, kHead, "<img width=1 height=1 src=file:///home/me/a.png alt=x>");
+     },
      Error, "is an address on this computer"},
     {"WindowsPath",
-     [](const TestFolder& f) { return Site(f, kHead, "<img src=\"C:\\pics\\a.png\" alt=x>"); },
+     [](const TestFolder& f) {
+         return Site(f, kHead, "<img width=1 height=1 src=\"C:\\pics\\a.png\" alt=x>");
+     },
      Error, "is a Windows path on this computer"},
     {"AbsolutePath",
      [](const TestFolder& f) {
          const QByteArray path = f.write(QStringLiteral("elsewhere/b.png"), TinyPng()).toUtf8();
-         return Site(f, kHead, "<img src=\"" + path + "\" alt=x>");
+         return Site(f, kHead, "<img width=1 height=1 src=\"" + path + "\" alt=x>");
      },
      Error, "is a path on this computer"},
     {"OutOfThePagesFolder",
      [](const TestFolder& f) {
          f.write(QStringLiteral("b.png"), TinyPng());
-         return Site(f, kHead, "<img src=../b.png alt=x>");
+         return Site(f, kHead, "<img width=1 height=1 src=../b.png alt=x>");
      },
      Error, "climbs out of the page's folder"},
-    {"PictureWithoutAlt", [](const TestFolder& f) { return Site(f, kHead, "<img src=a.png>"); },
-     Error, "<img src=\"a.png\"> has no alt text"},
+    {"PictureWithoutAlt",
+     [](const TestFolder& f) { return Site(f, kHead, "<img width=1 height=1 src=a.png>"); }, Error,
+     "<img src=\"a.png\"> has no alt text"},
     {"NoTitle",
      [](const TestFolder& f) {
          return Site(f, "<meta name=description content=x><title> </title>", "");
@@ -119,15 +128,24 @@ const CheckCase kCases[] = {
     {"WidePicture",
      [](const TestFolder& f) {
          f.write(QStringLiteral("site/wide.png"), WidePng());
-         return Site(f, kHead, "<img src=wide.png alt=x>");
+         return Site(f, kHead, "<img width=1 height=1 src=wide.png alt=x>");
      },
      Warning, "wide.png is 2100 pixels wide"},
     {"HeavyPicture",
      [](const TestFolder& f) {
          f.write(QStringLiteral("site/heavy.jpg"), QByteArray(600 * 1024, 'j'));
-         return Site(f, kHead, "<img src=heavy.jpg alt=x>");
+         return Site(f, kHead, "<img width=1 height=1 src=heavy.jpg alt=x>");
      },
      Warning, "heavy.jpg weighs 600.0 kB"},
+    {"HeavyPictureInOneSize",
+     [](const TestFolder& f) {
+         f.write(QStringLiteral("site/photo.jpg"), QByteArray(250 * 1024, 'j'));
+         return Site(f, kHead, "<img width=1 height=1 src=photo.jpg alt=x>");
+     },
+     Warning, "photo.jpg weighs 250.0 kB and the page offers no smaller size of it"},
+    {"PictureWithoutSize",
+     [](const TestFolder& f) { return Site(f, kHead, "<img src=a.png height=1 alt=x>"); }, Warning,
+     "<img src=\"a.png\"> does not give its width and height"},
     {"HeavyPage",
      [](const TestFolder& f) {
          f.write(QStringLiteral("site/app.js"), QByteArray(2200 * 1024, ' '));
@@ -141,7 +159,7 @@ const CheckCase kCases[] = {
      Warning, "<meta property=\"og:image\"> is \"a.png\""},
     {"FileTheListLacks",
      [](const TestFolder& f) {
-         const QString page = Site(f, kHead, "<img src=a.png alt=x>");
+         const QString page = Site(f, kHead, "<img width=1 height=1 src=a.png alt=x>");
          f.write(QStringLiteral("site/index.htm.files"), ":: list\r\n" + page.toUtf8() + "\r\n");
          return page;
      },
@@ -178,14 +196,20 @@ INSTANTIATE_TEST_SUITE_P(Defects, PageCheck, testing::ValuesIn(kCases),
 
 TEST(PageCheckOf, AGoodPageFindsNothingAndAMissingPageCannotBeChecked) {
     TestFolder folder;
-    const QString page = Site(folder, kHead + "<link rel=stylesheet href=\"s%20s.css\">",
-                              "<img src=a.png alt=\"\"><a href=\"https://example.org/\">x</a>"
-                              "<a href=#top>top</a><a href=other.htm>next</a>");
+    // A photo over 200 kB is fine where phones get a smaller size of it.
+    folder.write(QStringLiteral("site/photo.jpg"), QByteArray(250 * 1024, 'j'));
+    folder.write(QStringLiteral("site/photo-480.webp"), "RIFF");
+    const QString page =
+        Site(folder, kHead + "<link rel=stylesheet href=\"s%20s.css\">",
+             "<img width=1 height=1 src=a.png alt=\"\"><a href=\"https://example.org/\">x</a>"
+             "<a href=#top>top</a><a href=other.htm>next</a>"
+             "<picture><source type=image/webp srcset=\"photo-480.webp 480w\">"
+             "<img src=photo.jpg width=4 height=3 alt=x></picture>");
     folder.write(QStringLiteral("site/s s.css"), "p{color:red}");
     const Result<CheckedPage> checked = CheckPage(page);
     ASSERT_TRUE(checked);
     EXPECT_TRUE(checked->findings.isEmpty()) << Lines(checked->findings);
-    EXPECT_EQ(checked->fileCount, 2); // the style sheet and the picture
+    EXPECT_EQ(checked->fileCount, 4); // the style sheet and the pictures
 
     const Result<CheckedPage> gone = CheckPage(folder.file(QStringLiteral("site/gone.htm")));
     EXPECT_FALSE(gone);
@@ -241,7 +265,7 @@ const ReadingCase kReadingCases[] = {
     {"UpTheFolderTree",
      [](const TestFolder& f) {
          f.write(QStringLiteral("b.png"), TinyPng());
-         return Page(kHead, "<img src=\"pics/../../b.png\" alt=x>");
+         return Page(kHead, "<img width=1 height=1 src=\"pics/../../b.png\" alt=x>");
      },
      {"<img> src=\"pics/../../b.png\" climbs out of the page's folder"},
      {}},
@@ -250,31 +274,34 @@ const ReadingCase kReadingCases[] = {
          f.write(QStringLiteral("site/pictures/a.png"), TinyPng());
          EXPECT_TRUE(QFile::link(f.file(QStringLiteral("site/pictures")),
                                  f.file(QStringLiteral("site/img"))));
-         return Page(kHead, "<img src=img/a.png alt=x>");
+         return Page(kHead, "<img width=1 height=1 src=img/a.png alt=x>");
      },
      {},
      {"img/a.png"}},
     {"ThreeHundredNestedDivisions",
      [](const TestFolder& f) {
          f.write(QStringLiteral("site/a.png"), TinyPng());
-         return Page(kHead, Nested("<div>", "</div>", "<img src=a.png alt=x>", 300) +
-                                "<img src=gone.png alt=x>");
+         return Page(kHead,
+                     Nested("<div>", "</div>", "<img width=1 height=1 src=a.png alt=x>", 300) +
+                         "<img width=1 height=1 src=gone.png alt=x>");
      },
      {"<img> src=\"gone.png\" names"},
      {"a.png"}},
     {"ThreeHundredUnclosedFonts",
      [](const TestFolder& f) {
          f.write(QStringLiteral("site/a.png"), TinyPng());
-         return Page(kHead, QByteArray("<font>x").repeated(300) +
-                                "<img src=a.png alt=x><img src=gone.png alt=x>");
+         return Page(
+             kHead,
+             QByteArray("<font>x").repeated(300) +
+                 "<img width=1 height=1 src=a.png alt=x><img width=1 height=1 src=gone.png alt=x>");
      },
      {"<img> src=\"gone.png\" names"},
      {"a.png"}},
     {"NulByteInTheText",
      [](const TestFolder& f) {
          f.write(QStringLiteral("site/a.png"), TinyPng());
-         return Page(kHead, QByteArray("<img src=a.png alt=x><p>") + '\0' +
-                                "</p><img src=gone.png alt=x>");
+         return Page(kHead, QByteArray("<img width=1 height=1 src=a.png alt=x><p>") + '\0' +
+                                "</p><img width=1 height=1 src=gone.png alt=x>");
      },
      {"<img> src=\"gone.png\" names"},
      {"a.png"}},
@@ -282,8 +309,9 @@ const ReadingCase kReadingCases[] = {
      [](const TestFolder& f) {
          f.write(QStringLiteral("site/a.png"), TinyPng());
          QStringEncoder encoder(QStringEncoder::Utf16LE, QStringEncoder::Flag::WriteBom);
-         return QByteArray(encoder(
-             QString::fromUtf8(Page(kHead, "<img src=a.png alt=x><img src=gone.png alt=x>"))));
+         return QByteArray(encoder(QString::fromUtf8(Page(
+             kHead,
+             "<img width=1 height=1 src=a.png alt=x><img width=1 height=1 src=gone.png alt=x>"))));
      },
      {"<img> src=\"gone.png\" names"},
      {"a.png"}},
@@ -382,12 +410,15 @@ const ReadingCase kReadingCases[] = {
      {"style url=\"gone.png\" names"},
      {"a.png"}},
     {"AddressFromTheServersRoot",
-     [](const TestFolder&) { return Page(kHead, "<img src=/images/x.png alt=x>"); },
+     [](const TestFolder&) {
+         return Page(kHead, "<img width=1 height=1 src=/images/x.png alt=x>");
+     },
      {"<img> src=\"/images/x.png\" starts at the server's root, so x.png is not uploaded"},
      {}},
     {"PathOfAnotherComputer",
      [](const TestFolder&) {
-         return Page(kHead, "<img src=\"/home/someone/Pictures/holiday.png\" alt=x>");
+         return Page(kHead,
+                     "<img width=1 height=1 src=\"/home/someone/Pictures/holiday.png\" alt=x>");
      },
      {"starts at the server's root, so holiday.png is not uploaded"},
      {}},

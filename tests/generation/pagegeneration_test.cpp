@@ -3,6 +3,7 @@
 #include "storage/datafolders.h"
 #include "tests/support/smallfilesystem.h"
 #include "tests/support/testfiles.h"
+#include "tests/support/testpictures.h"
 
 #include <gtest/gtest.h>
 #include <QDate>
@@ -236,6 +237,67 @@ TEST_F(PageGeneration, ThePageIsNamedInTheSiteUnderItsFileName) {
     EXPECT_TRUE(result->warning.contains("\"https://acme.example/?page=notes\""))
         << result->warning.toStdString();
     EXPECT_EQ(TestFolder::read(web.file("notes.htm")), "<VELLORAN_DATA_SITE></VELLORAN_DATA_SITE>");
+}
+
+// A template that asks for the picture's sizes, and one that does not.
+const char* const kPictureTemplate =
+    "<VELLORAN_DATA_IMAGE><picture><VELLORAN_DATA_IMAGE_WEBP><source "
+    "srcset=\"<VELLORAN_DATA_IMAGESRCSET>\"></VELLORAN_DATA_IMAGE_WEBP><img "
+    "src=\"<VELLORAN_DATA_IMAGE_SOURCE>\" width=\"<VELLORAN_DATA_IMAGEWIDTH>\" "
+    "height=\"<VELLORAN_DATA_IMAGEHEIGHT>\"></picture></VELLORAN_DATA_IMAGE>";
+
+// A camera photo goes online in web sizes, named in the page and the list, without its camera
+// data; a template that does not ask for the sizes names the fallback, under the photo's own name,
+// exactly as it named the photo before.
+TEST_F(PageGeneration, WritesTheWebSizesOfAPhotoWithoutItsCameraData) {
+    program.write("templates/Pic.htm", kPictureTemplate);
+    const QString photo = test::WritePhoto(web.file("holiday.jpg"), {2400, 1800}, true);
+    const QString f = web.makeFolder("out");
+    const QString page = f + "/index.htm";
+
+    ASSERT_TRUE(generate("Blue", page, photo));
+    EXPECT_EQ(TestFolder::read(page),
+              "<h1>Acme</h1><VELLORAN_DATA_IMAGE><img src=\"holiday.jpg\"></VELLORAN_DATA_IMAGE>");
+
+    const Result<GeneratedPage> result = generate("Pic", page, photo);
+    ASSERT_TRUE(result) << result.error().toStdString();
+    EXPECT_EQ(TestFolder::read(page),
+              "<VELLORAN_DATA_IMAGE><picture><VELLORAN_DATA_IMAGE_WEBP><source srcset=\""
+              "holiday-480.webp 480w, holiday-960.webp 960w, holiday-1600.webp 1600w\">"
+              "</VELLORAN_DATA_IMAGE_WEBP><img src=\"holiday.jpg\" width=\"1600\" "
+              "height=\"1200\"></picture></VELLORAN_DATA_IMAGE>");
+    const QStringList written{"holiday.jpg", "holiday-480.webp", "holiday-960.webp",
+                              "holiday-1600.webp"};
+    EXPECT_EQ(result->fileCount, 1 + written.size());
+    const QByteArray list = TestFolder::read(page + ".files");
+    for (const QString& name : written) {
+        EXPECT_TRUE(list.contains((f + u'/' + name + "\r\n").toUtf8())) << name.toStdString();
+        EXPECT_EQ(test::MetadataTags(TestFolder::read(f + u'/' + name)), QStringList())
+            << name.toStdString();
+    }
+    EXPECT_LT(QFileInfo(f + "/holiday.jpg").size(), QFileInfo(photo).size());
+}
+
+// The photo already beside the page stays whole; its smaller copy is named after its width.
+TEST_F(PageGeneration, APhotoBesideThePageIsNeverOverwritten) {
+    program.write("templates/Pic.htm", kPictureTemplate);
+    const QString photo = test::WritePhoto(web.file("holiday.jpg"), {2000, 1000}, true);
+    const QByteArray original = TestFolder::read(photo);
+    ASSERT_TRUE(generate("Pic", web.file("index.htm"), photo));
+    EXPECT_EQ(TestFolder::read(photo), original);
+    EXPECT_TRUE(TestFolder::read(web.file("index.htm")).contains("<img src=\"holiday-1600.jpg\""));
+    EXPECT_EQ(test::MetadataTags(TestFolder::read(web.file("holiday-1600.jpg"))), QStringList());
+}
+
+TEST_F(PageGeneration, APictureThatCannotBeReadIsNamedAndNothingIsWritten) {
+    const QByteArray photo =
+        TestFolder::read(test::WritePhoto(program.file("whole.jpg"), {2000, 1000}, false));
+    const QString cut = program.write("cut.jpg", photo.left(photo.size() / 2));
+    TestFolder out;
+    const Result<GeneratedPage> result = generate("Blue", out.file("index.htm"), cut);
+    ASSERT_FALSE(result);
+    EXPECT_TRUE(result.error().contains(cut)) << result.error().toStdString();
+    EXPECT_TRUE(QDir(out.path()).isEmpty());
 }
 
 } // namespace

@@ -41,11 +41,11 @@ done
 # Worked out from the programs' libraries, with the picture plugins that Qt loads named by hand.
 # SSH comes with libcurl; SHA-256 from OpenSSL's libcrypto (libssl3); the keyring through
 # QtKeychain, whose Secret Service library is loaded at run time (libsecret-1-0); git hosts
-# through libgit2.
+# through libgit2; pictures are made ready for the web with libvips and libwebpmux.
 depends=$(dpkg-deb -f "$deb" Depends)
 for package in libc6 libqt6core6 libqt6widgets6 libqt6webenginewidgets6 libcurl4 libssl3 \
   libsodium23 libxml2 libqt6webenginecore6-bin libqt6svg6 qt6-image-formats-plugins \
-  libqt6keychain1 libsecret-1-0 libhunspell-1.7-0 libgit2-1.5; do
+  libqt6keychain1 libsecret-1-0 libhunspell-1.7-0 libgit2-1.5 libvips42 libwebpmux3; do
   grep -Eq "(^|, )$package( |,|$)" <<<"$depends" || fail "the package does not depend on $package: $depends"
 done
 

@@ -14,6 +14,7 @@
 #include <optional>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMap>
@@ -28,7 +29,7 @@ const QStringList kBlocks{
     "VELLORAN_DATA_TESTIMONIAL_1", "VELLORAN_DATA_TESTIMONIAL_2",    "VELLORAN_DATA_IMAGE",
     "VELLORAN_DATA_FAQ",           "VELLORAN_DATA_FEATURES",         "VELLORAN_DATA_TRY",
     "VELLORAN_DATA_NOT_CONVINCED", "VELLORAN_DATA_TRY_REQUIREMENTS", "VELLORAN_DATA_TRY_PROBLEMS",
-    "VELLORAN_DATA_SITE",          "VELLORAN_DATA_ORDER_NOW",
+    "VELLORAN_DATA_SITE",          "VELLORAN_DATA_ORDER_NOW",        "VELLORAN_DATA_IMAGE_WEBP",
 };
 
 const QStringList kPlaceholders{
@@ -68,6 +69,9 @@ const QStringList kPlaceholders{
     "VELLORAN_DATA_PAGEURL",
     "VELLORAN_DATA_IMAGEURL",
     "VELLORAN_DATA_JSONLD",
+    "VELLORAN_DATA_IMAGESRCSET",
+    "VELLORAN_DATA_IMAGEWIDTH",
+    "VELLORAN_DATA_IMAGEHEIGHT",
 };
 
 const QString kSampleProject = QStringLiteral("Thimbleclock");
@@ -134,8 +138,9 @@ QByteArray withoutBlockMarkers(QByteArray page) {
 
 // Tidy's exit status is 2 when it finds errors. Of its warnings, only those that empty fields
 // bring are expected: a body begun without its tag when the picture block is emptied, a link or
-// picture without an address, an element left empty. Any other warning points at a broken page
-// structure (an element not closed, a stray end tag).
+// picture without an address, an element left empty; and two attributes newer than Debian's tidy
+// (sizes on <source>, fetchpriority). Any other warning points at a broken page structure (an
+// element not closed, a stray end tag).
 void expectTidyFindsNoFaults(const QString& page) {
     const QString tidy = QStandardPaths::findExecutable("tidy");
     if (tidy.isEmpty())
@@ -146,8 +151,9 @@ void expectTidyFindsNoFaults(const QString& page) {
     const QString report = QString::fromUtf8(process.readAllStandardError());
     EXPECT_LT(process.exitCode(), 2) << report.toStdString();
     static const QRegularExpression expected(
-        R"re(Warning: (inserting implicit <body>|<(a|img)> attribute "(href|src)" lacks value|)re"
-        R"re(trimming empty <\w+>)$)re");
+        R"re(Warning: (inserting implicit <body>|<(a|img)> attribute "(href|src|width|height)" lacks value|)re"
+        R"re(trimming empty <\w+>|<source> proprietary attribute "sizes"|)re"
+        R"re(<img> proprietary attribute "fetchpriority")$)re");
     for (const QString& line : report.split(u'\n', Qt::SkipEmptyParts))
         EXPECT_TRUE(expected.match(line).hasMatch()) << line.toStdString();
 }
@@ -273,6 +279,30 @@ void expectTheCheckFindsNoError(const QString& page, bool named) {
     }
 }
 
+// The product picture comes in the sizes the screen needs, with its own size so nothing shifts as
+// it arrives, first of all the page loads; the sample screenshot (1280 x 800) has two web sizes.
+// A picture that names no file keeps neither sizes nor a WebP source.
+void expectThePictureMarkup(const QByteArray& text, const QString& page, bool found) {
+    static const QRegularExpression img(
+        R"re(<picture>\s*<!--<VELLORAN_DATA_IMAGE_WEBP>(?:-->(<source [^>]*>)<!--)?)re"
+        R"re(</VELLORAN_DATA_IMAGE_WEBP>-->\s*<img ([^>]*)>\s*</picture>)re");
+    const QRegularExpressionMatch match = img.match(QString::fromUtf8(text));
+    ASSERT_TRUE(match.hasMatch());
+    EXPECT_TRUE(match.captured(2).contains(R"(fetchpriority="high")"));
+    if (!found) {
+        EXPECT_TRUE(match.captured(1).isEmpty());
+        return;
+    }
+    EXPECT_TRUE(match.captured(2).contains(R"(width="1280" height="800")"));
+    const QString source = match.captured(1);
+    EXPECT_TRUE(source.startsWith(R"(<source type="image/webp" srcset="Thimbleclock-480.webp )"
+                                  R"(480w, Thimbleclock-960.webp 960w" sizes=")"))
+        << source.toStdString();
+    const QString folder = QFileInfo(page).absolutePath();
+    for (const char* name : {"Thimbleclock-480.webp", "Thimbleclock-960.webp"})
+        EXPECT_TRUE(QFileInfo::exists(folder + u'/' + QLatin1String(name))) << name;
+}
+
 TEST_F(ShippedTemplates, FillIntoValidPagesWithEveryPlaceholderReplaced) {
     const SalesPageProject sample = sampleProject();
     for (const PageCase& pageCase : kPageCases) {
@@ -287,6 +317,7 @@ TEST_F(ShippedTemplates, FillIntoValidPagesWithEveryPlaceholderReplaced) {
                 EXPECT_TRUE(text.contains(R"(property="og:image" content=")" + pageCase.site +
                                           *pageCase.picture + '"'));
                 EXPECT_TRUE(text.contains(R"(<img src=")" + *pageCase.picture + '"'));
+                expectThePictureMarkup(text, page, !pageCase.picture->isEmpty());
             } else {
                 EXPECT_FALSE(text.contains("og:image"));
                 EXPECT_FALSE(text.contains(R"(<img src="")"));

@@ -11,7 +11,7 @@ from pathlib import Path
 
 lupdate, source_dir = sys.argv[1], Path(sys.argv[2])
 ts_file = source_dir / "translations" / "kestrova_de.ts"
-folders = ["app", "editing", "editor", "generation", "storage", "upload", "uploadwindow",
+folders = ["app", "editing", "editor", "generation", "pictures", "storage", "upload", "uploadwindow",
            "widgets", "wizard"]
 
 

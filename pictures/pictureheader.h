@@ -13,7 +13,7 @@ namespace kestrova {
 struct PictureHeader {
     enum class Format { Png, Jpeg, Gif, WebP, Bmp, Svg };
     Format format;
-    // Invalid where the header gives no size: a vector picture, a file cut short.
+    // Invalid where the header gives no size: a file cut short, an SVG sized by the page alone.
     QSize size;
 };
 

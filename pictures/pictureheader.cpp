@@ -1,8 +1,9 @@
-#include "generation/pictureheader.h"
+#include "pictures/pictureheader.h"
 
 #include <climits>
 #include <QByteArray>
 #include <QFile>
+#include <QRegularExpression>
 #include <QtEndian>
 #include <QXmlStreamReader>
 
@@ -119,16 +120,49 @@ QSize jpegSize(QFile& file) {
     }
 }
 
-// An SVG picture is an XML document whose first element is <svg>; it has no size in pixels.
-bool isSvg(QFile& file) {
+// A length of the <svg> element in pixels: a plain number or one in px; nothing for a share of
+// the page or another unit, whose pixels depend on where the picture is shown.
+std::optional<double> svgPixels(QStringView length) {
+    length = length.trimmed();
+    if (length.endsWith(u"px"))
+        length.chop(2);
+    bool ok = false;
+    const double value = length.toDouble(&ok);
+    return ok && value > 0 ? std::optional<double>(value) : std::nullopt;
+}
+
+// The size an SVG picture is drawn at when nothing else sizes it: its width and height, else the
+// width and height of its viewBox.
+QSize svgSize(const QXmlStreamAttributes& attributes) {
+    const std::optional<double> width = svgPixels(attributes.value(QLatin1String("width")));
+    const std::optional<double> height = svgPixels(attributes.value(QLatin1String("height")));
+    if (width && height)
+        return sizeOf(quint64(qRound64(*width)), quint64(qRound64(*height)));
+    const QList<QStringView> box =
+        attributes.value(QLatin1String("viewBox"))
+            .split(QRegularExpression(QStringLiteral("[\\s,]+")), Qt::SkipEmptyParts);
+    if (box.size() != 4)
+        return {};
+    const std::optional<double> boxWidth = svgPixels(box[2]);
+    const std::optional<double> boxHeight = svgPixels(box[3]);
+    if (!boxWidth || !boxHeight)
+        return {};
+    return sizeOf(quint64(qRound64(*boxWidth)), quint64(qRound64(*boxHeight)));
+}
+
+// An SVG picture is an XML document whose first element is <svg>.
+std::optional<QSize> svgPicture(QFile& file) {
     if (!file.seek(0))
-        return false;
+        return std::nullopt;
     QXmlStreamReader xml(&file);
     while (!xml.atEnd()) {
-        if (xml.readNext() == QXmlStreamReader::StartElement)
-            return xml.name() == QLatin1String("svg");
+        if (xml.readNext() == QXmlStreamReader::StartElement) {
+            if (xml.name() != QLatin1String("svg"))
+                return std::nullopt;
+            return svgSize(xml.attributes());
+        }
     }
-    return false;
+    return std::nullopt;
 }
 
 } // namespace
@@ -151,8 +185,8 @@ std::optional<PictureHeader> ReadPictureHeader(const QString& path) {
             return PictureHeader{Format::Bmp, *size};
         return std::nullopt;
     }
-    if (isSvg(file))
-        return PictureHeader{Format::Svg, QSize()};
+    if (const std::optional<QSize> size = svgPicture(file))
+        return PictureHeader{Format::Svg, *size};
     return std::nullopt;
 }
 

@@ -1,4 +1,4 @@
-#include "generation/pictureheader.h"
+#include "pictures/pictureheader.h"
 #include "tests/support/testfiles.h"
 
 #include <functional>
@@ -119,6 +119,35 @@ TEST(PictureHeader, TellsPicturesWithoutASizeFromFilesThatAreNone) {
         EXPECT_FALSE(header->size.isValid()) << c.name;
     }
     EXPECT_FALSE(ReadPictureHeader(folder.file(QStringLiteral("missing.png"))));
+}
+
+// An SVG picture is drawn at its width and height when they are pixels, else at its viewBox; a
+// size in a share of the page or another unit is none the page can reserve.
+TEST(PictureHeader, ReadsTheSizeAnSvgPictureIsDrawnAt) {
+    struct Case {
+        const char* name;
+        const char* attributes;
+        QSize size;
+    };
+    const QList<Case> cases{
+        {"pixels", R"(width="640" height="480")", QSize(640, 480)},
+        {"px and fractions", R"(width="99.6px" height=" 20px ")", QSize(100, 20)},
+        {"viewBox alone", R"(viewBox="0 0 300,150")", QSize(300, 150)},
+        {"percent width, viewBox", R"(width="100%" height="50" viewBox="0 0 40 30")",
+         QSize(40, 30)},
+        {"em without viewBox", R"(width="10em" height="5em")", QSize()},
+        {"nothing", "", QSize()},
+    };
+    TestFolder folder;
+    for (const Case& c : cases) {
+        const QByteArray svg = QByteArray("<svg xmlns=\"http://www.w3.org/2000/svg\" ") +
+                               c.attributes + "><rect/></svg>";
+        const std::optional<PictureHeader> header =
+            ReadPictureHeader(folder.write(QStringLiteral("p.svg"), svg));
+        ASSERT_TRUE(header) << c.name;
+        EXPECT_EQ(header->format, Format::Svg) << c.name;
+        EXPECT_EQ(header->size, c.size) << c.name;
+    }
 }
 
 } // namespace
