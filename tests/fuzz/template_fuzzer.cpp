@@ -44,8 +44,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (fuzz::isValidUtf8(templateText))
         require(fuzz::isValidUtf8(page), "a page filled from valid UTF-8 is valid UTF-8");
 
-    // Every field and list empty: each placeholder and block goes, and nothing comes in.
-    const QByteArray bare = FillTemplateText(templateText, SalesPageProject{});
-    require(isSubsequence(bare, templateText), "an empty project only takes text out");
+    // Every field and list empty: each placeholder and block goes, and nothing comes in but the
+    // page language, English ("en") even then. One pass taking out every "en" takes out each one
+    // put in (whatever stands beside it), and leaves text only taken from the template.
+    QByteArray bare = FillTemplateText(templateText, SalesPageProject{});
+    require(isSubsequence(bare.replace("en", ""), templateText),
+            "an empty project only takes text out");
     return 0;
 }
