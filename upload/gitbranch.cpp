@@ -69,11 +69,11 @@ using TreeBuilderPtr =
 
 // One refspec as libgit2 takes a list of them.
 struct OneRefspec {
-    explicit OneRefspec(QByteArray text)
-        : spec(std::move(text)), pointer(spec.data()), array{&pointer, 1} {}
+    explicit OneRefspec(QByteArray refspec)
+        : text(std::move(refspec)), pointer(text.data()), array{&pointer, 1} {}
     OneRefspec(const OneRefspec&) = delete;
     OneRefspec& operator=(const OneRefspec&) = delete;
-    QByteArray spec;
+    QByteArray text;
     char* pointer;
     git_strarray array;
 };
